@@ -1,0 +1,20 @@
+// The subcommands of tallyvale-cli. Each takes the words after its name and returns the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tv::cli {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const Args& args);
+};
+
+// All subcommands, in the order `tallyvale-cli help` lists them.
+const std::vector<Command>& AllCommands();
+
+} // namespace tv::cli

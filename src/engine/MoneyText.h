@@ -1,0 +1,24 @@
+// The money and rate forms used by every text the program writes.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+// Rewrites a number printed with "%-13.2f" (or "%-11.2f") into the money form:
+// "1234567.50" -> "$1,234,567.50", "-1000.00" -> "$-1,000.00".
+std::string MoneyText(const std::string& printed);
+
+// The first step of MoneyText alone: blanks removed, cut at the first character that is not a
+// digit, "$", "." or "-".
+std::string TrimNumber(const std::string& printed);
+
+// MoneyText of the amount printed with "%-13.2f" (the journal's form).
+std::string Money13(float amount);
+// MoneyText of the amount printed with "%-11.2f" (the event descriptions' form).
+std::string Money11(float amount);
+
+// prefix + the rate printed with "%-7.2f", trimmed, + "%": RateText(" Tax = ", 5) is " Tax = 5.00%".
+std::string RateText(const std::string& prefix, float rate);
+
+} // namespace tv

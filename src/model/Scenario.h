@@ -1,0 +1,69 @@
+// The scenario held in memory: one value holding every table of the planning data.
+#pragma once
+
+#include "model/Records.h"
+
+#include <array>
+#include <string>
+
+namespace tv {
+
+struct Scenario {
+    InitialValues initial{};
+    std::array<ScenarioEvent, EventTableSize> events{};
+    int eventCount = 0; // the current count; copied into initial.eventCount on save
+    AccountBlock accounts{};
+    GroupBlock groups{};
+    ReportTitles titles{};
+    SlotRmdBlock slots{};
+    std::array<FontRecord, 3> fonts{}; // report, result folder text, schedule text
+    SettingsBlock settings{};
+    std::array<Budget, BudgetCount> budgets{};
+
+    // The name shown in the title bar and used for saving ("tmp01.ret" when none).
+    std::string fileName = "tmp01.ret";
+
+    int accountCount() const;           // accounts.count clamped to 0..50
+    Account& account(int index) { return accounts.accounts[index]; }
+    const Account& account(int index) const { return accounts.accounts[index]; }
+};
+
+inline constexpr const char* FallbackScenarioName = "tmp01.ret";
+inline constexpr const char* ReportFontFace = "Lucida";
+
+// Resets every table to the values of a new scenario.
+void NewScenario(Scenario& s);
+
+// Empties event record `index`: all fields 0, kind 99, empty description.
+void ClearEvent(Scenario& s, int index);
+
+// Balances and rates back to their initial values; per-kind totals and plain-mean rates.
+void RecomputeInitialTotals(Scenario& s);
+
+// Position of the account with this id among the used records, or -1.
+int AccountIndexById(const Scenario& s, unsigned id);
+
+// Gives every record a distinct slot; duplicates take the highest free slot from 49 down to 1.
+void RepairSlots(Scenario& s);
+
+// Clears the run-state fields of every event before a projection.
+void ResetEventsForRun(Scenario& s);
+
+// Copies a C string into a fixed field, NUL-terminated and zero-padded.
+template <std::size_t N>
+void SetText(char (&field)[N], const std::string& text)
+{
+    std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    for (std::size_t i = 0; i < N; ++i) field[i] = i < n ? text[i] : '\0';
+}
+
+// Reads a fixed field up to its NUL, never past its end.
+template <std::size_t N>
+std::string GetText(const char (&field)[N])
+{
+    std::size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string(field, n);
+}
+
+} // namespace tv
