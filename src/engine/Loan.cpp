@@ -1,0 +1,61 @@
+#include "engine/Loan.h"
+
+namespace tv {
+
+float PowerInt(float x, int n)
+{
+    // volatile keeps every product a stored 32-bit float, whatever the optimiser does.
+    volatile float v = x;
+    for (int i = 1; i < n; ++i) v = x * v;
+    return v;
+}
+
+float monthlyPayment(float principal, float r, int n)
+{
+    volatile float power = PowerInt(1.0f + r, n);
+    volatile float payment = principal * r / (1.0f - 1.0f / power);
+    return payment;
+}
+
+AmortizedRange amortizeMonths(float principal, float r, int months, int firstMonth, int lastMonth,
+                              float extra, int extraFrom)
+{
+    AmortizedRange range;
+    const float payment = monthlyPayment(principal, r, months);
+    volatile float balance = principal;
+    volatile float paid = 0.0f;
+    volatile float interestSum = 0.0f;
+    for (int m = 0; m <= lastMonth; ++m) {
+        volatile float interest = balance * r;
+        volatile float part = payment - interest;
+        if (m >= extraFrom) part = part + extra;
+        if (m >= firstMonth) {
+            interestSum = interestSum + interest;
+            ++range.payments;
+            if (balance < part) {
+                // The last payment clears what is left.
+                range.principal = paid + balance;
+                range.interest = interestSum;
+                return range;
+            }
+            paid = paid + part;
+        }
+        balance = balance - part;
+        if (balance <= 0.0f) {
+            float p = paid + balance; // the overshoot is not principal
+            range.principal = p < 0.0f ? 0.0f : p;
+            range.interest = interestSum;
+            return range;
+        }
+    }
+    range.principal = paid;
+    range.interest = interestSum;
+    return range;
+}
+
+float monthPrincipal(float principal, float r, int months, int m)
+{
+    return amortizeMonths(principal, r, months, m, m, 0.0f, 0).principal;
+}
+
+} // namespace tv

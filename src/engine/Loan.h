@@ -1,0 +1,31 @@
+// Loan arithmetic shared by the projection, the mortgage schedule and the calculators.
+// Everything here is single precision: each product is rounded to a 32-bit float, because the
+// printed figures (a payment of 599.55 on 100000 at 6 % over 30 years) depend on it.
+#pragma once
+
+namespace tv {
+
+// x multiplied by itself n - 1 times; for n below 1 the result is x itself.
+float PowerInt(float x, int n);
+
+// Level monthly payment of an amortised loan: principal x r / (1 - 1 / (1 + r)^n).
+// r is the periodic rate as a fraction (yearly % x 0.01 / 12), n the number of payments.
+float monthlyPayment(float principal, float r, int n);
+
+// What one range of loan months pays.
+struct AmortizedRange {
+    float principal = 0; // principal paid in months first..last
+    float interest = 0;  // interest paid in those months
+    int payments = 0;    // payments made in those months
+};
+
+// Walks the loan from month 0 to `lastMonth` (months before `firstMonth` only move the balance)
+// and sums what months firstMonth..lastMonth pay. From month `extraFrom` on, `extra` is paid on
+// top of the level payment each month. The walk stops at the month that clears the loan.
+AmortizedRange amortizeMonths(float principal, float r, int months, int firstMonth, int lastMonth,
+                              float extra, int extraFrom);
+
+// The principal part of one month m of a loan without extra payments.
+float monthPrincipal(float principal, float r, int months, int m);
+
+} // namespace tv
