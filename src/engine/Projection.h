@@ -1,0 +1,296 @@
+// The year-by-year projection of a scenario: its options, its output sinks and the tables it
+// leaves behind. One call of RunProjection replaces everything the previous run left in a
+// RunResults; nothing is kept in globals. Amounts, rates and ages are floats; rates are
+// percentages (9.0 means 9 %).
+#pragma once
+
+#include "engine/Loan.h"
+#include "model/Message.h"
+#include "model/Records.h"
+#include "model/Scenario.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+// Whole ages run from 0 to 120; the per-age tables have an entry for each.
+inline constexpr int MaxAge = 120;
+inline constexpr int AgeTableSize = MaxAge + 1;
+// A projected year for each whole age from 0 to 120 plus the closing row.
+inline constexpr int MaxYearRows = AgeTableSize + 1;
+// Entries per row of the account balance table (50 accounts and one spare).
+inline constexpr int BalanceRowSize = MaxAccounts + 1;
+// Results-list lines beyond this many keep their text but get no code.
+inline constexpr int MaxLineCodes = 6000;
+
+// Codes passed with journal lines. Codes 0..149 on an event line are the index of that event.
+inline constexpr int LineOrdinary = -1;
+inline constexpr int LineHeading = 0;        // "Initial Rates:" and the page marker "??"
+inline constexpr int LineInitialRate = 7000; // tax, inflation and appreciation initial rates
+inline constexpr int LineRate = 8000;        // account initial rates, random rates, statistics
+
+// Withdrawal purposes: below 67 an ordinary withdrawal (the event step passes its mode).
+inline constexpr int PurposeTaxes = 67;
+inline constexpr int PurposePenalties = 98;
+
+// Where the journal goes.
+enum class RunMode : int {
+    List = 0,        // the results list (RunResults::list)
+    ResultsFile = 1, // a results file at RunContext::resultsPath: description, then journal
+    PrintFile = 2,   // "ptmpsch.dat" in the working directory, read by the report builder
+};
+
+// Where the results list is left after a mode-0 run.
+enum class ListPosition : int {
+    LastLine = 0,  // last line selected and scrolled to the top
+    FirstLine = 1, // line 0 selected
+    GoToAge = 2,   // the year-header line of RunOptions::goToAge selected and scrolled to the top
+};
+
+// The delimited export a run appends rows to.
+enum class ExportKind : int { None = 0, Tab = 1, Comma = 2 };
+
+// A local date and time (the run's "today").
+struct DateTime {
+    int year = 2000;  // full year, e.g. 2026
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int hour = 0;     // 0..23
+    int minute = 0;
+    int second = 0;
+};
+
+// The local date and time now.
+DateTime LocalNow();
+
+// Days since the last birthday over 365, with February always 28 days and days capped at 364.
+// birthMonth/birthDay out of range are clamped to 1..12 / 1..31.
+float BirthdayFraction(const DateTime& today, int birthMonth, int birthDay);
+
+// The 64-bit linear congruential generator of the random-rate runs. Its state lives with the
+// caller (the desktop program seeds one from the clock at start-up and keeps it across runs).
+struct RandomGenerator {
+    std::uint64_t state = 1;
+
+    void seed(std::uint64_t s) { state = s; }
+    // The low 31 bits of the high half of the next state.
+    std::int32_t next()
+    {
+        state = state * ((std::uint64_t{346} << 32) + 20021u) + 1u;
+        return static_cast<std::int32_t>((state >> 32) & 0x7fffffffu);
+    }
+    // A generator seeded from the clock.
+    static RandomGenerator FromClock();
+};
+
+// min + (r mod (n + 1)) with n = max - min truncated toward zero: whole percentage points from
+// min. When n + 1 is 0 the result is min.
+float RandomRate(float min, float max, RandomGenerator& random);
+
+// Every option of a run. The defaults are those of a plain run into the results list.
+struct RunOptions {
+    bool detailedResults = false;    // random-rate notice and lines, "Initial Rates:", statistics
+    bool showSummary = false;        // yearly "Summary:" block
+    bool alwaysSummary = false;      // yearly "Summary:" block whatever showSummary says
+    bool showAccounts = false;       // yearly "End Of Year Account Summary:" block
+    bool randomAccountRates = false; // each account with a range draws its own rate every year
+    bool randomGroupRates = false;   // each group with a range draws one rate a year for its accounts
+    bool setupOnly = false;          // set-up only (description into the file), no journal; returns 0
+    bool savingResults = false;      // mode 1 save: the page marker "??" is not written
+    ListPosition listPosition = ListPosition::FirstLine; // mode 0 only
+    int goToAge = 0;                 // whole age, with ListPosition::GoToAge
+    bool plotRange = false;          // the plot file gets only plotFromAge..plotToAge
+    int plotFromAge = 0;             // whole ages, inclusive
+    int plotToAge = 0;
+    ExportKind exportKind = ExportKind::None; // rows go to RunContext::exportStream
+    int chartKind = 1;               // first line of the plot information file
+    std::string plotInfoFileName = "plotinf01.tmp"; // in the working directory
+    // Starting values of the range trackers remembered in finance.dat; carried for the shell,
+    // the year loop does not read them.
+    std::array<float, 5> rangeTrackers = {10.0f, -10.0f, 0.0f, 10.0f, -10.0f};
+    std::optional<std::uint64_t> seed;  // reseeds RunContext::random before the run
+    std::optional<DateTime> today;      // birthday fraction and plot date/time; LocalNow() if empty
+};
+
+// One line of the results list.
+struct ResultLine {
+    std::string_view text;
+    int code = LineOrdinary; // LineOrdinary when the line is beyond MaxLineCodes
+};
+
+// The results list of a mode-0 run: the lines that reach it (no separators, no "??" lines, no
+// lines of years before the start age), their codes and the year-header line of each age.
+struct ResultsList {
+    std::string text;                  // all lines, each ended by '\n'
+    std::vector<std::uint32_t> starts; // offset of each line in text
+    std::vector<int> codes;            // code of each of the first MaxLineCodes lines
+    std::array<int, AgeTableSize> ageLineIndex{}; // per whole age: last line with a "." in its first four characters
+    int selectedLine = -1;             // set by the list position at the end of the run
+    int topLine = 0;                   // line scrolled to the top
+
+    int size() const { return static_cast<int>(starts.size()); }
+    std::string_view lineText(int i) const;
+    ResultLine line(int i) const;
+    void clear();
+};
+
+// Caller-owned sinks and persistent state of runs.
+struct RunContext {
+    std::filesystem::path workDir;     // the plot file, bigfile.tmp, infile.tmp, outfile.tmp, ptmpsch.dat go here
+    RunMode mode = RunMode::List;
+    std::filesystem::path resultsPath; // mode 1: the results file (".SCH") to write
+    std::ostream* exportStream = nullptr; // open and headed by OpenExportFile when exporting
+    RandomGenerator random;            // kept across runs, reseeded only by RunOptions::seed
+    int shortfallYears = 0;            // consecutive random-rate shortfall years; survives runs
+};
+
+// The columns of a YearRow.
+enum YearColumn : int {
+    ColAge = 0,
+    ColInvestment = 1,     // investment total at the year's opening
+    ColTaxFree = 2,
+    ColRetirement = 3,
+    ColAsset = 4,          // sum of the balances of the asset accounts
+    ColEquity = 5,
+    ColNetWorth = 6,       // the five totals - liabilities at the opening
+    ColTotalIncoming = 7,
+    ColDeposits = 8,
+    ColTaxableIncome = 9,
+    ColNonTaxableIncome = 10,
+    ColTotalOutgoing = 11, // withdrawals + taxes + interest paid + penalties + |depreciation| + closing costs
+    ColWithdrawals = 12,
+    ColTaxes = 13,
+    ColInterestPaid = 14,
+    ColPenalties = 15,
+    ColLoans = 16,
+    ColAssetSales = 17,
+    ColAppreciation = 18,
+    ColDepreciation = 19,  // |depreciation| + closing costs
+    YearRowSize = 20,
+};
+using YearRow = std::array<float, YearRowSize>;
+
+// Running totals per account kind.
+struct KindTotals {
+    float investment = 0;
+    float taxFree = 0;
+    float retirement = 0;
+    float asset = 0;
+    float equity = 0;
+};
+
+// The yearly accumulators of incoming and outgoing money.
+struct YearFlows {
+    float totalIncoming = 0;
+    float deposits = 0;
+    float taxableIncome = 0;    // interest of investment accounts
+    float nonTaxableIncome = 0; // interest of tax-free and retirement accounts
+    float loans = 0;
+    float assetSales = 0;
+    float appreciation = 0;
+    float depreciation = 0;     // a negative sum
+    float withdrawals = 0;
+    float interestPaid = 0;
+    float taxes = 0;
+    float penalties = 0;
+    float withdrawalTaxes = 0;
+    float savingsInterestTaxes = 0;
+    float propertyTaxes = 0;
+    float closingCosts = 0;
+    float depositTaxes = 0;
+};
+
+// A red flag: raised once, at the first whole age it happened.
+struct RedFlag {
+    bool raised = false;
+    int age = 0;
+};
+
+struct RedFlags {
+    RedFlag penaltyPaid;
+    RedFlag liquidDepleted;
+    RedFlag withdrawalAccountDepleted;
+    RedFlag rmdDepleted;
+    RedFlag netWorthNegative;
+    RedFlag retirementAge72;    // see RunProjection: never raised
+    int transferFailures = 0;   // transfers not completed; the first at transferFailureAge
+    int transferFailureAge = 0;
+
+    bool any() const;
+};
+
+// Random-rate statistics of one group (accounts keep theirs in their records).
+struct GroupRateStats {
+    float count = 0;
+    float sum = 0;
+    float min = 100.0f;
+    float max = -100.0f;
+};
+
+// Everything a run leaves behind for the results view, charts, reports and exports.
+struct RunResults {
+    int returned = 0;                  // what RunProjection returned
+    std::optional<Message> failure;    // why the set-up failed ("FILE ERROR" ...)
+    std::vector<Message> warnings;     // files that could not be opened while the run went on
+
+    std::array<YearRow, MaxYearRows> yearTable{};  // row 0 is the start year; last is the closing row
+    std::array<std::array<float, BalanceRowSize>, MaxYearRows> accountBalanceTable{}; // per row, balance of account i in run order
+    int yearRowIndex = -1;             // index of the closing row after a run
+    int rowCount() const { return yearRowIndex + 1; }
+
+    // Per whole age 0..120, at each year header (after small totals are snapped to 0).
+    std::array<float, AgeTableSize> investmentByAge{};
+    std::array<float, AgeTableSize> taxFreeByAge{};
+    std::array<float, AgeTableSize> retirementByAge{};
+    std::array<float, AgeTableSize> assetByAge{};
+    std::array<float, AgeTableSize> equityByAge{};
+    std::array<float, AgeTableSize> liabilitiesByAge{};
+
+    RedFlags redFlags;
+    std::array<GroupRateStats, GroupCount> groupRates{};
+
+    std::vector<std::string> accountNameTable; // account names in the run's (access) order
+    ResultsList list;                          // mode 0 journal
+
+    // State after the closing row.
+    KindTotals totals;
+    float liabilities = 0;
+    float netWorth = 0;
+    float currentAge = 0;         // first whole step at or past the end age
+    float projectionStartAge = 0; // whole part of the start age
+    float loopStartAge = 0;       // first year processed (lowered by earlier events)
+};
+
+// Projects the scenario. Returns 1 when the year loop ran; 0 when the set-up failed (the
+// reason in results.failure) or options.setupOnly is set. Leaves the scenario's accounts sorted
+// by access order, its events sorted by kind and start age, its start age as used, and the
+// run-state fields of events and accounts as the run left them.
+int RunProjection(Scenario& scenario, const RunOptions& options, RunContext& context,
+                  RunResults& results);
+
+// Sorts the accounts by access order text, case-insensitively, keeping the order of equal keys
+// (the order a run uses).
+void SortAccountsByAccessOrder(Scenario& scenario);
+
+// The export header line, with the account names in the order the run will write the
+// balances: "Age\t<name>\t...Equity\tTotal\n" or "Age,<name>,...Equity,Total\n".
+std::string ExportHeader(const Scenario& scenario, ExportKind kind);
+
+enum class ExportOpen { Opened, Declined, Failed };
+
+// Opens the export file at path (asking `ask` with "<path> exits - Overwrite anyway?", caption
+// "FILE WARNING", when it exists) and writes its header. On Failed, failure holds "FILE ERROR" /
+// "Cannot open export file". The caller then runs the projection with exportKind and
+// exportStream set to the opened stream.
+ExportOpen OpenExportFile(const std::filesystem::path& path, const Scenario& scenario,
+                          ExportKind kind, const AskYesNo& ask, std::ofstream& out,
+                          std::optional<Message>& failure);
+
+} // namespace tv

@@ -1,0 +1,83 @@
+#include "engine/Projection.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+namespace tv {
+
+DateTime LocalNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+float BirthdayFraction(const DateTime& today, int birthMonth, int birthDay)
+{
+    static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    const int m = clamp(today.month, 1, 12);
+    const int d = clamp(today.day, 1, 31);
+    const int bm = clamp(birthMonth, 1, 12);
+    const int bd = clamp(birthDay, 1, 31);
+    int days = 0;
+    if (m == bm) {
+        days = d > bd ? d - bd : (d == bd ? 0 : 365 - (bd - d));
+    } else {
+        days = monthDays[bm - 1] - bd;
+        for (int month = bm % 12 + 1; month != m; month = month % 12 + 1) days += monthDays[month - 1];
+        days += d;
+    }
+    if (days > 364) days = 364;
+    if (days < 0) days = 0;
+    return static_cast<float>(days) / 365.0f;
+}
+
+RandomGenerator RandomGenerator::FromClock()
+{
+    RandomGenerator g;
+    g.seed(static_cast<std::uint64_t>(std::time(nullptr)));
+    return g;
+}
+
+float RandomRate(float min, float max, RandomGenerator& random)
+{
+    const long n = static_cast<long>(max - min);
+    const long divisor = n + 1;
+    const long r = random.next();
+    if (divisor == 0) return min;
+    return min + static_cast<float>(r % divisor);
+}
+
+std::string_view ResultsList::lineText(int i) const
+{
+    std::size_t begin = starts[static_cast<std::size_t>(i)];
+    std::size_t end = static_cast<std::size_t>(i) + 1 < starts.size() ? starts[static_cast<std::size_t>(i) + 1] : text.size();
+    return std::string_view(text).substr(begin, end - begin - 1);
+}
+
+ResultLine ResultsList::line(int i) const
+{
+    return ResultLine{lineText(i), i < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(i)] : LineOrdinary};
+}
+
+void ResultsList::clear()
+{
+    text.clear();
+    starts.clear();
+    codes.clear();
+    ageLineIndex.fill(0);
+    selectedLine = -1;
+    topLine = 0;
+}
+
+bool RedFlags::any() const
+{
+    return penaltyPaid.raised || liquidDepleted.raised || withdrawalAccountDepleted.raised ||
+           rmdDepleted.raised || netWorthNegative.raised || retirementAge72.raised ||
+           transferFailures > 0;
+}
+
+} // namespace tv
