@@ -83,11 +83,11 @@ void DescribeOldBudget(const ScenarioEvent& e, const std::string& name, EventLin
 void DescribeRmd(Scenario& s, const ScenarioEvent& e, const std::string& name, EventLines& out)
 {
     out.add(HeaderAge(e.startAge) + " " + name);
-    std::uint16_t& method = s.accounts.tail.rmdMethod;
+    std::uint16_t method = s.accounts.tail.rmdMethod;
     const char* how = "in account order.";
     if (method == 1) how = "in proportional amounts.";
     else if (method == 2) how = "in equal amounts.";
-    else method = 3;
+    else s.accounts.tail.rmdMethod = 3;
     out.add(std::string(Indent) + "The funds will be transferred from the selected accounts " + how);
     out.add(std::string(Indent) + "The funds will be transferred each year to the " +
             AccountName(s, static_cast<std::uint16_t>(s.slots.rmdToAccount)) + " account. ");
