@@ -12,6 +12,9 @@ float PowerInt(float x, int n)
 
 float monthlyPayment(float principal, float r, int n)
 {
+    // Without interest the level payment formula divides by zero: the principal is repaid in
+    // equal months instead.
+    if (r == 0.0f) return n > 1 ? principal / static_cast<float>(n) : principal;
     volatile float power = PowerInt(1.0f + r, n);
     volatile float payment = principal * r / (1.0f - 1.0f / power);
     return payment;

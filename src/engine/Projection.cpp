@@ -1,7 +1,14 @@
+// The projection driver: set-up, the year loop and the closing of a run.
 #include "engine/Projection.h"
+
+#include "engine/EngineState.h"
+#include "engine/MoneyText.h"
+#include "model/Text.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 
 namespace tv {
 
@@ -20,6 +27,46 @@ int CompareAccessOrder(const Account& a, const Account& b)
     return static_cast<int>(x.size()) - static_cast<int>(y.size());
 }
 
+// Ages outside 0..120 (or not numbers at all) are brought into range so that no year, row or
+// per-age entry can fall outside the tables.
+float ClampAge(float age)
+{
+    if (!(age >= 0.0f)) return 0.0f;
+    return age > static_cast<float>(MaxAge) ? static_cast<float>(MaxAge) : age;
+}
+
+// Events by kind, then start age; equal events keep their order. Exchange passes stay sound
+// whatever the stored ages hold.
+void SortEventsByKindAndAge(Scenario& s, int count)
+{
+    for (int pass = 0; pass < count; ++pass) {
+        bool swapped = false;
+        for (int i = 0; i + 1 < count - pass; ++i) {
+            ScenarioEvent& a = s.events[static_cast<std::size_t>(i)];
+            ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
+            if (a.kind > b.kind || (a.kind == b.kind && a.startAge > b.startAge)) {
+                std::swap(a, b);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+}
+
+const char* const MonthNames[12] = {"January", "February", "March", "April", "May", "June",
+                                    "July", "August", "September", "October", "November", "December"};
+
+const char Dashes[] =
+    "----------------------------------------------------------------------------------------------------"
+    "----------------------------------------------------------------------------------------------------";
+
+// The scenario description at the head of a results or print file.
+void WriteScenarioDescription(Engine& e)
+{
+    // Hook: the event descriptions are written here once their writer is in the tree.
+    (void)e;
+}
+
 } // namespace
 
 void SortAccountsByAccessOrder(Scenario& scenario)
@@ -30,15 +77,377 @@ void SortAccountsByAccessOrder(Scenario& scenario)
     });
 }
 
-int RunProjection(Scenario& scenario, const RunOptions& options, RunContext& context,
-                  RunResults& results)
+namespace {
+
+struct PlotRangeBounds {
+    bool active = false;
+    float from = 0;
+    float to = 0;
+};
+
+void WritePlotHeader(Engine& e, const DateTime& today)
 {
-    // Not yet implemented: the year loop lands next.
-    (void)scenario;
-    (void)options;
-    (void)context;
-    results = RunResults{};
-    return 0;
+    const Scenario& s = e.s;
+    RunFile& f = e.plotFile;
+    f.print("%d\n", e.opt.chartKind);
+    if (s.titles.useTitle[0] == 1) f.print("%s\n", GetText(s.titles.reportTitle[0]).c_str());
+    else f.print("File: %s\n", s.fileName.c_str());
+    const int month = today.month >= 1 && today.month <= 12 ? today.month : 1;
+    if (s.titles.useTitle[1] == 1) f.print("%s\n", GetText(s.titles.reportTitle[1]).c_str());
+    else f.print("Date: %s %d, %d\n", MonthNames[month - 1], today.day, 2000 + ((today.year % 100) + 100) % 100);
+    int hour = today.hour % 12;
+    if (hour == 0) hour = 12;
+    if (s.titles.useTitle[2] == 1) f.print("%s\n", GetText(s.titles.reportTitle[2]).c_str());
+    else f.print("Time: %d:%02d:%02d %s \n", hour, today.minute, today.second, today.hour < 12 ? "AM" : "PM");
+}
+
+// The number of plotted years (fifth line of the plot file) and the years the plot receives.
+PlotRangeBounds PlotYears(Engine& e, float& years)
+{
+    PlotRangeBounds range;
+    years = e.projectionEndAge - e.projectionStartAge + 1.0f;
+    if (!e.opt.plotRange) return range;
+    float from = static_cast<float>(e.opt.plotFromAge);
+    float to = static_cast<float>(e.opt.plotToAge);
+    if (to != 0.0f) {
+        if (to - from < 3.0f) to += 1.0f;
+        years = to - from + 1.0f;
+        range = {true, from, to};
+    } else if (from != 0.0f) {
+        if (from - e.projectionStartAge < 3.0f) from += 1.0f;
+        years = from - e.projectionStartAge + 1.0f;
+        range = {true, e.projectionStartAge, from};
+    }
+    return range;
+}
+
+} // namespace
+
+void Engine::writeOpeningRow(float shownAge)
+{
+    const int row = res.yearRowIndex;
+    if (row < 0 || row >= MaxYearRows) return;
+    // Export row.
+    if (opt.exportKind != ExportKind::None && ctx.exportStream) {
+        const char* cell = opt.exportKind == ExportKind::Comma ? "%.2f," : "%.2f\t";
+        std::string out = Format(cell, static_cast<double>(currentAge));
+        double sum = 0;
+        for (int i = 0; i < accountCount; ++i) {
+            out += Format(cell, static_cast<double>(s.account(i).balance));
+            sum += s.account(i).balance;
+        }
+        out += Format(cell, static_cast<double>(totals.equity));
+        out += Format("%.2f\n", static_cast<double>(static_cast<float>(sum + totals.equity)));
+        ctx.exportStream->write(out.data(), static_cast<std::streamsize>(out.size()));
+    }
+    const bool plotted = !opt.plotRange || !plotRangeActive ||
+                         (currentAge >= plotFrom && currentAge <= plotTo);
+    float assetSum = 0;
+    for (int i = 0; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        if (plotted) plotFile.print("%.2f\n", static_cast<double>(a.balance));
+        res.accountBalanceTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)] = a.balance;
+        if (a.kind == KindAsset) assetSum += a.balance;
+    }
+    const float worth = totals.investment + totals.taxFree + totals.retirement + totals.equity +
+                        totals.asset - liabilities;
+    if (plotted) {
+        const float plotAge = opt.plotRange ? currentAge : shownAge;
+        plotFile.print("%.1f %.2f %.2f %.2f %.2f %.2f %.2f ", static_cast<double>(plotAge),
+                       static_cast<double>(totals.investment), static_cast<double>(totals.taxFree),
+                       static_cast<double>(totals.retirement), static_cast<double>(assetSum),
+                       static_cast<double>(totals.equity), static_cast<double>(worth));
+    }
+    YearRow& r = res.yearTable[static_cast<std::size_t>(row)];
+    r[ColAge] = currentAge;
+    r[ColInvestment] = totals.investment;
+    r[ColTaxFree] = totals.taxFree;
+    r[ColRetirement] = totals.retirement;
+    r[ColAsset] = assetSum;
+    r[ColEquity] = totals.equity;
+    r[ColNetWorth] = worth;
+}
+
+void Engine::writeHeader(int separator, float shownAge)
+{
+    writeLine(std::string(Dashes, static_cast<std::size_t>(separator)).c_str(), LineOrdinary);
+    for (float* v : {&totals.investment, &totals.taxFree, &totals.retirement, &totals.asset,
+                     &totals.equity, &liabilities}) {
+        if (std::fabs(*v) < 1.0f) *v = 0.0f;
+    }
+    const std::size_t age = static_cast<std::size_t>(AgeIndex(currentAge));
+    res.investmentByAge[age] = totals.investment;
+    res.taxFreeByAge[age] = totals.taxFree;
+    res.retirementByAge[age] = totals.retirement;
+    res.assetByAge[age] = totals.asset;
+    res.equityByAge[age] = totals.equity;
+    res.liabilitiesByAge[age] = liabilities;
+    const float worth = totals.investment + totals.taxFree + totals.retirement + totals.asset +
+                        totals.equity - liabilities;
+    line(LineOrdinary, "%-5.1f\t%15s\t%15s\t%15s\t%15s\t%15s\t%15s\t%15s", static_cast<double>(shownAge),
+         Money13(totals.investment).c_str(), Money13(totals.taxFree).c_str(),
+         Money13(totals.retirement).c_str(), Money13(totals.asset).c_str(),
+         Money13(totals.equity).c_str(), Money13(liabilities).c_str(), Money13(worth).c_str());
+}
+
+int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResults& res)
+{
+    Engine e(s, opt, ctx, res);
+    res.returned = 0;
+    res.failure.reset();
+    res.warnings.clear();
+    if (opt.seed) ctx.random.seed(*opt.seed);
+    const DateTime today = opt.today ? *opt.today : LocalNow();
+    e.accountCount = s.accountCount();
+    e.eventCount = std::clamp(s.eventCount, 0, MaxEvents);
+    RecomputeInitialTotals(s);
+    const InitialValues& iv = s.initial;
+
+    // 1. Red flags, shortfall and the results list.
+    res.redFlags = RedFlags{};
+    e.shortfallFlag = 0;
+    e.shortfallAmount = 0;
+    res.list.clear();
+
+    // 2. Totals and working rates.
+    e.totals = KindTotals{};
+    e.depositTaxTotal = 0;
+    e.investmentRate = iv.investmentRate;
+    e.taxFreeRate = iv.taxFreeRate;
+    e.retirementRate = iv.retirementRate;
+    e.taxRate = iv.taxRate;
+    e.inflationRate = iv.inflationRate;
+    e.equityRate = iv.equityRate;
+    e.assetRate = iv.assetRate;
+    e.penaltyRate = iv.defaultPenaltyRate;
+
+    // 3. Events, files, description and plot header.
+    ResetEventsForRun(s);
+    if (ctx.mode == RunMode::ResultsFile) {
+        e.resultsFileOpen = e.resultsFile.open(ctx.resultsPath);
+        if (!e.resultsFileOpen) res.failure = Message{"FILE ERROR", "Cannot open " + ctx.resultsPath.string()};
+    } else if (ctx.mode == RunMode::PrintFile) {
+        e.resultsFileOpen = e.resultsFile.open(ctx.workDir / "ptmpsch.dat");
+        if (!e.resultsFileOpen) res.failure = Message{"FILE ERROR", "Cannot open temporary print file"};
+    }
+    if (e.resultsFileOpen) WriteScenarioDescription(e);
+    if (!opt.setupOnly) {
+        if (e.plotFile.open(ctx.workDir / opt.plotInfoFileName)) WritePlotHeader(e, today);
+        else if (!res.failure) res.failure = Message{"FILE ERROR", "Cannot open plot file."};
+    }
+    if (opt.detailedResults) {
+        e.writeLine("Initial Rates:", LineHeading);
+        for (int i = 0; i < e.accountCount; ++i) {
+            const Account& a = s.account(i);
+            e.writeLine(RateText(" " + GetText(a.name) + " = ", a.initialRate).c_str(), LineRate);
+        }
+        e.writeLine(RateText(" Tax = ", iv.taxRate).c_str(), LineInitialRate);
+        e.writeLine(RateText(" Inflation = ", iv.inflationRate).c_str(), LineInitialRate);
+        e.writeLine(RateText(" Appreciation = ", iv.equityRate).c_str(), LineInitialRate);
+    }
+    SortEventsByKindAndAge(s, e.eventCount);
+    e.liabilities = 0;
+    e.propertyEquitySum = 0;
+    e.propertyAssetSum = 0;
+    e.projectionStartAge = ClampAge(iv.startAge);
+    e.projectionEndAge = ClampAge(iv.endAge);
+    e.loopStartAge = std::trunc(e.projectionStartAge);
+    float earliest = std::trunc(e.projectionEndAge);
+    for (int i = 0; i < e.eventCount; ++i) {
+        const float start = s.events[static_cast<std::size_t>(i)].startAge;
+        if (start < earliest) earliest = std::trunc(ClampAge(start));
+    }
+    if (earliest < e.projectionStartAge) e.loopStartAge = earliest;
+    for (int i = 0; i < e.eventCount; ++i) {
+        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (ev.kind == EventLoan || ev.kind == EventMortgage) ev::paidOff(ev) = 0;
+        if (ev::isCreditCard(ev)) ev.currentAmount = ev.amount;
+    }
+    e.flows = YearFlows{};
+    float plotYears = 0;
+    const PlotRangeBounds range = PlotYears(e, plotYears);
+    e.plotRangeActive = range.active;
+    e.plotFrom = range.from;
+    e.plotTo = range.to;
+    e.plotFile.print("%.2f\n", static_cast<double>(plotYears));
+    SortAccountsByAccessOrder(s);
+    res.accountNameTable.clear();
+    e.plotFile.print("%d\n", e.accountCount);
+    for (int i = 0; i < e.accountCount; ++i) {
+        res.accountNameTable.push_back(GetText(s.account(i).name));
+        e.plotFile.print("%s\n", res.accountNameTable.back().c_str());
+    }
+    if (!opt.savingResults) e.writeLine("??", LineHeading);
+
+    // 4. A failed set-up, or a set-up-only run, ends here.
+    if (res.failure || opt.setupOnly) return 0;
+
+    // 5, 6. Account order and the start age.
+    SortAccountsByAccessOrder(s);
+    float start = std::trunc(ClampAge(iv.startAge));
+    if (iv.useBirthday == 1) start += BirthdayFraction(today, iv.birthMonth, iv.birthDay);
+    s.initial.startAge = start;
+    e.startAge = start;
+    e.projectionStartAge = std::trunc(start);
+
+    // 7. Rate statistics.
+    res.yearRowIndex = -1;
+    for (int i = 0; i < e.accountCount; ++i) {
+        Account& a = s.account(i);
+        a.rateStatCount = 0;
+        a.rateStatSum = 0;
+        a.rateStatMin = a.randomMaxRate;
+        a.rateStatMax = a.randomMinRate;
+    }
+    res.groupRates.fill(GroupRateStats{});
+
+    // 8. Journal record files.
+    if (!e.bigFile.open(ctx.workDir / "bigfile.tmp"))
+        res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- bigfile.tmp"});
+    if (!e.outFile.open(ctx.workDir / "outfile.tmp"))
+        res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- iofile.tmp"});
+    if (!e.inFile.open(ctx.workDir / "infile.tmp"))
+        res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- infile.tmp"});
+    e.inFile.print("%d\n", e.accountCount);
+    for (int i = 0; i < e.accountCount; ++i) e.inFile.print("%s\n", GetText(s.account(i).name).c_str());
+
+    // The year loop: at most one pass per whole age 0..120.
+    e.inLoop = true;
+    int years = 0;
+    for (e.currentAge = e.loopStartAge; e.currentAge < e.projectionEndAge && years <= MaxAge;
+         e.currentAge += 1.0f, ++years) {
+        e.flows.depositTaxes = 0;
+        e.firstYearFraction = e.currentAge == e.projectionStartAge ? 1.0f - (e.startAge - e.projectionStartAge) : 1.0f;
+        e.clearYearFlows();
+        e.mortgagePrincipalYear = 0;
+        e.loanPrincipalYear = 0;
+        if (e.currentAge == e.projectionStartAge) e.openBalances();
+        const bool birthdayYear = iv.useBirthday == 1 && e.currentAge == e.projectionStartAge;
+        const float shownAge = birthdayYear ? e.startAge : e.currentAge;
+        if (e.projected()) {
+            for (int i = 0; i < e.eventCount; ++i) {
+                const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+                if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(e.currentAge))
+                    e.liabilities += ev.currentAmount;
+            }
+            if (res.yearRowIndex + 1 < MaxYearRows) ++res.yearRowIndex;
+            e.writeOpeningRow(shownAge);
+        }
+        e.writeHeader(184, shownAge);
+        e.netWorth = e.totals.investment + e.totals.taxFree + e.totals.retirement + e.totals.asset +
+                     e.totals.equity - e.liabilities;
+        e.writeLine(std::string(Dashes, 185).c_str(), LineOrdinary);
+        if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
+            res.redFlags.netWorthNegative = {true, e.wholeAge()};
+        e.line(LineOrdinary, "%s", "Financial Events:");
+        for (int i = 0; i < e.eventCount; ++i) {
+            e.processEvent(i);
+            ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            if (ev::state(ev) == 1 && ev.endAge < e.currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
+                ev::state(ev) = 2;
+        }
+        e.checkRetirementAge();
+        e.closeYear();
+        if (e.liabilities < 1.0f) e.liabilities = 0;
+    }
+    e.inLoop = false;
+
+    // Closing row.
+    if (res.yearRowIndex + 1 < MaxYearRows) ++res.yearRowIndex;
+    if (e.projected()) {
+        e.writeOpeningRow(e.currentAge);
+        e.writeYearFlows();
+    }
+    e.writeHeader(175, e.currentAge);
+    e.writeLine(std::string(Dashes, 175).c_str(), LineOrdinary);
+    e.clearYearFlows();
+
+    if (opt.detailedResults && (opt.randomAccountRates || opt.randomGroupRates)) {
+        e.writeLine("Rate Statistics:", LineRate);
+        if (opt.randomAccountRates) {
+            for (int i = 0; i < e.accountCount; ++i) {
+                const Account& a = s.account(i);
+                if (a.rateStatCount <= 0) continue;
+                e.line(LineRate, "Average %s Rate = %-6.2f Number = %-3d Min = %-6.2f Max = %-6.2f",
+                       GetText(a.name).c_str(), static_cast<double>(a.rateStatSum / a.rateStatCount),
+                       a.rateStatCount, static_cast<double>(a.rateStatMin), static_cast<double>(a.rateStatMax));
+            }
+        } else {
+            for (int g = 0; g < GroupCount; ++g) {
+                const GroupRateStats& st = res.groupRates[static_cast<std::size_t>(g)];
+                if (st.count <= 0) continue;
+                e.line(LineRate, "Average %s Rate    = %-6.2f Number = %-3d Min = %-6.2f Max = %-6.2f",
+                       GetText(s.groups.groupName[g]).c_str(), static_cast<double>(st.sum / st.count),
+                       static_cast<int>(st.count), static_cast<double>(st.min), static_cast<double>(st.max));
+            }
+        }
+    }
+
+    const RedFlags& flags = res.redFlags;
+    if (flags.any()) {
+        e.writeLine("Red flags at age(s):", LineOrdinary);
+        auto age = [](int a) { return static_cast<double>(a); };
+        if (flags.penaltyPaid.raised)
+            e.line(LineOrdinary, " %-5.1f  A penalty was paid starting at this age.", age(flags.penaltyPaid.age));
+        if (flags.liquidDepleted.raised)
+            e.line(LineOrdinary, " %-5.1f  Liquid accounts were depleted.", age(flags.liquidDepleted.age));
+        if (flags.withdrawalAccountDepleted.raised)
+            e.line(LineOrdinary, " %-5.1f  A withdrawal account was depleted.", age(flags.withdrawalAccountDepleted.age));
+        if (flags.rmdDepleted.raised)
+            e.line(LineOrdinary, " %-5.1f  RMD accounts were depleted.", age(flags.rmdDepleted.age));
+        if (flags.transferFailures > 0)
+            e.line(LineOrdinary,
+                   " %-5.1f  There were %d transfer(s) not completed due to insufficient funds starting at this age.",
+                   age(flags.transferFailureAge), flags.transferFailures);
+        if (flags.netWorthNegative.raised)
+            e.line(LineOrdinary, " %-5.1f  Your net worth went negative.", age(flags.netWorthNegative.age));
+        if (flags.retirementAge72.raised)
+            e.line(LineOrdinary,
+                   " %-5.1f  Minimum age for withdrawal from Retirement Accounts reached. Please check your withdrawal requirements.",
+                   age(flags.retirementAge72.age));
+    }
+
+    if (ctx.mode == RunMode::List) {
+        ResultsList& list = res.list;
+        const int last = list.size() - 1;
+        switch (opt.listPosition) {
+        case ListPosition::FirstLine:
+            list.selectedLine = list.size() > 0 ? 0 : -1;
+            list.topLine = 0;
+            break;
+        case ListPosition::LastLine:
+            list.selectedLine = last;
+            list.topLine = last < 0 ? 0 : last;
+            break;
+        case ListPosition::GoToAge: {
+            const int line = list.ageLineIndex[static_cast<std::size_t>(Engine::AgeIndex(static_cast<float>(opt.goToAge)))];
+            list.selectedLine = line;
+            list.topLine = line;
+            break;
+        }
+        }
+    }
+
+    e.resultsFile.close();
+    for (RunFile* f : {&e.bigFile, &e.inFile, &e.outFile}) {
+        f->write("Dooone\n", 7);
+        f->close();
+    }
+    for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", GetText(s.groups.groupName[g]).c_str());
+    for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", s.account(i).group);
+    e.plotFile.write("Done\n", 5);
+    e.plotFile.close();
+    if (ctx.exportStream) ctx.exportStream->flush();
+
+    res.totals = e.totals;
+    res.liabilities = e.liabilities;
+    res.netWorth = e.totals.investment + e.totals.taxFree + e.totals.retirement + e.totals.asset +
+                   e.totals.equity - e.liabilities;
+    res.currentAge = e.currentAge;
+    res.projectionStartAge = e.projectionStartAge;
+    res.loopStartAge = e.loopStartAge;
+    res.returned = 1;
+    return 1;
 }
 
 } // namespace tv

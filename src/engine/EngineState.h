@@ -1,0 +1,143 @@
+// The working state of one projection run, shared by the driver, the yearly accounting, the
+// event step, withdrawals, transfers and distributions. Lives on the stack of RunProjection.
+#pragma once
+
+#include "engine/Projection.h"
+
+#include <cstdio>
+
+namespace tv {
+
+// A run file opened for text writing in the working directory; writes go nowhere when it could
+// not be opened.
+struct RunFile {
+    std::FILE* file = nullptr;
+    bool open(const std::filesystem::path& path);
+    void close();
+    void write(const char* text, std::size_t size);
+    void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    ~RunFile() { close(); }
+};
+
+// Event fields under the names of their roles in the year loop. The stored record keeps its
+// file layout; several roles share one stored field.
+namespace ev {
+inline float& ownedValue(ScenarioEvent& e) { return e.runField1; }
+inline float& principalPaid(ScenarioEvent& e) { return e.runField2; }
+inline float& interestPaid(ScenarioEvent& e) { return e.runField3; }
+inline std::uint16_t& monthsPaid(ScenarioEvent& e) { return e.allFunds; }
+inline std::uint16_t& state(ScenarioEvent& e) { return e.done; }
+inline std::uint16_t& paidOff(ScenarioEvent& e) { return e.oneTime; }
+inline float saleAge(const ScenarioEvent& e) { return e.applyRate; }
+inline float downPayment(const ScenarioEvent& e) { return e.secondAmount; }
+inline float& appreciationRate(ScenarioEvent& e) { return e.secondRate; }
+inline bool isCreditCard(const ScenarioEvent& e)
+{
+    return e.kind == EventLoan && e.applyInflation == CreditCardMark;
+}
+} // namespace ev
+
+struct Engine {
+    Scenario& s;
+    const RunOptions& opt;
+    RunContext& ctx;
+    RunResults& res;
+
+    int accountCount = 0;
+    int eventCount = 0;
+
+    // Ages of the run.
+    float currentAge = 0;
+    float startAge = 0;          // the start age with its birthday fraction
+    float projectionStartAge = 0;
+    float loopStartAge = 0;
+    float projectionEndAge = 0;
+    float firstYearFraction = 1.0f;
+    bool inLoop = false;
+
+    KindTotals totals;
+    float liabilities = 0;
+    float netWorth = 0;
+    YearFlows flows;
+    float propertyEquitySum = 0;
+    float propertyAssetSum = 0;
+    float mortgagePrincipalYear = 0;
+    float loanPrincipalYear = 0;
+    float depositTaxTotal = 0;
+    float strayTotal = 0; // stands in for the total of an unknown account kind
+
+    // Working rates, changed by rate-change events.
+    float investmentRate = 0, taxFreeRate = 0, retirementRate = 0, taxRate = 0;
+    float inflationRate = 0, equityRate = 0, assetRate = 0, penaltyRate = 0;
+
+    // Random rates of the year.
+    std::array<float, GroupCount> groupRandomRate{};
+    std::array<bool, GroupCount> groupRateShown{};
+    int shortfallFlag = 0;
+    float shortfallAmount = 0;
+    float shortfallRandomSum = 0;
+    float shortfallFixedSum = 0;
+    float shortfallCount = 0;
+
+    // Per event: the property was sold (stops property taxes).
+    std::array<bool, EventTableSize> sold{};
+    // Shares of an allocated withdrawal or a distribution, per account position.
+    std::array<float, MaxAccounts> shares{};
+
+    // Journal and run files.
+    RunFile resultsFile;
+    RunFile plotFile;
+    RunFile bigFile;
+    RunFile inFile;
+    RunFile outFile;
+    bool resultsFileOpen = false;
+    // Years the plot file receives when a plot range is set.
+    bool plotRangeActive = false;
+    float plotFrom = 0;
+    float plotTo = 0;
+
+    Engine(Scenario& scenario, const RunOptions& options, RunContext& context, RunResults& results)
+        : s(scenario), opt(options), ctx(context), res(results) {}
+
+    int wholeAge() const { return static_cast<int>(currentAge); }
+    // A whole age made safe to index the per-age tables.
+    static int AgeIndex(float age);
+    bool projected() const { return currentAge >= projectionStartAge; }
+
+    // Journal lines.
+    void writeLine(const char* text, int code);
+    void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+    float& kindTotal(unsigned kind);
+    Account* accountById(unsigned id);
+    std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }
+    int firstInvestmentAccount() const;
+
+    // Yearly accounting.
+    void openBalances();
+    void clearYearFlows();
+    void closeYear();
+    void writeYearFlows();
+    void writeOpeningRow(float shownAge);
+    void writeHeader(int separator, float shownAge);
+    void checkRetirementAge();
+
+    // Events.
+    void processEvent(int index);
+    void payFromAccounts(int index, float amount, unsigned chosenId, bool chosen);
+    void sell(int index);
+
+    // Withdrawals.
+    float takeFromAccount(int position, float amount, int purpose, int code);
+    float withdrawFromAccount(float amount, int index, int purpose, unsigned id);
+    void withdrawFromAccounts(float amount, int purpose, int code);
+    float withdrawByAllocation(int firstPosition, float amount, int purpose, int code);
+    void allocationShares();
+
+    // Transfers and distributions.
+    void transferFunds(int index, float amount);
+    void distributeMinimum(int index, int table);
+    float distributionBase(int table);
+};
+
+} // namespace tv

@@ -1,0 +1,113 @@
+// The journal line writer and the run files.
+#include "engine/EngineState.h"
+
+#include <cstdarg>
+#include <cstring>
+
+namespace tv {
+
+bool RunFile::open(const std::filesystem::path& path)
+{
+    close();
+    file = std::fopen(path.c_str(), "w");
+    if (file) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    return file != nullptr;
+}
+
+void RunFile::close()
+{
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+void RunFile::write(const char* text, std::size_t size)
+{
+    if (file) std::fwrite(text, 1, size, file);
+}
+
+void RunFile::print(const char* fmt, ...)
+{
+    if (!file) return;
+    va_list args;
+    va_start(args, fmt);
+    std::vfprintf(file, fmt, args);
+    va_end(args);
+}
+
+int Engine::AgeIndex(float age)
+{
+    // NaN and out-of-range ages land on the nearest table entry.
+    if (!(age >= 0.0f)) return 0;
+    if (age >= static_cast<float>(MaxAge)) return MaxAge;
+    return static_cast<int>(age);
+}
+
+void Engine::writeLine(const char* text, int code)
+{
+    if (opt.setupOnly) return;
+    // Years run before the start age only settle loans and property; their lines are dropped.
+    const bool dropped = inLoop && currentAge < projectionStartAge;
+    const bool marker = text[0] == '?' && text[1] == '?';
+    if (ctx.mode != RunMode::List) {
+        if (!resultsFileOpen) return;
+        if (marker) resultsFile.write("\n\n", 2);
+        if (dropped) return;
+        resultsFile.write(text, std::strlen(text));
+        resultsFile.write("\n", 1);
+        return;
+    }
+    if (dropped || marker || std::strstr(text, "------")) return;
+    ResultsList& list = res.list;
+    const int index = list.size();
+    for (int i = 0; i < 4 && text[i]; ++i) {
+        if (text[i] == '.') {
+            list.ageLineIndex[static_cast<std::size_t>(AgeIndex(currentAge))] = index;
+            break;
+        }
+    }
+    if (index < MaxLineCodes) list.codes.push_back(code);
+    list.starts.push_back(static_cast<std::uint32_t>(list.text.size()));
+    list.text.append(text);
+    list.text.push_back('\n');
+}
+
+void Engine::line(int code, const char* fmt, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
+    writeLine(buffer, code);
+}
+
+float& Engine::kindTotal(unsigned kind)
+{
+    switch (kind) {
+    case KindAsset: return totals.asset;
+    case KindEquity: return totals.equity;
+    case KindInvestment: return totals.investment;
+    case KindRetirement: return totals.retirement;
+    case KindTaxFree: return totals.taxFree;
+    default: break;
+    }
+    // A kind code no account should carry: its money is kept apart from the real totals.
+    strayTotal = 0;
+    return strayTotal;
+}
+
+Account* Engine::accountById(unsigned id)
+{
+    if (id == NoAccount) return nullptr;
+    const int index = AccountIndexById(s, id);
+    return index < 0 ? nullptr : &s.account(index);
+}
+
+int Engine::firstInvestmentAccount() const
+{
+    for (int i = 0; i < accountCount; ++i)
+        if (s.account(i).kind == KindInvestment) return i;
+    return -1;
+}
+
+} // namespace tv

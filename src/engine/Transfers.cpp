@@ -1,0 +1,43 @@
+// Moving money between two accounts.
+#include "engine/EngineState.h"
+#include "engine/MoneyText.h"
+#include "model/Text.h"
+
+namespace tv {
+
+void Engine::transferFunds(int index, float amount)
+{
+    if (currentAge < projectionStartAge) return;
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    Account* from = accountById(ev.otherAccount);
+    Account* to = accountById(ev.account);
+    if (!from || !to) return;
+    float moved = amount;
+    float shortfall = 0;
+    if (ev.allFunds != 0) {
+        moved = from->balance;
+    } else if (from->balance - amount < 0.0f) {
+        shortfall = amount - from->balance;
+        moved = from->balance;
+    }
+    if (from->kind == KindRetirement && to->kind != KindRetirement) {
+        const float tax = static_cast<float>(taxRate * 0.01 * moved);
+        flows.taxes += tax;
+        flows.withdrawalTaxes += tax;
+    }
+    from->balance -= moved;
+    to->balance += moved;
+    kindTotal(from->kind) -= moved;
+    kindTotal(to->kind) += moved;
+    const std::string desc = GetText(ev.description);
+    const std::string fromName = GetText(from->name);
+    line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer", MoneyText(Format("%-13.2f", static_cast<double>(moved))).c_str(),
+         fromName.c_str(), GetText(to->name).c_str());
+    if (shortfall > 0.0f) {
+        line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), fromName.c_str(), Money11(shortfall).c_str());
+        if (res.redFlags.transferFailures == 0) res.redFlags.transferFailureAge = wholeAge();
+        ++res.redFlags.transferFailures;
+    }
+}
+
+} // namespace tv

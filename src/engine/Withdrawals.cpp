@@ -1,0 +1,140 @@
+// Taking money out of the accounts: the chosen account, access order and asset allocation, with
+// early-withdrawal penalties and income tax on retirement money.
+#include "engine/EngineState.h"
+#include "engine/MoneyText.h"
+
+namespace tv {
+
+namespace {
+
+bool IsLiquid(unsigned kind)
+{
+    return kind == KindInvestment || kind == KindTaxFree || kind == KindRetirement;
+}
+
+} // namespace
+
+float Engine::takeFromAccount(int position, float amount, int purpose, int code)
+{
+    Account& a = s.account(position);
+    if (!IsLiquid(a.kind) || !(a.balance > 0.0f)) return amount;
+    float taken;
+    if (a.balance - amount > 0.0f) {
+        taken = amount;
+        a.balance -= amount;
+        kindTotal(a.kind) -= amount;
+        amount = 0;
+    } else {
+        taken = a.balance;
+        kindTotal(a.kind) -= a.balance;
+        a.balance = 0;
+        amount -= taken;
+    }
+    const std::uint16_t slot = slotOf(a);
+    const bool early = currentAge < s.slots.penaltyAge[slot] && a.penaltyFlag != 0;
+    if (a.kind == KindRetirement && purpose < PurposePenalties && purpose != PurposeTaxes) {
+        const float tax = static_cast<float>(taxRate * 0.01 * taken);
+        flows.taxes += tax;
+        flows.withdrawalTaxes += tax;
+    }
+    if ((a.kind == KindTaxFree || a.kind == KindRetirement) && purpose < PurposePenalties && early)
+        flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
+    if (a.kind == KindRetirement && a.penaltyFlag == 1 && s.slots.firstWithdrawalAge[slot] == 0)
+        s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
+    const std::string name = GetText(a.name);
+    if (opt.detailedResults) line(code, "      %s from %s", Money11(taken).c_str(), name.c_str());
+    outFile.print("%5.1f\t%s\t%13.2f\n", static_cast<double>(currentAge), name.c_str(), static_cast<double>(taken));
+    return amount;
+}
+
+float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned id)
+{
+    const int position = id == NoAccount ? -1 : AccountIndexById(s, id);
+    if (position < 0) return amount;
+    Account& a = s.account(position);
+    if (IsLiquid(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
+    if (amount > 0.0f) {
+        line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!",
+             GetText(a.name).c_str(), Money11(amount).c_str());
+        if (wholeAge() > static_cast<int>(projectionStartAge) && !res.redFlags.withdrawalAccountDepleted.raised)
+            res.redFlags.withdrawalAccountDepleted = {true, wholeAge()};
+        return amount;
+    }
+    return 0;
+}
+
+void Engine::withdrawFromAccounts(float amount, int purpose, int code)
+{
+    if (currentAge < projectionStartAge) return;
+    const AccountTableTail& tail = s.accounts.tail;
+    const bool allocating = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2;
+    for (int i = 0; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        if (!IsLiquid(a.kind) || !(a.balance > 0.0f)) continue;
+        if (allocating && currentAge >= tail.assetAllocStartAge && amount >= tail.assetAllocMinimum &&
+            s.slots.assetAllocation[slotOf(a)] != 0) {
+            const float left = withdrawByAllocation(i, amount, purpose, code);
+            if (left <= 0.0f) return;
+            amount = left;
+        }
+        amount = takeFromAccount(i, amount, purpose, code);
+        if (amount <= 0.0f) return;
+    }
+    if (!(amount > 0.0f)) return;
+    // What no account could give is charged to the first Investment account.
+    const int first = firstInvestmentAccount();
+    if (first >= 0) {
+        Account& inv = s.account(first);
+        inv.balance -= amount;
+        totals.investment -= amount;
+        const std::string name = GetText(inv.name);
+        if (opt.detailedResults)
+            line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), name.c_str());
+        outFile.print("%5.1f\t%s\t%13.2f\n", static_cast<double>(currentAge), name.c_str(), static_cast<double>(amount));
+    }
+    // Without an Investment account the rest is lost, but the shortage is still flagged.
+    if (!res.redFlags.liquidDepleted.raised) res.redFlags.liquidDepleted = {true, wholeAge()};
+}
+
+void Engine::allocationShares()
+{
+    const int method = s.accounts.tail.assetAllocMethod;
+    double total = 0;
+    int n = 0;
+    for (int i = 0; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        if (s.slots.assetAllocation[slotOf(a)] != 0 && a.balance > 0.0f) {
+            total += a.balance;
+            ++n;
+        }
+    }
+    shares.fill(0.0f);
+    if (total <= 0.0) return;
+    for (int i = 0; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        if (s.slots.assetAllocation[slotOf(a)] == 0 || !(a.balance > 0.0f)) continue;
+        shares[static_cast<std::size_t>(i)] =
+            method == 1 ? static_cast<float>(a.balance / total) : static_cast<float>((100.0 / n) * 0.01);
+    }
+}
+
+float Engine::withdrawByAllocation(int firstPosition, float amount, int purpose, int code)
+{
+    allocationShares();
+    float withdrawn = 0;
+    float carry = 0;
+    for (int i = firstPosition; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        const float share = shares[static_cast<std::size_t>(i)];
+        if (s.slots.assetAllocation[slotOf(a)] == 0 || !(share > 0.0f) || !(a.balance > 0.0f)) continue;
+        const float portion = static_cast<float>(static_cast<double>(amount) * share + carry);
+        const float left = takeFromAccount(i, portion, purpose, code);
+        carry = left;
+        withdrawn += portion - left;
+        if (withdrawn >= amount) return 0;
+    }
+    if (amount - withdrawn <= 1.0f) return 0;
+    return amount - withdrawn;
+}
+
+} // namespace tv

@@ -1,0 +1,342 @@
+// Closing a year: interest, appreciation, random rates, taxes and penalties, the summaries and
+// the year's row of flows.
+#include "engine/EngineState.h"
+#include "engine/MoneyText.h"
+#include "model/Text.h"
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+// balance x rate x 0.01, stored as a float.
+float Interest(float balance, float rate)
+{
+    return static_cast<float>(static_cast<double>(balance) * rate * 0.01);
+}
+
+bool IsLiquid(unsigned kind)
+{
+    return kind == KindInvestment || kind == KindTaxFree || kind == KindRetirement;
+}
+
+} // namespace
+
+void Engine::openBalances()
+{
+    const InitialValues& iv = s.initial;
+    totals.investment = iv.investmentTotal;
+    totals.taxFree = iv.taxFreeTotal;
+    totals.retirement = iv.retirementTotal;
+    // Events before the start age may already have put property into these two.
+    totals.equity += iv.equityTotal;
+    totals.asset += iv.assetTotal;
+    for (int i = 0; i < accountCount; ++i) {
+        Account& a = s.account(i);
+        a.balance = a.initialAmount;
+        a.rate = a.initialRate;
+        s.slots.firstWithdrawalAge[slotOf(a)] = 0;
+    }
+}
+
+void Engine::clearYearFlows()
+{
+    flows.totalIncoming = 0;
+    flows.deposits = 0;
+    flows.taxableIncome = 0;
+    flows.nonTaxableIncome = 0;
+    flows.loans = 0;
+    flows.assetSales = 0;
+    flows.appreciation = 0;
+    flows.depreciation = 0;
+    flows.withdrawals = 0;
+    flows.interestPaid = 0;
+    flows.taxes = 0;
+    flows.penalties = 0;
+    loanPrincipalYear = 0;
+}
+
+void Engine::checkRetirementAge()
+{
+    // Reaching 72 with money in a retirement account that nothing has drawn on, and no
+    // distribution event in the scenario, is worth a warning.
+    if (res.redFlags.retirementAge72.raised || wholeAge() != 72 || !projected()) return;
+    for (int i = 0; i < eventCount; ++i)
+        if (s.events[static_cast<std::size_t>(i)].kind == EventRmd) return;
+    for (int i = 0; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        if (a.kind == KindRetirement && a.balance > 0.0f && s.slots.firstWithdrawalAge[slotOf(a)] == 0) {
+            res.redFlags.retirementAge72 = {true, 72};
+            return;
+        }
+    }
+}
+
+void Engine::closeYear()
+{
+    const double fraction = firstYearFraction;
+    flows.appreciation = 0;
+    flows.depreciation = 0;
+    flows.savingsInterestTaxes = 0;
+    propertyEquitySum = 0;
+    propertyAssetSum = 0;
+    shortfallRandomSum = 0;
+    shortfallFixedSum = 0;
+    shortfallCount = 0;
+
+    // Group draws happen every year, so the random sequence depends only on the ranges.
+    for (int g = 0; g < GroupCount; ++g) {
+        groupRateShown[static_cast<std::size_t>(g)] = false;
+        const float lo = s.groups.groupRandomMin[g];
+        const float hi = s.groups.groupRandomMax[g];
+        groupRandomRate[static_cast<std::size_t>(g)] = (lo != 0.0f || hi != 0.0f) ? RandomRate(lo, hi, ctx.random) : -1000.0f;
+    }
+
+    if (projected()) {
+        if (opt.detailedResults) {
+            if (opt.randomAccountRates) writeLine("  Account random interest rates in effect.", LineOrdinary);
+            else if (opt.randomGroupRates) writeLine("  Group random interest rates in effect.", LineOrdinary);
+        }
+        for (int i = 0; i < accountCount; ++i) {
+            Account& a = s.account(i);
+            const std::size_t g = a.group < GroupCount ? a.group : 0;
+            float r = a.rate;
+            bool random = false;
+            if (opt.randomGroupRates) {
+                if (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f) {
+                    r = groupRandomRate[g];
+                    random = true;
+                }
+            } else if (opt.randomAccountRates) {
+                if (a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f) {
+                    r = RandomRate(a.randomMinRate, a.randomMaxRate, ctx.random);
+                    random = true;
+                    if (a.balance > 0.0f) {
+                        ++a.rateStatCount;
+                        if (r < a.rateStatMin) a.rateStatMin = r;
+                        if (r > a.rateStatMax) a.rateStatMax = r;
+                        a.rateStatSum += r;
+                    }
+                }
+            }
+            if (a.balance <= 0.0f) continue;
+            const std::string name = GetText(a.name);
+            if (random) {
+                if (IsLiquid(a.kind)) {
+                    shortfallRandomSum += r;
+                    shortfallFixedSum += a.rate;
+                    shortfallCount += 1.0f;
+                }
+                if (opt.detailedResults) {
+                    if (opt.randomAccountRates) {
+                        writeLine(("      " + name + RateText(" rate=", r)).c_str(), LineRate);
+                    } else if (!groupRateShown[g]) {
+                        writeLine(("      " + GetText(s.groups.groupName[g]) + RateText(" rate=", r)).c_str(), LineRate);
+                        GroupRateStats& st = res.groupRates[g];
+                        st.count += 1.0f;
+                        st.sum += r;
+                        if (r < st.min) st.min = r;
+                        if (r > st.max) st.max = r;
+                        groupRateShown[g] = true;
+                    }
+                }
+            }
+            const double age = currentAge;
+            switch (a.kind) {
+            case KindInvestment:
+            case KindTaxFree:
+            case KindRetirement: {
+                const float i1 = Interest(a.balance, r);
+                const float interest = static_cast<float>(i1 * fraction);
+                if (a.kind == KindInvestment) {
+                    if (interest > 0.0f) {
+                        const float tax = static_cast<float>(static_cast<double>(interest) * taxRate * 0.01);
+                        flows.savingsInterestTaxes += tax;
+                        flows.taxes += tax;
+                    }
+                    totals.investment += interest;
+                    flows.taxableIncome += interest;
+                } else {
+                    kindTotal(a.kind) += interest;
+                    flows.nonTaxableIncome += interest;
+                }
+                a.balance += interest;
+                flows.totalIncoming += interest;
+                inFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(interest));
+                break;
+            }
+            case KindAsset:
+            case KindEquity: {
+                const float change = static_cast<float>(static_cast<double>(a.balance) * r * 0.01 * fraction);
+                if (r > 0.0f) {
+                    flows.appreciation += change;
+                    flows.totalIncoming += change;
+                    if (a.kind == KindAsset) inFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(change));
+                } else if (r < 0.0f) {
+                    flows.depreciation += change;
+                    if (a.kind == KindAsset) outFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(-change));
+                }
+                if (a.kind == KindEquity) {
+                    totals.equity += change;
+                    inFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(change));
+                } else {
+                    totals.asset += change;
+                }
+                a.balance = static_cast<float>((r * 0.01 * fraction + 1.0) * a.balance);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (opt.randomAccountRates || opt.randomGroupRates) {
+            float avgRandom = shortfallRandomSum;
+            float avgFixed = shortfallFixedSum;
+            if (shortfallCount > 0.0f) {
+                avgRandom = shortfallRandomSum / shortfallCount;
+                avgFixed = shortfallFixedSum / shortfallCount;
+            }
+            if (avgFixed > avgRandom) {
+                shortfallFlag = 1;
+                shortfallAmount = avgFixed - avgRandom;
+                ++ctx.shortfallYears;
+            } else {
+                shortfallFlag = 0;
+                shortfallAmount = 0;
+                ctx.shortfallYears = 0;
+            }
+        }
+    }
+
+    // Financed assets and property change value every year from their start.
+    for (int i = 0; i < eventCount; ++i) {
+        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (!(ev.startAge <= currentAge)) continue;
+        if (ev.kind == EventLoan) {
+            const Account* a = accountById(ev.account);
+            if (a && (a->kind == KindAsset || a->kind == KindEquity))
+                ev.currentAmount = static_cast<float>((a->rate * 0.01 + 1.0) * ev.currentAmount);
+        } else if (ev.kind == EventMortgage) {
+            const float rate = ev::appreciationRate(ev);
+            float value = ev.currentAmount;
+            const float change = static_cast<float>(rate * 0.01 * value * fraction);
+            totals.equity += change;
+            if (rate > 0.0f) {
+                flows.appreciation += change;
+                flows.totalIncoming += change;
+            } else if (rate < 0.0f) {
+                flows.depreciation += change;
+            }
+            value += change;
+            ev.currentAmount = value;
+            ev::ownedValue(ev) = ev::paidOff(ev) ? value : value - ev.amount + ev::downPayment(ev) + ev::principalPaid(ev);
+        }
+    }
+
+    // Taxes and penalties of the year.
+    if (flows.savingsInterestTaxes > 0.0f) {
+        line(LineOrdinary, "  Pay %s Tax On Savings Interest", Money13(flows.savingsInterestTaxes).c_str());
+        withdrawFromAccounts(flows.savingsInterestTaxes, PurposeTaxes, LineOrdinary);
+    }
+    if (flows.withdrawalTaxes > 0.0f) {
+        line(LineOrdinary, "  Withdrawal Taxes = %s", Money13(flows.withdrawalTaxes).c_str());
+        withdrawFromAccounts(flows.withdrawalTaxes, PurposeTaxes, LineOrdinary);
+    }
+    if (flows.penalties > 0.0f) {
+        line(LineOrdinary, "  Penalties Paid = %s", Money13(flows.penalties).c_str());
+        if (!res.redFlags.penaltyPaid.raised) res.redFlags.penaltyPaid = {true, wholeAge()};
+        withdrawFromAccounts(flows.penalties, PurposePenalties, LineOrdinary);
+    }
+    if (flows.depositTaxes > 0.0f) line(LineOrdinary, "  Deposit Taxes = %s", Money13(flows.depositTaxes).c_str());
+
+    if (opt.showSummary || opt.alwaysSummary) {
+        const float outgoing = std::fabs(flows.depreciation) + flows.withdrawals + flows.savingsInterestTaxes +
+                               flows.interestPaid + flows.penalties + flows.propertyTaxes +
+                               flows.withdrawalTaxes + flows.closingCosts;
+        auto item = [&](const char* fmt, float amount, bool always) {
+            if (always || amount > 0.0f) line(LineOrdinary, fmt, Money13(amount).c_str());
+        };
+        writeLine("Summary:", LineOrdinary);
+        item("    Total Incoming=%s", flows.totalIncoming, true);
+        item("       Deposits=%s", flows.deposits, false);
+        item("       Taxable Income=%s", flows.taxableIncome, false);
+        item("       Non Taxable Income=%s", flows.nonTaxableIncome, false);
+        item("       Loans=%s", flows.loans, false);
+        item("       Selling Assets/Property=%s", flows.assetSales, false);
+        item("       Appreciation=%s", flows.appreciation, false);
+        item("    Total Outgoing=%s", outgoing, true);
+        item("       Withdrawals=%s", flows.withdrawals, false);
+        item("       Interest Paid=%s", flows.interestPaid, false);
+        item("       Taxes on withdrawals=%s", flows.withdrawalTaxes, false);
+        item("       Taxes on savings interest=%s", flows.savingsInterestTaxes, false);
+        item("       Property taxes=%s", flows.propertyTaxes, false);
+        item("       Closing costs=%s", flows.closingCosts, false);
+        item("       Penalties Paid=%s", flows.penalties, false);
+        item("       Depreciation=%s", std::fabs(flows.depreciation), false);
+    }
+    if (opt.showAccounts) {
+        writeLine("End Of Year Account Summary:", LineOrdinary);
+        for (int i = 0; i < accountCount; ++i) {
+            const Account& a = s.account(i);
+            line(LineOrdinary, "  %s=%-20s", GetText(a.name).c_str(), Money13(a.balance).c_str());
+        }
+    }
+    writeYearFlows();
+    flows.withdrawalTaxes = 0;
+    flows.propertyTaxes = 0;
+    flows.savingsInterestTaxes = 0;
+    flows.taxes = 0;
+    flows.closingCosts = 0;
+}
+
+void Engine::writeYearFlows()
+{
+    const float lost = std::fabs(flows.depreciation) + flows.closingCosts;
+    const float outgoing = flows.withdrawals + flows.taxes + flows.interestPaid + flows.penalties + lost;
+    auto plotFlows = [&] {
+        plotFile.print("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n",
+                       static_cast<double>(flows.totalIncoming), static_cast<double>(flows.deposits),
+                       static_cast<double>(flows.taxableIncome), static_cast<double>(flows.nonTaxableIncome),
+                       static_cast<double>(outgoing), static_cast<double>(flows.withdrawals),
+                       static_cast<double>(flows.taxes), static_cast<double>(flows.interestPaid),
+                       static_cast<double>(flows.penalties), static_cast<double>(flows.loans),
+                       static_cast<double>(flows.assetSales), static_cast<double>(flows.appreciation),
+                       static_cast<double>(lost));
+    };
+    if (opt.plotRange) {
+        // The flows complete a plot line only where its balances part was written.
+        const bool inRange = !plotRangeActive || (currentAge >= plotFrom && currentAge <= plotTo);
+        if (inRange && projected()) plotFlows();
+        return;
+    }
+    if (!projected()) return;
+    plotFlows();
+    const int row = res.yearRowIndex;
+    if (row >= 0 && row < MaxYearRows) {
+        YearRow& r = res.yearTable[static_cast<std::size_t>(row)];
+        r[ColTotalIncoming] = flows.totalIncoming;
+        r[ColDeposits] = flows.deposits;
+        r[ColTaxableIncome] = flows.taxableIncome;
+        r[ColNonTaxableIncome] = flows.nonTaxableIncome;
+        r[ColTotalOutgoing] = outgoing;
+        r[ColWithdrawals] = flows.withdrawals;
+        r[ColTaxes] = flows.taxes;
+        r[ColInterestPaid] = flows.interestPaid;
+        r[ColPenalties] = flows.penalties;
+        r[ColLoans] = flows.loans;
+        r[ColAssetSales] = flows.assetSales;
+        r[ColAppreciation] = flows.appreciation;
+        r[ColDepreciation] = lost;
+    }
+    const double age = currentAge;
+    bigFile.print("%5.1f\t%s\t2\t%13.2f\n", age, "Interest Earned",
+                  static_cast<double>(flows.taxableIncome + flows.nonTaxableIncome));
+    bigFile.print("%5.1f\t%s\t2\t%13.2f\n", age, "Equity", static_cast<double>(flows.assetSales));
+    bigFile.print("%5.1f\t%s\t2\t%13.2f\n", age, "Appreciation", static_cast<double>(flows.appreciation));
+    bigFile.print("%5.1f\t%s\t6\t%13.2f\n", age, "Taxes", static_cast<double>(flows.taxes));
+    bigFile.print("%5.1f\t%s\t6\t%13.2f\n", age, "Interest Paid", static_cast<double>(flows.interestPaid));
+    bigFile.print("%5.1f\t%s\t6\t%13.2f\n", age, "Penalties", static_cast<double>(flows.penalties));
+}
+
+} // namespace tv
