@@ -2,6 +2,7 @@
 #include "engine/Projection.h"
 
 #include "engine/EngineState.h"
+#include "engine/EventDescriptions.h"
 #include "engine/MoneyText.h"
 #include "model/Text.h"
 
@@ -63,8 +64,11 @@ const char Dashes[] =
 // The scenario description at the head of a results or print file.
 void WriteScenarioDescription(Engine& e)
 {
-    // Hook: the event descriptions are written here once their writer is in the tree.
-    (void)e;
+    DescribeEvents(e.s, [&e](const std::string& text, int) {
+        e.resultsFile.write(text.data(), text.size());
+        e.resultsFile.write("\n", 1);
+        return 0;
+    });
 }
 
 } // namespace
