@@ -1,0 +1,570 @@
+#include "model/DelimitedImport.h"
+
+#include "model/Text.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t ImportNameMax = 28;  // longest account name an import produces
+constexpr std::size_t UpdateNameMax = 30;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsLetterOrDigit(char c)
+{
+    auto u = static_cast<unsigned char>(c);
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || u >= 0x80;
+}
+
+// "Balance" anywhere except as the start of "Balanced".
+bool HasBalanceWord(std::string_view line)
+{
+    for (std::size_t at = line.find("Balance"); at != std::string_view::npos;
+         at = line.find("Balance", at + 1)) {
+        std::size_t next = at + 7;
+        if (next >= line.size() || line[next] != 'd') return true;
+    }
+    return false;
+}
+
+bool Contains(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+
+// Cuts to at most n bytes without leaving half of a UTF-8 sequence at the end.
+void CutText(std::string& text, std::size_t n)
+{
+    if (text.size() <= n) return;
+    std::size_t cut = n;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Turns the bytes of a file into input lines, chunk by chunk, so that a file of any size is read
+// in constant memory.
+class LineReader {
+public:
+    explicit LineReader(std::function<void(std::string_view)> emit) : emit_(std::move(emit)) {}
+
+    void feed(std::string_view bytes)
+    {
+        if (!started_) {
+            head_.append(bytes);
+            if (head_.size() < 3) return;
+            start();
+            return;
+        }
+        if (encoding_ == Encoding::Bytes) {
+            for (char c : bytes) put(c);
+        } else {
+            decodeUtf16(bytes);
+        }
+    }
+
+    void finish()
+    {
+        if (!started_) start();
+        if (encoding_ != Encoding::Bytes && (oddByte_ || highSurrogate_)) AppendUtf8(utf8_, 0xFFFD);
+        for (char c : utf8_) put(c);
+        utf8_.clear();
+        if (!line_.empty()) emit_(line_);
+        line_.clear();
+    }
+
+private:
+    enum class Encoding { Bytes, Utf16Le, Utf16Be };
+
+    void start()
+    {
+        started_ = true;
+        std::string head;
+        head.swap(head_);
+        std::string_view rest = head;
+        if (rest.substr(0, 3) == "\xEF\xBB\xBF") {
+            rest.remove_prefix(3);
+        } else if (rest.substr(0, 2) == "\xFF\xFE") {
+            encoding_ = Encoding::Utf16Le;
+            rest.remove_prefix(2);
+        } else if (rest.substr(0, 2) == "\xFE\xFF") {
+            encoding_ = Encoding::Utf16Be;
+            rest.remove_prefix(2);
+        }
+        feed(rest);
+    }
+
+    void decodeUtf16(std::string_view bytes)
+    {
+        for (char c : bytes) {
+            if (!oddByte_) {
+                pending_ = static_cast<unsigned char>(c);
+                oddByte_ = true;
+                continue;
+            }
+            oddByte_ = false;
+            auto second = static_cast<unsigned char>(c);
+            std::uint32_t unit = encoding_ == Encoding::Utf16Le ? (pending_ | (second << 8)) : ((pending_ << 8) | second);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                if (highSurrogate_) AppendUtf8(utf8_, 0xFFFD);
+                highSurrogate_ = unit;
+                continue;
+            }
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                if (highSurrogate_) {
+                    AppendUtf8(utf8_, 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
+                    highSurrogate_ = 0;
+                } else {
+                    AppendUtf8(utf8_, 0xFFFD);
+                }
+                continue;
+            }
+            if (highSurrogate_) {
+                AppendUtf8(utf8_, 0xFFFD);
+                highSurrogate_ = 0;
+            }
+            AppendUtf8(utf8_, unit);
+        }
+        for (char c : utf8_) put(c);
+        utf8_.clear();
+    }
+
+    void put(char c)
+    {
+        if (c == '\r' || c == '\n') {
+            bool crlf = c == '\n' && afterCr_;
+            afterCr_ = c == '\r';
+            if (!crlf && !afterSplit_) emit_(line_);
+            line_.clear();
+            afterSplit_ = false;
+            return;
+        }
+        afterCr_ = false;
+        afterSplit_ = false;
+        if (c == '\0') return;
+        line_ += c;
+        if (line_.size() == DelimitedLineMax) {
+            emit_(line_);
+            line_.clear();
+            afterSplit_ = true; // a line end right after a split ends the same line
+        }
+    }
+
+    std::function<void(std::string_view)> emit_;
+    bool started_ = false;
+    std::string head_;
+    Encoding encoding_ = Encoding::Bytes;
+    bool oddByte_ = false;
+    std::uint32_t pending_ = 0;
+    std::uint32_t highSurrogate_ = 0;
+    std::string utf8_;
+    std::string line_;
+    bool afterCr_ = false;
+    bool afterSplit_ = false;
+};
+
+// The amount as a float, or nothing when it does not fit one (a run of digits too long for any
+// real balance).
+std::optional<float> ParseAmount(const std::string& text)
+{
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (ec == std::errc::invalid_argument) return 0.0f; // "-" or "." alone read as zero
+    if (ec != std::errc() || !std::isfinite(value) ||
+        std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+struct NameAmount {
+    std::string name;
+    std::string amount;
+};
+
+// Splits an intermediate line at its last tab.
+std::optional<NameAmount> SplitAtLastTab(std::string_view line)
+{
+    std::size_t tab = line.rfind('\t');
+    if (tab == std::string_view::npos) return std::nullopt;
+    return NameAmount{std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))};
+}
+
+const char* Capitalised(char delimiter) { return delimiter == TabDelimiter ? "Tabout.tmp" : "Csvout.tmp"; }
+
+const Message AccountLimit{"Account Error", "Number of accounts exceed limit."};
+
+// Puts an imported account into record `index`, keeping the record's slot.
+void FillImportedAccount(Scenario& s, int index, const std::string& name, float amount)
+{
+    Account& a = s.account(index);
+    std::uint16_t slot = a.slot;
+    a = Account{};
+    a.slot = slot;
+    SetText(a.name, name);
+    SetText(a.accessOrderText, std::to_string(index));
+    a.initialAmount = amount;
+    a.balance = amount;
+    a.initialRate = 10.0f;
+    a.rate = 10.0f;
+    a.kind = KindInvestment;
+    a.randomMinRate = 0.0f;
+    a.randomMaxRate = 20.0f;
+    a.penaltyFlag = 0;
+    if (slot < MaxAccounts) {
+        s.slots.assetAllocation[slot] = 0;
+        s.slots.rmdAssignment[slot] = 0;
+    }
+}
+
+// Gives the record at the end of the table a new id and counts it.
+void ConfirmImportedAccount(Scenario& s)
+{
+    AccountTableTail& tail = s.accounts.tail;
+    if (tail.nextAccountId >= 30000) tail.nextAccountId = 10;
+    auto inUse = [&](std::uint32_t id) {
+        for (int i = 0; i < s.accountCount(); ++i)
+            if (s.account(i).id == id) return true;
+        return false;
+    };
+    while (inUse(tail.nextAccountId)) ++tail.nextAccountId;
+    s.account(s.accountCount()).id = static_cast<std::uint16_t>(tail.nextAccountId);
+    ++s.accounts.count;
+    ++tail.nextAccountId;
+}
+
+// Adds an account for a line, asking the account dialog; true when it was counted.
+bool AddImportedAccount(Scenario& s, const std::string& name, float amount, const ImportCallbacks& cb)
+{
+    int index = s.accountCount();
+    FillImportedAccount(s, index, name, amount);
+    ImportReview answer = cb.review ? cb.review(s, index) : ImportReview::Accept;
+    if (answer == ImportReview::Cancel) return false;
+    ConfirmImportedAccount(s);
+    return true;
+}
+
+bool Ask(const ImportCallbacks& cb, const Message& question) { return !cb.ask || cb.ask(question); }
+
+void Show(const ImportCallbacks& cb, const Message& message)
+{
+    if (cb.show) cb.show(message);
+}
+
+// Removes the record at `index`; later records move up and the freed record at the end keeps
+// the removed slot, so every slot stays owned by exactly one record.
+void RemoveAccountRecord(Scenario& s, int index)
+{
+    int count = s.accountCount();
+    std::uint16_t slot = s.account(index).slot;
+    for (int i = index; i + 1 < count; ++i) s.account(i) = s.account(i + 1);
+    Account& last = s.account(count - 1);
+    last = Account{};
+    SetText(last.accessOrderText, " ");
+    last.slot = slot;
+    s.accounts.count = static_cast<std::int16_t>(count - 1);
+}
+
+} // namespace
+
+const char* IntermediateFileName(char delimiter) { return delimiter == TabDelimiter ? "tabout.tmp" : "csvout.tmp"; }
+
+bool IsSkippedLine(std::string_view line)
+{
+    if (line.size() < 7) return true;
+    for (std::string_view word : {"LIABILI", "Liabili", "Net Wor", "Total", "TOTAL"})
+        if (Contains(line, word)) return true;
+    return HasBalanceWord(line);
+}
+
+bool IsSkippedIntermediateLine(std::string_view line)
+{
+    return Contains(line, "LIABILI") || Contains(line, "TOTAL") || HasBalanceWord(line);
+}
+
+void CleanAccountName(std::string& text)
+{
+    if (!text.empty() && text.front() == '"') text.front() = ' ';
+    if (!text.empty() && text.back() == '"') text.back() = ' ';
+    while (!text.empty() && !IsLetterOrDigit(text.back())) text.pop_back();
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] == ' ') ++lead;
+    text.erase(0, lead);
+}
+
+void CleanAmountText(std::string& text)
+{
+    std::string kept;
+    int parentheses = 0;
+    for (char c : text) {
+        if (c == ',') continue;
+        if (c == '(' || c == ')') {
+            ++parentheses;
+            continue;
+        }
+        kept += c;
+    }
+    if (parentheses == 2) kept.insert(kept.begin(), '-');
+    std::size_t lead = 0;
+    while (lead < kept.size() && kept[lead] == ' ') ++lead;
+    kept.erase(0, lead);
+    while (kept.size() >= 2 && !IsDigit(kept.back()) && kept.back() != '-') kept.pop_back();
+    for (char c : kept) {
+        if (!IsDigit(c) && c != '-' && c != ',' && c != '.') {
+            kept.clear();
+            break;
+        }
+    }
+    text = std::move(kept);
+}
+
+std::vector<std::string> SplitDelimitedText(std::string_view content)
+{
+    std::vector<std::string> lines;
+    LineReader reader([&](std::string_view line) { lines.emplace_back(line); });
+    reader.feed(content);
+    reader.finish();
+    return lines;
+}
+
+std::optional<std::string> NormaliseLine(std::string_view line, char delimiter)
+{
+    if (IsSkippedLine(line)) return std::nullopt;
+
+    // The amount is the last field; a quoted amount may hold the delimiter and commas.
+    std::optional<std::size_t> amountStart;
+    for (std::size_t i = line.size(); i-- > 0;) {
+        char c = line[i];
+        if (c == '"') {
+            std::size_t open = i > 0 ? line.rfind('"', i - 1) : std::string_view::npos;
+            if (open != std::string_view::npos) amountStart = open + 1;
+            break;
+        }
+        if (c == delimiter || c == '.' || c == ',') break;
+    }
+    if (!amountStart) {
+        std::size_t last = line.rfind(delimiter);
+        if (last == std::string_view::npos) return std::nullopt;
+        amountStart = last + 1;
+    }
+
+    // The name is the first field. A delimiter inside double quotes belongs to the name, as in
+    // "Smith, John",100.00; without a closing quote the first delimiter ends it.
+    std::size_t nameEnd = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == delimiter && !quoted) {
+            nameEnd = i;
+            break;
+        }
+    }
+    if (nameEnd == std::string_view::npos) nameEnd = line.find(delimiter);
+    if (nameEnd == std::string_view::npos) return std::nullopt;
+
+    std::string name(line.substr(0, nameEnd));
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    if (name.size() < 2) return std::nullopt;
+    CutText(name, ImportNameMax);
+
+    std::string amount(line.substr(*amountStart));
+    CleanAmountText(amount);
+    if (amount.size() < 2) return std::nullopt;
+    return name + '\t' + amount;
+}
+
+std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input, char delimiter,
+                                              const std::filesystem::path& workDir)
+{
+    const Message inputError{"File Open Error", Format("Cannot open %s.", input.string().c_str())};
+    std::error_code ec;
+    if (std::filesystem::is_directory(input, ec)) return inputError;
+    std::ifstream in(input, std::ios::binary);
+    if (!in) return inputError;
+
+    // Built in memory first so that an input that is itself the intermediate file survives.
+    std::string out;
+    LineReader reader([&](std::string_view line) {
+        if (auto normal = NormaliseLine(line, delimiter)) {
+            out += *normal;
+            out += '\n';
+        }
+    });
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        reader.feed(std::string_view(chunk, static_cast<std::size_t>(in.gcount())));
+    reader.finish();
+    in.close();
+
+    const char* name = IntermediateFileName(delimiter);
+    std::ofstream file(workDir / name, std::ios::binary | std::ios::trunc);
+    if (!file) return Message{"File Open Error", Format("Cannot open %s", name)};
+    file << out;
+    file.close();
+    if (!file) return Message{"File Open Error", Format("Cannot open %s", name)};
+    return std::nullopt;
+}
+
+ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& input, char delimiter,
+                                    const std::filesystem::path& workDir, const ImportCallbacks& cb)
+{
+    ImportResult result;
+    if (auto failure = NormaliseDelimitedFile(input, delimiter, workDir)) {
+        result.stop = failure;
+        return result;
+    }
+    std::ifstream in(workDir / IntermediateFileName(delimiter), std::ios::binary);
+    if (!in) {
+        result.stop = Message{"File Open Error", Format("Cannot open %s file.", Capitalised(delimiter))};
+        return result;
+    }
+
+    for (int i = 0; i < MaxAccounts; ++i) {
+        s.slots.assetAllocation[i] = 0;
+        s.slots.firstWithdrawalAge[i] = 0;
+        s.slots.rmdAssignment[i] = 0;
+        for (auto& table : s.slots.spareTables) table[i] = 0;
+    }
+    s.slots.table1StartAge = 70;
+    s.slots.table2StartAge = 70;
+    s.slots.table3StartAge = 70;
+    for (int t = 0; t < RmdTableCount; ++t) SetText(s.slots.tableDescription[t], "IRA " + std::to_string(t + 1));
+
+    std::string line;
+    while (std::getline(in, line)) {
+        if (IsSkippedIntermediateLine(line)) continue;
+        auto parts = SplitAtLastTab(line);
+        if (!parts || parts->name.size() < 2 || parts->amount.size() < 2) continue;
+        CleanAccountName(parts->name);
+        CleanAmountText(parts->amount);
+        if (parts->name.size() < 2 || parts->amount.size() < 3) continue;
+        CutText(parts->name, ImportNameMax);
+        auto amount = ParseAmount(parts->amount);
+        if (!amount) continue;
+        if (s.accountCount() >= MaxAccounts) {
+            result.stop = AccountLimit;
+            break;
+        }
+        if (AddImportedAccount(s, parts->name, *amount, cb)) ++result.accountsAdded;
+    }
+    if (result.changed()) RecomputeInitialTotals(s);
+    return result;
+}
+
+ImportResult UpdateAccountsFromFile(Scenario& s, const std::filesystem::path& input, char delimiter,
+                                    const std::filesystem::path& workDir, const ImportCallbacks& cb)
+{
+    ImportResult result;
+    if (auto failure = NormaliseDelimitedFile(input, delimiter, workDir)) {
+        result.stop = failure;
+        return result;
+    }
+    const auto intermediate = workDir / IntermediateFileName(delimiter);
+    const Message openError{"File Open Error", Format("Cannot open the %s file.", Capitalised(delimiter))};
+    std::ifstream in(intermediate, std::ios::binary);
+    if (!in) {
+        result.stop = openError;
+        return result;
+    }
+
+    auto countNamed = [&](const std::string& name) {
+        int n = 0;
+        for (int i = 0; i < s.accountCount(); ++i)
+            if (GetText(s.account(i).name) == name) ++n;
+        return n;
+    };
+
+    int found = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto parts = SplitAtLastTab(line);
+        if (!parts) continue;
+        CleanAccountName(parts->name);
+        found += countNamed(parts->name);
+    }
+    in.close();
+    if (found == 0) {
+        result.stop = Message{"Possible incorrect file type.",
+                              Format("Found 0 accounts in the file %s.\nPlease make sure this is the "
+                                     "correct delimited file type.",
+                                     input.string().c_str())};
+        return result;
+    }
+    if (found > s.accountCount()) found = s.accountCount();
+    if (!Ask(cb, {"Updating Accounts",
+                  Format("Updating %d out of %d accounts.\nDo you wish to continue?", found, s.accountCount())})) {
+        result.declined = true;
+        return result;
+    }
+
+    in.open(intermediate, std::ios::binary);
+    if (!in) {
+        result.stop = openError;
+        return result;
+    }
+    while (std::getline(in, line)) {
+        if (IsSkippedLine(line)) continue;
+        auto parts = SplitAtLastTab(line);
+        if (!parts) continue;
+        CleanAccountName(parts->name);
+        if (parts->name.size() < 2) continue;
+        CutText(parts->name, UpdateNameMax);
+        CleanAmountText(parts->amount);
+        if (parts->amount.size() < 2) continue;
+        auto amount = ParseAmount(parts->amount);
+        if (!amount) continue;
+
+        bool matched = false;
+        for (int i = 0; i < s.accountCount(); ++i) {
+            if (GetText(s.account(i).name) != parts->name) continue;
+            s.account(i).initialAmount = *amount;
+            ++result.accountsUpdated;
+            matched = true;
+        }
+        if (matched) continue;
+        if (!Ask(cb, {"New Account Found", Format("Account %s is not an existing account.\nDo you wish to add it?",
+                                                  parts->name.c_str())}))
+            continue;
+        if (s.accountCount() >= MaxAccounts) {
+            Show(cb, AccountLimit);
+            continue;
+        }
+        CutText(parts->name, ImportNameMax);
+        if (AddImportedAccount(s, parts->name, *amount, cb)) ++result.accountsAdded;
+    }
+
+    for (int i = 0; i + 1 < s.accountCount();) {
+        if (GetText(s.account(i).name) == GetText(s.account(i + 1).name)) {
+            RemoveAccountRecord(s, i + 1);
+            ++result.duplicatesRemoved;
+        } else {
+            ++i;
+        }
+    }
+    if (result.changed()) RecomputeInitialTotals(s);
+    return result;
+}
+
+} // namespace tv

@@ -1,0 +1,117 @@
+#include "model/Preferences.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace tv {
+
+namespace {
+
+int ClampEdge(int edge) { return edge < WindowEdgeMin || edge > WindowEdgeMax ? WindowEdgeMin : edge; }
+
+int ClampSize(int size) { return size < 1 || size > WindowSizeMax ? 0 : size; }
+
+int Distance(int a, int b)
+{
+    long long d = static_cast<long long>(a) - b;
+    if (d < 0) d = -d;
+    return d > WindowSizeMax ? WindowSizeMax : static_cast<int>(d);
+}
+
+void DefaultMargins(SettingsBlock& s)
+{
+    s.marginLeft = DefaultMarginLeft;
+    s.marginTop = DefaultMarginTop;
+    s.marginRight = DefaultMarginRight;
+    s.marginBottom = DefaultMarginBottom;
+    s.printOrientation = 1;
+}
+
+} // namespace
+
+SettingsBlock DefaultPreferences()
+{
+    SettingsBlock s{};
+    DefaultMargins(s);
+    s.windowLeft = WindowEdgeMin;
+    s.windowTop = WindowEdgeMin;
+    return s;
+}
+
+SettingsBlock ReadPreferences(const std::filesystem::path& dir)
+{
+    SettingsBlock s = DefaultPreferences();
+    std::ifstream in(dir / PreferencesFileName, std::ios::binary);
+    if (in) {
+        SettingsBlock read{};
+        if (in.read(reinterpret_cast<char*>(&read), sizeof read)) {
+            // Margins and orientation come from the scenario that is opened, not from here.
+            s = read;
+            DefaultMargins(s);
+        }
+    }
+    s.windowLeft = ClampEdge(s.windowLeft);
+    s.windowTop = ClampEdge(s.windowTop);
+    s.windowWidth = ClampSize(s.windowWidth);
+    s.windowHeight = ClampSize(s.windowHeight);
+    s.colourBanding = 1;
+    return s;
+}
+
+bool WritePreferences(const std::filesystem::path& dir, const SettingsBlock& live, const WindowRect& window)
+{
+    SettingsBlock s = live;
+    s.windowLeft = window.left;
+    s.windowTop = window.top;
+    s.windowWidth = Distance(window.right, window.left);
+    s.windowHeight = Distance(window.top, window.bottom);
+    std::ofstream out(dir / PreferencesFileName, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(&s), sizeof s);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+void CopySettingsForSave(const SettingsBlock& live, int currentWindowWidth, SettingsBlock& scenarioCopy)
+{
+    scenarioCopy.windowWidth = currentWindowWidth;
+    scenarioCopy.marginLeft = live.marginLeft;
+    scenarioCopy.marginTop = live.marginTop;
+    scenarioCopy.marginRight = live.marginRight;
+    scenarioCopy.marginBottom = live.marginBottom;
+    scenarioCopy.printOrientation = live.printOrientation;
+    scenarioCopy.reportColumns = live.reportColumns;
+    scenarioCopy.reportBanding = live.reportBanding;
+    scenarioCopy.reportBoxes = live.reportBoxes;
+}
+
+void TakeSettingsFromScenario(const SettingsBlock& scenarioCopy, bool blockPresent, SettingsBlock& live)
+{
+    if (!blockPresent) {
+        DefaultMargins(live);
+        return;
+    }
+    live.marginLeft = scenarioCopy.marginLeft;
+    live.marginTop = scenarioCopy.marginTop;
+    live.marginRight = scenarioCopy.marginRight;
+    live.marginBottom = scenarioCopy.marginBottom;
+    live.printOrientation = scenarioCopy.printOrientation;
+    live.reportColumns = scenarioCopy.reportColumns;
+    live.reportBanding = scenarioCopy.reportBanding;
+    live.reportBoxes = scenarioCopy.reportBoxes;
+}
+
+void SetDefaultFonts(SettingsBlock& settings, bool on)
+{
+    settings.defaultFonts = on ? 1 : 0;
+    settings.defaultFontsCopy = on ? 1 : 0;
+}
+
+float ValueLineSpacing(int points)
+{
+    if (points >= 14) return 2.0f;
+    if (points > 12) return 0.5f;
+    return 0.0f;
+}
+
+} // namespace tv

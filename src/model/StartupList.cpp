@@ -1,0 +1,181 @@
+#include "model/StartupList.h"
+
+#include "model/Text.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <istream>
+
+namespace tv {
+
+namespace {
+
+constexpr int RecentCommandIds[RecentCount] = {602, 603, 604, 605, 606, 609};
+constexpr int CounterWrap = 9;
+
+bool HasControlCharacter(const std::string& text)
+{
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return true;
+    }
+    return false;
+}
+
+// One line of the file, up to its newline; characters past StartupLineMax are read and dropped
+// so that a file without newlines cannot make us hold it all. A line with control characters
+// (binary junk) reads as empty.
+bool ReadLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < StartupLineMax + 1) line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > StartupLineMax) line.resize(StartupLineMax);
+    if (HasControlCharacter(line)) line.clear();
+    return any;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Scans one whitespace-led number the way "%f" / "%d" would; false stops the scan.
+template <typename T>
+bool ScanNumber(std::string_view& rest, T& out)
+{
+    std::size_t i = 0;
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
+    if (i < rest.size() && rest[i] == '+') ++i;
+    T value{};
+    auto [end, ec] = std::from_chars(rest.data() + i, rest.data() + rest.size(), value);
+    if (ec != std::errc()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;
+    }
+    out = value;
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    return true;
+}
+
+// Values not scanned keep what the list held.
+void ScanValues(const std::string& line, StartupList& list, float& counter)
+{
+    std::string_view rest = line;
+    float* floats[8] = {&counter, &list.rangeTrackers[0], &list.rangeTrackers[1], &list.storedValue4,
+                        &list.rangeTrackers[2], &list.rangeTrackers[3], &list.rangeTrackers[4], &list.storedValue8};
+    for (float* f : floats)
+        if (!ScanNumber(rest, *f)) return;
+    ScanNumber(rest, list.storedValue9);
+}
+
+std::string ValuesLine(const StartupList& list, int counter)
+{
+    return Format("%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %1d\n", static_cast<double>(counter),
+                  static_cast<double>(list.rangeTrackers[0]), static_cast<double>(list.rangeTrackers[1]),
+                  static_cast<double>(list.storedValue4), static_cast<double>(list.rangeTrackers[2]),
+                  static_cast<double>(list.rangeTrackers[3]), static_cast<double>(list.rangeTrackers[4]),
+                  static_cast<double>(list.storedValue8), list.storedValue9);
+}
+
+// A name that would break the line structure of the file is written as an empty line.
+std::string AsLine(const std::string& name) { return HasControlCharacter(name) ? std::string() : name; }
+
+bool WriteWhole(const std::filesystem::path& file, const std::string& content)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << content;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadStartupList(const std::filesystem::path& dir, StartupList& list)
+{
+    const auto file = dir / StartupListFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        list.startCounter = 0;
+        list.currentScenario.clear();
+        for (auto& entry : list.recent) entry.clear();
+        WriteWhole(file, "\n" + ValuesLine(list, list.startCounter + 1) + std::string(RecentCount, '\n'));
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+
+    std::string line;
+    ReadLine(in, list.currentScenario);
+    float counter = static_cast<float>(list.startCounter);
+    if (ReadLine(in, line)) ScanValues(line, list, counter);
+    for (auto& entry : list.recent) ReadLine(in, entry);
+    in.close();
+
+    list.startCounter = counter >= 0.0f && counter < static_cast<float>(CounterWrap) ? static_cast<int>(counter) : 0;
+
+    std::string content = AsLine(list.currentScenario) + "\n" + ValuesLine(list, list.startCounter + 1);
+    for (const auto& entry : list.recent) content += AsLine(entry) + "\n";
+    WriteWhole(file, content);
+    return true;
+}
+
+bool WriteStartupList(const std::filesystem::path& dir, const StartupList& list)
+{
+    std::string content = AsLine(list.currentScenario) + "\n" + ValuesLine(list, list.startCounter);
+    for (const auto& entry : list.recent)
+        if (entry.size() >= 2 && !HasControlCharacter(entry)) content += entry + "\n";
+    return WriteWhole(dir / StartupListFileName, content);
+}
+
+void AddRecentScenario(StartupList& list, const std::string& previousName)
+{
+    if (previousName.size() <= 3) return;
+    auto& r = list.recent;
+    for (int i = RecentCount - 1; i > 0; --i) r[i] = r[i - 1];
+    r[0] = previousName;
+    for (int i = 0; i < RecentCount - 1; ++i) {
+        if (r[i].empty()) continue;
+        for (int j = i + 1; j < RecentCount;) {
+            if (EqualIgnoringCase(r[j], r[i])) {
+                for (int k = j; k + 1 < RecentCount; ++k) r[k] = r[k + 1];
+                r[RecentCount - 1].clear();
+            } else {
+                ++j;
+            }
+        }
+    }
+}
+
+std::vector<RecentMenuItem> RecentMenuItems(const StartupList& list)
+{
+    std::vector<RecentMenuItem> items;
+    for (int i = 0; i < RecentCount && !list.recent[i].empty(); ++i)
+        items.push_back({RecentCommandIds[i], Format("(%d) ", i + 1) + list.recent[i]});
+    if (!items.empty()) items.push_back({RecentSeparatorId, std::string(), true});
+    return items;
+}
+
+int RecentEntryForCommand(int commandId)
+{
+    for (int i = 0; i < RecentCount; ++i)
+        if (RecentCommandIds[i] == commandId) return i;
+    return -1;
+}
+
+} // namespace tv
