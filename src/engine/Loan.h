@@ -10,6 +10,7 @@ float PowerInt(float x, int n);
 
 // Level monthly payment of an amortised loan: principal x r / (1 - 1 / (1 + r)^n).
 // r is the periodic rate as a fraction (yearly % x 0.01 / 12), n the number of payments.
+// A rate of 0 spreads the principal evenly over the payments.
 float monthlyPayment(float principal, float r, int n);
 
 // What one range of loan months pays.

@@ -1,0 +1,246 @@
+#include "calculators/Refinance.h"
+
+#include "calculators/MortgageCalculators.h"
+#include "engine/Loan.h"
+#include "engine/MoneyText.h"
+#include "model/Text.h"
+
+#include <fstream>
+#include <memory>
+
+namespace tv {
+
+const std::array<const char*, 9> RefinanceDetailColumns = {
+    "Net Worth", "Savings",   "Equity",          "+Diff. in Mon. Pay.", "+Principal",
+    "-Interest", "+Tax Savings", "+Savings Interest", "-Tax on Interest"};
+
+namespace {
+
+const char* const YearsTooFew = "The number of years be greater than 0.";
+const char* const YearsTooMany = "The number of years be less than 50.";
+
+std::optional<Message> CheckYears(int years)
+{
+    if (years < 1) return Message{"Number of Years Error!", YearsTooFew};
+    if (years > 50) return Message{"Number of Years Error!", YearsTooMany};
+    return std::nullopt;
+}
+
+std::string Field12(float v)
+{
+    return Format("%-12.2f", static_cast<double>(v));
+}
+
+// One side of the comparison: the existing mortgage (O) or the refinanced one (R).
+struct Side {
+    float savings = 0, equity = 0;
+    float principal = 0, interest = 0;
+    float yearPrincipal = 0, yearInterest = 0, yearSavingsInterest = 0;
+    float taxSavings = 0, taxOnInterest = 0;
+
+    void clearYear() { yearPrincipal = yearInterest = yearSavingsInterest = 0; }
+
+    // A month at or after the refinancing. `paying` while the mortgage still runs.
+    void month(float monthPrincipal, float payment, bool paying, float s)
+    {
+        principal = monthPrincipal;
+        interest = payment - principal;
+        if (interest < 0.0f) interest = 0.0f;
+        yearPrincipal = yearPrincipal + principal;
+        if (paying) {
+            equity = equity + principal;
+            savings = savings - payment;
+        } else {
+            interest = 0.0f;
+        }
+        yearInterest = yearInterest + interest;
+        yearSavingsInterest = yearSavingsInterest + savings * s;
+        savings = savings + savings * s;
+    }
+
+    void closeYear(float t, bool taxSavingsDue)
+    {
+        taxSavings = yearInterest * t;
+        taxOnInterest = yearSavingsInterest * t;
+        savings = savings - taxOnInterest;
+        if (taxSavingsDue) savings = savings + taxSavings;
+    }
+};
+
+RefinanceDetailRow DetailRow(std::string label, float position, const Side& side, float payDiff,
+                             float principal, float interest, float savingsInterest)
+{
+    RefinanceDetailRow row;
+    row.label = std::move(label);
+    const float v[9] = {position, side.savings, side.equity, payDiff, principal,
+                        interest, side.taxSavings, savingsInterest, side.taxOnInterest};
+    for (int i = 0; i < 9; ++i) row.values[i] = Format("%16.2f", static_cast<double>(v[i]));
+    return row;
+}
+
+} // namespace
+
+float RemainingPrincipalAt(float amount, float ratePercent, int years, int startAge,
+                           int refinanceAge, float cashOut)
+{
+    const float r = MonthlyRate(ratePercent);
+    const int n = years * 12;
+    float paid = 0.0f;
+    int m = 0;
+    bool reached = false;
+    for (int age = startAge; age < startAge + years && !reached; ++age) {
+        for (int k = 0; k < 12; ++k, ++m) {
+            if (age >= refinanceAge) {
+                reached = true;
+                break;
+            }
+            paid = paid + monthPrincipal(amount, r, n, m);
+        }
+    }
+    return amount - paid + cashOut;
+}
+
+CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,
+                                              const std::filesystem::path& dir)
+{
+    CalcOutcome<RefinanceResult> out;
+    RefinanceResult& res = out.result;
+
+    const int startAge = FieldInt(in.startAge);
+    if ((out.failure = CheckRange(startAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    const float amount = FieldFloat(in.amount);
+    if ((out.failure = CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
+    const float rate = FieldFloat(in.rate);
+    if ((out.failure = CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    const int years = FieldInt(in.years);
+    if ((out.failure = CheckYears(years))) return out;
+    const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
+    if ((out.failure = CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    if (refinanceAge < startAge) {
+        out.failure = Message{"Age Error!", "The age at refinancing must be greater the the age "
+                                            "of the orginal mortgage."};
+        return out;
+    }
+    float refinanced = FieldFloat(in.refinancedAmount);
+    const float cashOut = FieldFloat(in.cashOut);
+    if (!(refinanced > 0.0f)) {
+        refinanced = RemainingPrincipalAt(amount, rate, years, startAge, refinanceAge, cashOut);
+        res.refinancedAmountField = Field12(refinanced);
+    }
+    const float newRate = FieldFloat(in.newRate);
+    if ((out.failure = CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    const int newYears = FieldInt(in.newYears);
+    if ((out.failure = CheckYears(newYears))) return out;
+    const float closingCosts = FieldFloat(in.closingCosts);
+    const float points = FieldFloat(in.points);
+    const float taxRate = FieldFloat(in.taxRate);
+    if ((out.failure = CheckRange(taxRate, 1, 100, "RATE ERROR",
+                                  Format("The Tax Rate must be between %-7.2f%% and %-7.2f%%.", 1.0,
+                                         100.0)
+                                      .c_str())))
+        return out;
+    const float savingsRate = FieldFloat(in.savingsRate);
+    if ((out.failure = CheckRange(savingsRate, -200, 200, "RATE ERROR",
+                                  Format("The Savings Rate must be between %-7.2f%% and %-7.2f%%.",
+                                         -200.0, 200.0)
+                                      .c_str())))
+        return out;
+
+    if (in.includeClosingCosts) refinanced = refinanced + closingCosts;
+    if (in.includePoints) refinanced = static_cast<float>(refinanced * (1 + points * 0.01));
+
+    const float rateO = MonthlyRate(rate);
+    const int monthsO = years * 12;
+    const float rateR = MonthlyRate(newRate);
+    const int monthsR = newYears * 12;
+    const float paymentO = monthlyPayment(amount, rateO, monthsO);
+    res.paymentExisting = MoneyText(Format("%-9.2f", static_cast<double>(paymentO)));
+    const float totalCosts = static_cast<float>(points * 0.01 * refinanced + closingCosts);
+    res.totalCosts = Field12(totalCosts);
+    const float paymentR = monthlyPayment(refinanced, rateR, monthsR);
+    res.paymentRefinanced = Field12(paymentR);
+    res.refinancedAmount = Field12(refinanced);
+    const float paymentMax = paymentO > paymentR ? paymentO : paymentR;
+    const float s = static_cast<float>(savingsRate * 0.01 * (1.0 / 12));
+    const float t = static_cast<float>(taxRate * 0.01);
+    const float keptCash = in.cashOutAsSavings ? cashOut : 0.0f;
+
+    Side o, r;
+    o.savings = totalCosts;
+    r.savings = keptCash;
+    auto positionO = [&] { return o.savings + o.equity; };
+    auto positionR = [&] { return r.savings + r.equity - keptCash; };
+
+    std::unique_ptr<std::ofstream> graph;
+    if (mode == RefinanceMode::Graph) {
+        graph = std::make_unique<std::ofstream>(dir / "ref.tmp", std::ios::trunc);
+        if (!*graph) {
+            out.failure = Message{"FILE ERROR", "Cannot open ref.tmp for writing!"};
+            return out;
+        }
+        const int shown = refinanceAge + newYears <= startAge + years
+                              ? 12 * (startAge + years - refinanceAge)
+                              : 12 * newYears;
+        *graph << "1\nDummy\nDummy\nDummy\n" << Format("%f\n", static_cast<double>(shown))
+               << "2\nExisting Mortgage\nRefinanced Mortgage\n"
+               << Format("0.0\n0.0\n%f %f %f\n", 0.0, static_cast<double>(positionO()),
+                         static_cast<double>(positionR()));
+    }
+    const bool details = mode == RefinanceMode::Details;
+    if (details) {
+        const std::string age = Format("%3d", refinanceAge);
+        res.details.push_back(DetailRow(age + " O", positionO(), o, o.savings, o.principal,
+                                        o.interest, o.yearSavingsInterest));
+        res.details.push_back(DetailRow(age + " R", positionR(), r, r.savings, r.principal,
+                                        r.interest, r.yearSavingsInterest));
+    }
+
+    const int endO = startAge + years;
+    const int endR = refinanceAge + newYears;
+    const int lastYear = endO > endR ? endO : endR;
+    int monthO = 0, monthR = 0, counted = 0;
+    for (int age = startAge; age < lastYear; ++age) {
+        o.clearYear();
+        r.clearYear();
+        for (int k = 0; k < 12; ++k, ++monthO) {
+            if (age < refinanceAge) continue;
+            o.savings = o.savings + paymentMax;
+            r.savings = r.savings + paymentMax;
+            o.month(monthPrincipal(amount, rateO, monthsO, monthO), paymentO, age <= endO, s);
+            r.month(monthPrincipal(refinanced, rateR, monthsR, monthR), paymentR, age <= endR, s);
+            ++monthR;
+            if (!res.breakEven && !(positionO() > positionR())) {
+                res.breakEven = true;
+                res.monthsToBreakEven = Format("%-3d", counted);
+            }
+            ++counted;
+            if (graph && counted % 4 == 0)
+                *graph << Format("0.0\n0.0\n%f %f %f\n", static_cast<double>(counted),
+                                 static_cast<double>(positionO()), static_cast<double>(positionR()));
+        }
+        if (age < refinanceAge) continue;
+        o.closeYear(t, age < endO);
+        r.closeYear(t, age < endR);
+        if (details) {
+            const std::string label = Format("%3d", age + 1);
+            float diffO = 12.0f * paymentMax - 12.0f * paymentO;
+            float diffR = 12.0f * paymentMax - 12.0f * paymentR;
+            if (diffO < 1.0f) diffO = 0.0f;
+            if (diffR < 1.0f) diffR = 0.0f;
+            res.details.push_back(DetailRow(label + " O", positionO(), o, diffO, o.yearPrincipal,
+                                            o.yearInterest, o.yearSavingsInterest));
+            res.details.push_back(DetailRow(label + " R", positionR(), r, diffR, r.yearPrincipal,
+                                            r.yearInterest, r.yearSavingsInterest));
+        }
+    }
+    res.monthsCompared = counted;
+    if (!res.breakEven) res.monthsToBreakEven = Format("%-3d", counted);
+    if (graph) {
+        *graph << "Done\nDone\n";
+        graph->flush();
+        if (!*graph) out.failure = Message{"FILE ERROR", "Cannot open ref.tmp for writing!"};
+    }
+    return out;
+}
+
+} // namespace tv

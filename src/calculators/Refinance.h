@@ -1,0 +1,61 @@
+// The refinance analysis: keeping a mortgage compared month by month with refinancing it.
+#pragma once
+
+#include "calculators/FieldCheck.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+struct RefinanceInput {
+    std::string startAge, amount, rate, years;       // existing mortgage
+    std::string refinanceAge;                        // "Age at Refinancing"
+    std::string refinancedAmount;                    // field 110: computed when not above 0
+    std::string cashOut;
+    bool cashOutAsSavings = false;
+    std::string newRate, newYears;
+    std::string closingCosts;
+    bool includeClosingCosts = false;
+    std::string points;
+    bool includePoints = false;
+    std::string taxRate, savingsRate;
+};
+
+// One row of the details list: a label ("%3d O" / "%3d R") and nine "%16.2f" values.
+struct RefinanceDetailRow {
+    std::string label;
+    std::array<std::string, 9> values;
+};
+
+// The columns of the details list after the age column.
+extern const std::array<const char*, 9> RefinanceDetailColumns;
+
+enum class RefinanceMode { Analysis = 0, Details = 1, Graph = 2 };
+
+struct RefinanceResult {
+    std::string refinancedAmountField; // field 110 when it was computed here ("%-12.2f"), else empty
+    std::string paymentExisting;       // field 108: money text from "%-9.2f"
+    std::string totalCosts;            // field 126: "%-12.2f"
+    std::string paymentRefinanced;     // field 113: "%-12.2f"
+    std::string refinancedAmount;      // field 125: "%-12.2f"
+    std::string monthsToBreakEven;     // field 127: "%-3d"
+    bool breakEven = false;
+    int monthsCompared = 0;
+    std::vector<RefinanceDetailRow> details; // Details mode only
+};
+
+// The principal still owed at the age at refinancing plus the cash out; `startAge`, `years` and
+// `refinanceAge` are whole ages and years.
+float RemainingPrincipalAt(float amount, float ratePercent, int years, int startAge,
+                           int refinanceAge, float cashOut);
+
+// "Do Analysis", "Show Details" or "Graph" (which also writes "ref.tmp" into `dir`).
+CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,
+                                              const std::filesystem::path& dir);
+
+inline constexpr const char* RefinancePlotCommand = "bwref.exe ref.tmp";
+
+} // namespace tv

@@ -1,0 +1,41 @@
+// The year-by-year schedule of a mortgage being entered, for the list and for printing.
+#pragma once
+
+#include "model/Message.h"
+#include "model/Records.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+inline constexpr int MortgageScheduleColumns = 10;
+
+// List captions, in column order; also the heading of "psched.tmp".
+extern const std::array<const char*, MortgageScheduleColumns> MortgageScheduleCaptions;
+
+struct MortgageScheduleRow {
+    int age = 0; // age at the end of the row's year
+    float principal = 0, interest = 0;
+    float totalPrincipal = 0, totalInterest = 0, totalPayment = 0;
+    float equity = 0, inflatedEquity = 0, propertyValue = 0, liability = 0;
+
+    // The ten values as the list and the file show them.
+    std::array<std::string, MortgageScheduleColumns> texts() const;
+};
+
+// The schedule of a mortgage event (kind 4): a row with zeros at its start age, then one row per
+// year until the term, the payoff age or the sale age ends it. A mortgage that cannot be
+// scheduled (ages, amounts, rate or term out of range) gives no rows. `scenarioStartAge` places
+// extra principal that starts at the scenario's start age.
+std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& mortgage,
+                                                      float scenarioStartAge);
+
+// Writes "psched.tmp" into `dir`: the captions, the rows and "Dooone".
+std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& dir,
+                                                 const std::vector<MortgageScheduleRow>& rows);
+
+} // namespace tv

@@ -1,0 +1,182 @@
+#include "calculators/Refinance.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+// 100000 at 8 % for 30 years from age 40, refinanced at 45 at 5 % for 25 years, closing costs
+// of 3000 kept apart, tax 25 %, savings 5 %.
+RefinanceInput LowerRate()
+{
+    RefinanceInput in;
+    in.startAge = "40";
+    in.amount = "100000";
+    in.rate = "8";
+    in.years = "30";
+    in.refinanceAge = "45";
+    in.refinancedAmount = "0";
+    in.cashOut = "0";
+    in.newRate = "5";
+    in.newYears = "25";
+    in.closingCosts = "3000";
+    in.points = "0";
+    in.taxRate = "25";
+    in.savingsRate = "5";
+    return in;
+}
+
+TEST(Refinance, BreakEvenOfALowerRate)
+{
+    // Expected figures worked out month by month in single precision with a separate script.
+    test::TempDir dir;
+    auto out = AnalyzeRefinance(LowerRate(), RefinanceMode::Analysis, dir.path());
+    ASSERT_TRUE(out.ok());
+    const RefinanceResult& r = out.result;
+    EXPECT_EQ(r.refinancedAmountField, "95069.85    "); // principal still owed at 45
+    EXPECT_EQ(r.refinancedAmount, "95069.85    ");
+    EXPECT_EQ(r.paymentExisting, "$733.76");
+    EXPECT_EQ(r.paymentRefinanced, "555.77      ");
+    EXPECT_EQ(r.totalCosts, "3000.00     ");
+    EXPECT_TRUE(r.breakEven);
+    EXPECT_EQ(r.monthsToBreakEven, "16 ");
+    EXPECT_EQ(r.monthsCompared, 300);
+    EXPECT_TRUE(r.details.empty());
+    EXPECT_FALSE(dir.exists("ref.tmp"));
+}
+
+TEST(Refinance, GraphFile)
+{
+    test::TempDir dir;
+    auto out = AnalyzeRefinance(LowerRate(), RefinanceMode::Graph, dir.path());
+    ASSERT_TRUE(out.ok());
+    const std::string text = dir.read("ref.tmp");
+    // The refinanced mortgage ends with the existing one: 12 x (40 + 30 - 45) months shown.
+    EXPECT_EQ(text.substr(0, 150), std::string("1\nDummy\nDummy\nDummy\n300.000000\n2\n"
+                                               "Existing Mortgage\nRefinanced Mortgage\n"
+                                               "0.0\n0.0\n0.000000 3000.000000 0.000000\n"
+                                               "0.0\n0.0\n4.000000 3454.192383 1362.010986\n")
+                                       .substr(0, 150));
+    // A point for every fourth of the 300 months after the first one, then the end marks.
+    std::size_t points = 0;
+    for (std::size_t at = text.find("0.0\n0.0\n"); at != std::string::npos;
+         at = text.find("0.0\n0.0\n", at + 1))
+        ++points;
+    EXPECT_EQ(points, 76u);
+    EXPECT_EQ(text.substr(text.size() - 10), "Done\nDone\n");
+
+    auto nowhere = AnalyzeRefinance(LowerRate(), RefinanceMode::Graph, dir.path() / "missing");
+    EXPECT_EQ(*nowhere.failure, (Message{"FILE ERROR", "Cannot open ref.tmp for writing!"}));
+}
+
+TEST(Refinance, HigherRateNeverCatchesUp)
+{
+    test::TempDir dir;
+    RefinanceInput in = LowerRate();
+    in.rate = "5";
+    in.newRate = "9";
+    in.newYears = "30";
+    auto out = AnalyzeRefinance(in, RefinanceMode::Analysis, dir.path());
+    ASSERT_TRUE(out.ok());
+    EXPECT_FALSE(out.result.breakEven);
+    // The comparison runs from 45 to 75: all 360 months are shown.
+    EXPECT_EQ(out.result.monthsToBreakEven, "360");
+}
+
+TEST(Refinance, AtTheStartAgeTheWholeAmountIsRefinanced)
+{
+    test::TempDir dir;
+    RefinanceInput in = LowerRate();
+    in.refinanceAge = "40.7";
+    in.cashOut = "5000";
+    auto out = AnalyzeRefinance(in, RefinanceMode::Analysis, dir.path());
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out.result.refinancedAmountField, "105000.00   ");
+    // A typed amount is kept; closing costs and points are added when asked for.
+    in.refinancedAmount = "50000";
+    in.includeClosingCosts = true;
+    in.includePoints = true;
+    in.points = "2";
+    out = AnalyzeRefinance(in, RefinanceMode::Analysis, dir.path());
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out.result.refinancedAmountField, "");
+    EXPECT_EQ(out.result.refinancedAmount, "54060.00    "); // (50000 + 3000) x 1.02
+    EXPECT_EQ(out.result.totalCosts, "4081.20     ");       // 2 % of 54060 + 3000
+}
+
+TEST(Refinance, DetailsWithEqualPayments)
+{
+    test::TempDir dir;
+    RefinanceInput in = LowerRate();
+    in.refinanceAge = "40";
+    in.newRate = "8";
+    in.newYears = "30";
+    in.closingCosts = "0";
+    auto out = AnalyzeRefinance(in, RefinanceMode::Details, dir.path());
+    ASSERT_TRUE(out.ok());
+    const auto& rows = out.result.details;
+    ASSERT_EQ(rows.size(), 2u + 2u * 30u);
+    EXPECT_EQ(rows[0].label, " 40 O");
+    EXPECT_EQ(rows[1].label, " 40 R");
+    EXPECT_EQ(rows[2].label, " 41 O");
+    EXPECT_EQ(rows[61].label, " 70 R");
+    for (const auto& v : rows[0].values) EXPECT_EQ(v, "            0.00");
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].label);
+        EXPECT_EQ(rows[i].values[3], "            0.00"); // no difference in monthly payment
+        EXPECT_EQ(rows[i].values.size(), RefinanceDetailColumns.size());
+    }
+    // Both sides pay the same: the first year's principal is the same on both rows.
+    EXPECT_EQ(rows[2].values[4], rows[3].values[4]);
+}
+
+TEST(Refinance, ChecksInOrder)
+{
+    test::TempDir dir;
+    const char* loanRate = "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.";
+    const char* age = "This age must be between 1.0 and 120.0.";
+    struct Case {
+        const char* what;
+        void (*change)(RefinanceInput&);
+        Message expected;
+    };
+    const Case cases[] = {
+        {"start age", [](RefinanceInput& in) { in.startAge = "0"; in.amount = "0"; },
+         {"AGE ERROR", age}},
+        {"amount", [](RefinanceInput& in) { in.amount = "0"; in.rate = "0"; },
+         {"AMOUNT ERROR", "This amount must be greater than 0.00 and less than 99999999.00."}},
+        {"rate", [](RefinanceInput& in) { in.rate = "1001"; in.years = "0"; },
+         {"RATE ERROR", loanRate}},
+        {"years 0", [](RefinanceInput& in) { in.years = "0"; },
+         {"Number of Years Error!", "The number of years be greater than 0."}},
+        {"years 51", [](RefinanceInput& in) { in.years = "51"; },
+         {"Number of Years Error!", "The number of years be less than 50."}},
+        {"refinance age", [](RefinanceInput& in) { in.refinanceAge = "0.9"; },
+         {"AGE ERROR", age}},
+        {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39.9"; },
+         {"Age Error!",
+          "The age at refinancing must be greater the the age of the orginal mortgage."}},
+        {"new rate", [](RefinanceInput& in) { in.newRate = "0.5"; in.newYears = "0"; },
+         {"RATE ERROR", loanRate}},
+        {"new years", [](RefinanceInput& in) { in.newYears = "51"; },
+         {"Number of Years Error!", "The number of years be less than 50."}},
+        {"tax rate", [](RefinanceInput& in) { in.taxRate = "0.5"; in.savingsRate = "300"; },
+         {"RATE ERROR", "The Tax Rate must be between 1.00   % and 100.00 %."}},
+        {"savings rate", [](RefinanceInput& in) { in.savingsRate = "-201"; },
+         {"RATE ERROR", "The Savings Rate must be between -200.00% and 200.00 %."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefinanceInput in = LowerRate();
+        c.change(in);
+        auto out = AnalyzeRefinance(in, RefinanceMode::Graph, dir.path());
+        ASSERT_FALSE(out.ok());
+        EXPECT_EQ(*out.failure, c.expected);
+        EXPECT_FALSE(dir.exists("ref.tmp"));
+    }
+}
+
+} // namespace
+} // namespace tv

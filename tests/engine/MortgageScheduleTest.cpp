@@ -1,0 +1,134 @@
+#include "engine/MortgageSchedule.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+// 200000 with 40000 down at 6 % for 30 years from age 40, appreciating 3 % a year.
+ScenarioEvent Mortgage()
+{
+    ScenarioEvent e{};
+    e.kind = 4;
+    e.startAge = 40;
+    e.amount = 200000;
+    e.secondAmount = 40000;
+    e.rate = 6;
+    e.years = 30;
+    e.secondRate = 3;
+    return e;
+}
+
+TEST(MortgageSchedule, ThirtyYearsFromForty)
+{
+    const auto rows = fillMortgageSchedule(Mortgage(), 40.0f);
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows.front().age, 40);
+    EXPECT_EQ(rows.front().equity, 40000.0f);
+    EXPECT_EQ(rows.front().liability, 160000.0f);
+    EXPECT_EQ(rows.front().propertyValue, 200000.0f);
+    EXPECT_EQ(rows.back().age, 70);
+    EXPECT_LE(rows.back().liability, 0.5f);
+    EXPECT_NEAR(rows.back().totalPrincipal, 160000.0f, 0.5f);
+    // 160000 x 0.005 / (1 - 1.005^-360) = 959.28 a month; the first 12 months, worked out month
+    // by month in single precision with a separate script.
+    const auto year = rows[1].texts();
+    EXPECT_EQ(year[0], " 41");
+    EXPECT_EQ(year[1], "       1964.82");
+    EXPECT_EQ(year[2], "       9546.55");
+    EXPECT_EQ(year[5], "        11511.38");
+    EXPECT_EQ(year[8], "       206000.00"); // appreciation 3 %
+    EXPECT_EQ(year[6], "        41964.82"); // down payment + principal
+    EXPECT_EQ(year[7], "        47964.83"); // ... + the gain in value
+}
+
+TEST(MortgageSchedule, PayoffOrSaleEndsIt)
+{
+    struct Case {
+        float payoff, sale;
+        int lastAge;
+    };
+    const Case cases[] = {{50, 0, 50}, {0, 45, 45}, {60, 45, 45}, {40, 0, 41}, {0, 0, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastAge);
+        ScenarioEvent e = Mortgage();
+        e.endAge = c.payoff;
+        e.applyRate = c.sale;
+        const auto rows = fillMortgageSchedule(e, 40.0f);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().age, c.lastAge);
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(c.lastAge - 40 + 1));
+    }
+}
+
+TEST(MortgageSchedule, ExtraPrincipalShortensTheLoan)
+{
+    ScenarioEvent e = Mortgage();
+    e.option = 1;
+    e.acceleratedPayment = 500;
+    const auto rows = fillMortgageSchedule(e, 40.0f);
+    ASSERT_EQ(rows.size(), 31u); // the rows run to the term, paying nothing once it is paid off
+    EXPECT_NEAR(rows[1].principal, 1964.82f + 6000.0f, 300.0f);
+    EXPECT_LE(rows[20].liability, 0.0f);
+    EXPECT_EQ(rows[25].principal, 0.0f);
+
+    // Mode 2 pays extra only from the scenario's start age (45 here).
+    e.option = 2;
+    const auto late = fillMortgageSchedule(e, 45.0f);
+    const auto plain = fillMortgageSchedule(Mortgage(), 45.0f);
+    EXPECT_EQ(late[5].principal, plain[5].principal);
+    EXPECT_GT(late[6].principal, plain[6].principal + 5000.0f);
+}
+
+TEST(MortgageSchedule, UnschedulableMortgagesGiveNoRows)
+{
+    void (*changes[])(ScenarioEvent&) = {
+        [](ScenarioEvent& e) { e.startAge = 0; },
+        [](ScenarioEvent& e) { e.startAge = 121; },
+        [](ScenarioEvent& e) { e.endAge = 39; },
+        [](ScenarioEvent& e) { e.applyRate = 39; },
+        [](ScenarioEvent& e) { e.secondAmount = e.amount; },
+        [](ScenarioEvent& e) { e.rate = -1; },
+        [](ScenarioEvent& e) { e.rate = 101; },
+        [](ScenarioEvent& e) { e.years = 0; },
+        [](ScenarioEvent& e) { e.years = 101; },
+    };
+    int i = 0;
+    for (auto change : changes) {
+        SCOPED_TRACE(i++);
+        ScenarioEvent e = Mortgage();
+        change(e);
+        EXPECT_TRUE(fillMortgageSchedule(e, 40.0f).empty());
+    }
+    // Without interest the principal is spread evenly: 160000 / 360 x 12 a year.
+    ScenarioEvent free = Mortgage();
+    free.rate = 0;
+    const auto rows = fillMortgageSchedule(free, 40.0f);
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_NEAR(rows[1].principal, 5333.33f, 0.01f);
+}
+
+TEST(MortgageSchedule, File)
+{
+    test::TempDir dir;
+    ScenarioEvent e = Mortgage();
+    e.endAge = 41;
+    ASSERT_FALSE(writeMortgageScheduleFile(dir.path(), fillMortgageSchedule(e, 40.0f)).has_value());
+    EXPECT_EQ(dir.read("psched.tmp"),
+              "Age\tPrincipal\tInterest\tTotal Principal\tTotal Interest\tTotal Payment\tEquity\t"
+              "Inflated Equity\tProperty Value\tProperty Liability\t\n"
+              " 40\t          0.00\t          0.00\t            0.00\t            0.00\t"
+              "            0.00\t        40000.00\t        40000.00\t       200000.00\t"
+              "       160000.00\t\n"
+              " 41\t       1964.82\t       9546.55\t         1964.82\t         9546.55\t"
+              "        11511.38\t        41964.82\t        47964.83\t       206000.00\t"
+              "       158035.17\t\n"
+              "Dooone\n");
+    EXPECT_EQ(*writeMortgageScheduleFile(dir.path() / "missing", {}),
+              (Message{"FILE OPEN ERROR", "Cannot open temporary print file - psched.tmp"}));
+}
+
+} // namespace
+} // namespace tv
