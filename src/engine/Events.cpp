@@ -41,9 +41,18 @@ float MonthlyRate(const ScenarioEvent& ev)
     return static_cast<float>(ev.rate * 0.01 * (1.0 / 12.0));
 }
 
+// Terms run from 0 to 100 years; a longer stored term is read as 100 so that no loan walks
+// more months than a projection can reach.
 int Months(const ScenarioEvent& ev)
 {
-    return 12 * static_cast<int>(ev.years);
+    return 12 * (ev.years > 100 ? 100 : static_cast<int>(ev.years));
+}
+
+// The whole part of an event age, kept within 0..120 whatever the record holds.
+int WholeEventAge(float age)
+{
+    if (!(age >= 0.0f)) return 0;
+    return age >= static_cast<float>(MaxAge) ? MaxAge : static_cast<int>(age);
 }
 
 Budget* BudgetOf(Scenario& s, const ScenarioEvent& ev)
@@ -156,7 +165,7 @@ void Engine::processEvent(int index)
     if (state != 1) return;
 
     const int whole = wholeAge();
-    const int wholeStart = static_cast<int>(std::trunc(ev.startAge));
+    const int wholeStart = WholeEventAge(ev.startAge);
     switch (ev.kind) {
     case EventDeposit: {
         if (ev.oneTime == 0) {

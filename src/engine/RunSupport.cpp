@@ -44,7 +44,10 @@ RandomGenerator RandomGenerator::FromClock()
 
 float RandomRate(float min, float max, RandomGenerator& random)
 {
-    const long n = static_cast<long>(max - min);
+    const double span = static_cast<double>(max) - min;
+    // A range too wide to count in whole points (or not a number) gives its minimum.
+    if (!(span > -2e9 && span < 2e9)) return min;
+    const long n = static_cast<long>(span);
     const long divisor = n + 1;
     const long r = random.next();
     if (divisor == 0) return min;
