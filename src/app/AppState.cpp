@@ -1,0 +1,105 @@
+#include "app/AppState.h"
+
+#include <algorithm>
+
+namespace tv::app {
+
+AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
+    : QObject(parent), DataDirectory(std::move(dataDirectory))
+{
+    NewScenario(scenario);
+    Run.random = RandomGenerator::FromClock();
+    Run.workDir = DataDirectory;
+}
+
+AppState::~AppState() = default;
+
+void AppState::SetScenarioModified(bool on)
+{
+    if (scenarioModified_ == on) return;
+    scenarioModified_ = on;
+    Q_EMIT scenarioModifiedChanged(on);
+}
+
+void AppState::SetResultsStale(bool on)
+{
+    if (resultsStale_ == on) return;
+    resultsStale_ = on;
+    Q_EMIT resultsStaleChanged(on);
+}
+
+void AppState::SetScheduleBuilt(bool on)
+{
+    scheduleBuilt_ = on;
+}
+
+void AppState::MarkEdited()
+{
+    SetScenarioModified(true);
+    SetResultsStale(true);
+    SetScheduleBuilt(false);
+}
+
+void AppState::AddToolWindow(QWidget* window)
+{
+    if (window) toolWindows_.emplace_back(window);
+}
+
+bool AppState::BusyCheck()
+{
+    std::erase_if(toolWindows_, [](const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); });
+    for (const QPointer<QWidget>& window : toolWindows_) {
+        window->raise();
+        window->activateWindow();
+    }
+    return !toolWindows_.empty() || Printing;
+}
+
+void AppState::CloseToolWindows()
+{
+    std::vector<QPointer<QWidget>> windows;
+    windows.swap(toolWindows_);
+    for (const QPointer<QWidget>& window : windows)
+        if (window) window->close();
+}
+
+void AppState::FolderRefresh(int folder)
+{
+    Q_EMIT folderRefreshRequested(folder);
+}
+
+void AppState::SendCommand(int id)
+{
+    Q_EMIT commandRequested(id);
+}
+
+int AppState::RunProjection(RunMode mode, const std::filesystem::path& resultsPath)
+{
+    return RunProjection(mode, ViewOptions, nullptr, resultsPath);
+}
+
+int AppState::RunProjection(RunMode mode, const RunOptions& options, std::ostream* exportStream,
+                            const std::filesystem::path& resultsPath)
+{
+    RunOptions run = options;
+    run.plotInfoFileName = PlotInfoFile;
+    if (Display.summary) run.alwaysSummary = true;
+    Run.workDir = DataDirectory;
+    Run.mode = mode;
+    Run.resultsPath = resultsPath;
+    Run.exportStream = exportStream;
+    auto results = std::make_shared<RunResults>();
+    int returned = tv::RunProjection(scenario, run, Run, *results);
+    Run.exportStream = nullptr;
+    LastRun = std::move(results);
+    SetResultsStale(false);
+    Q_EMIT projectionFinished(mode);
+    return returned;
+}
+
+void AppState::NotifyScenarioReplaced()
+{
+    Q_EMIT scenarioReplaced();
+}
+
+} // namespace tv::app

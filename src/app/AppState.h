@@ -1,0 +1,145 @@
+// The state the desktop program shares between its main window, folders and dialogs: the one
+// scenario, the shell flags, the working directory, the preferences, the recent list and the
+// last projection. Everything runs on the user-interface thread.
+#pragma once
+
+#include "engine/Projection.h"
+#include "model/Records.h"
+#include "model/Scenario.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv::app {
+
+// The folders of the main window, by tab index.
+enum Folder : int {
+    SummaryFolder = 0,
+    AccountsFolder = 1,
+    ScenarioFolder = 2,
+    ResultsFolder = 3,
+    NetWorthFolder = 4,
+    IncomingOutgoingFolder = 5,
+    IncomingFolder = 6,
+    OutgoingFolder = 7,
+    GroupsFolder = 8,
+    FirstAccountChartFolder = 9, // accounts 1-10; folders 9..13 hold ten accounts each
+    LastFolder = 13,
+};
+
+// Words given on the command line that change how results are shown.
+struct DisplayWords {
+    bool idon = false;    // "IDON": the accounts list gets a twelfth column
+    bool lighter = false; // "LIGHTER": lighter colour banding
+    bool darker = false;  // "DARKER": darker colour banding (command 901 toggles it)
+    bool summary = false; // "SUMMARY": summary information added to results (command 902)
+};
+
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppState(std::filesystem::path dataDirectory, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // The scenario being planned; its fileName is the one shown in the title bar.
+    Scenario scenario;
+
+    // Where the start-up list, the preferences, temporary scenarios and run files live.
+    std::filesystem::path DataDirectory;
+
+    SettingsBlock Preferences{};
+    DisplayWords Display;
+
+    // Most recent first; an empty entry ends the list.
+    std::array<std::string, 6> RecentScenarios;
+    // Counter naming this run's temporary scenario (temp<counter>1.ret), kept in finance.dat.
+    int StartCounter = 0;
+    // Handed to the graph viewer and the comparison program; written by every projection.
+    std::string PlotInfoFile = "plotinf01.tmp";
+
+    // The options the results view chose (detailed results, accounts, random rates, list
+    // position); every projection of the shell runs with them.
+    RunOptions ViewOptions;
+    // The random generator and the state runs carry from one to the next.
+    RunContext Run;
+    // The results of the last projection (empty before the first).
+    std::shared_ptr<const RunResults> LastRun;
+
+    // While an existing event is edited in place the event count is set to its index;
+    // SavedEventCount holds the true count until the dialog is done.
+    bool EditingEvent = false;
+    int SavedEventCount = 0;
+    // Set by an event dialog when the user cancels it.
+    bool DialogCancelled = false;
+
+    // A scenario is loaded or new: the scenario commands are enabled.
+    bool ScenarioOpen = false;
+    // Printing is in progress (counts for BusyCheck).
+    bool Printing = false;
+    // Index of the folder last shown.
+    int CurrentFolder = SummaryFolder;
+    // Some folder other than the first has been shown in this run (the first then shows the
+    // summary and is labelled "Summary").
+    bool SummaryUnlocked = false;
+    // The results folder is the one on screen.
+    bool ResultsShown = false;
+
+    bool ScenarioModified() const { return scenarioModified_; }
+    void SetScenarioModified(bool on);
+    bool ResultsStale() const { return resultsStale_; }
+    void SetResultsStale(bool on);
+    // The results folder's schedule matches the last projection.
+    bool ScheduleBuilt() const { return scheduleBuilt_; }
+    void SetScheduleBuilt(bool on);
+
+    // Every edit of the scenario: modified, stale results, schedule to rebuild.
+    void MarkEdited();
+
+    // Full path of a file in the working directory.
+    std::filesystem::path DataFile(const std::string& name) const { return DataDirectory / name; }
+
+    // Tool and editing windows that keep another from opening. A window is counted from
+    // AddToolWindow until it is hidden or destroyed.
+    void AddToolWindow(QWidget* window);
+    // True when a tool window is open (it is brought to the top) or printing is in progress.
+    bool BusyCheck();
+    void CloseToolWindows();
+
+    // Asks the main window to select `folder` and rebuild what it shows.
+    void FolderRefresh(int folder);
+    // Sends a command id to the main window's dispatcher, as a child window's button does.
+    void SendCommand(int id);
+    // Runs the projection with ViewOptions and keeps its results in LastRun; clears
+    // ResultsStale. Mode 1 writes the results to resultsPath. Returns what the run returned.
+    int RunProjection(RunMode mode = RunMode::List, const std::filesystem::path& resultsPath = {});
+    // The same with options of the caller's own and, for an export, the stream rows go to.
+    int RunProjection(RunMode mode, const RunOptions& options, std::ostream* exportStream = nullptr,
+                      const std::filesystem::path& resultsPath = {});
+    // Tells the folders that a different scenario is now in memory.
+    void NotifyScenarioReplaced();
+
+Q_SIGNALS:
+    void scenarioModifiedChanged(bool modified);
+    void resultsStaleChanged(bool stale);
+    void folderRefreshRequested(int folder);
+    void commandRequested(int id);
+    void scenarioReplaced();
+    // A projection finished and LastRun holds its results.
+    void projectionFinished(tv::RunMode mode);
+
+private:
+    bool scenarioModified_ = false;
+    bool resultsStale_ = true;
+    bool scheduleBuilt_ = false;
+    std::vector<QPointer<QWidget>> toolWindows_;
+};
+
+} // namespace tv::app

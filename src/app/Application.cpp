@@ -1,0 +1,124 @@
+#include "app/Application.h"
+
+#include "app/CoreFiles.h"
+#include "app/MainWindow.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <iostream>
+
+namespace tv::app {
+
+StartOptions ParseCommandLine(const QStringList& arguments)
+{
+    StartOptions options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--data-dir") && i + 1 < arguments.size()) {
+            options.dataDirectory = arguments[++i].toStdString();
+            continue;
+        }
+        if (argument.startsWith(QLatin1String("--data-dir="))) {
+            options.dataDirectory = argument.mid(11).toStdString();
+            continue;
+        }
+        // A scenario file is a file that exists or a name with the scenario extension; the
+        // display words are looked for in everything else.
+        bool isFile = QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".ret"), Qt::CaseInsensitive);
+        if (isFile && options.scenarioFile.empty()) {
+            options.scenarioFile = QFileInfo(argument).absoluteFilePath().toStdString();
+            continue;
+        }
+        if (argument.contains(QLatin1String("IDON"))) options.words.idon = true;
+        if (argument.contains(QLatin1String("LIGHTER"))) options.words.lighter = true;
+        if (argument.contains(QLatin1String("DARKER"))) options.words.darker = true;
+        if (argument.contains(QLatin1String("SUMMARY"))) options.words.summary = true;
+    }
+    return options;
+}
+
+std::filesystem::path DefaultDataDirectory()
+{
+    QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    std::filesystem::path dir = location.isEmpty() ? std::filesystem::current_path() : std::filesystem::path(location.toStdString());
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions& options)
+{
+    state.Display = options.words;
+    state.RecentScenarios = {};
+    ReadPreferencesFile(state);
+
+    auto window = std::make_unique<MainWindow>(state);
+    const SettingsBlock& p = state.Preferences;
+    int width = p.windowWidth >= 600 ? p.windowWidth : 640;
+    int height = p.windowHeight >= 300 ? p.windowHeight : 500;
+    window->resize(width, height);
+    window->move(p.windowLeft, p.windowTop);
+    if (p.hideStartFolder == 1) state.SummaryUnlocked = true;
+
+    std::string last = ReadStartupListFile(state);
+    std::string toOpen = last;
+    if (!options.scenarioFile.empty()) {
+        toOpen = options.scenarioFile;
+        if (last != toOpen) AddRecentScenario(state, last);
+    }
+    window->RebuildRecentMenu();
+
+    bool opened = false;
+    if (!toOpen.empty()) {
+        std::optional<Message> warning;
+        ScenarioRead read = ReadScenarioFile(state.scenario, toOpen, warning);
+        if (read == ScenarioRead::Invalid && warning)
+            platform::ShowMessage(window.get(), *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
+        opened = read == ScenarioRead::Ok;
+        if (opened) state.scenario.fileName = toOpen;
+        else state.scenario.fileName = FallbackScenarioName;
+    }
+    if (opened) {
+        state.RunProjection(RunMode::List);
+        window->EnableScenarioCommands(true);
+        window->SetTitleFor(state.scenario.fileName);
+    } else {
+        window->EnableScenarioCommands(false);
+        window->SetTitleFor(FallbackScenarioName);
+    }
+    state.CurrentFolder = SummaryFolder;
+    window->FolderRefresh(SummaryFolder);
+    return window;
+}
+
+int RunApplication(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallyvale"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tallyvale"));
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    StartOptions options = ParseCommandLine(arguments);
+    std::filesystem::path dataDirectory = options.dataDirectory;
+    if (dataDirectory.empty()) {
+        dataDirectory = DefaultDataDirectory();
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDirectory, ec);
+        if (!std::filesystem::is_directory(dataDirectory, ec)) {
+            std::cerr << "tallyvale: cannot use " << dataDirectory << " as the data directory\n";
+            return 1;
+        }
+    }
+
+    AppState state(std::filesystem::absolute(dataDirectory));
+    std::unique_ptr<MainWindow> window = StartMainWindow(state, options);
+    window->show();
+    return QApplication::exec();
+}
+
+} // namespace tv::app

@@ -1,0 +1,52 @@
+// The file operations of the core as the shell calls them: the scenario file, the accounts
+// file, the start-up list and the preferences, all in or relative to the working directory.
+#pragma once
+
+#include "model/Message.h"
+#include "model/Scenario.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tv::app {
+
+class AppState;
+
+enum class ScenarioRead { Ok, Unreadable, Invalid };
+
+// Replaces the scenario with the file's content. Invalid sets `message` to the "doesn't seem to
+// be a valid" warning and leaves a new scenario named "tmp01.ret".
+ScenarioRead ReadScenarioFile(Scenario& s, const std::filesystem::path& file, std::optional<Message>& message);
+
+// Writes the whole scenario to its current file (the file must exist).
+std::optional<Message> WriteScenarioFile(Scenario& s);
+
+enum class SaveAsResult { Saved, Declined, Failed };
+// Confirms or creates the file, makes it current and writes the scenario.
+SaveAsResult SaveScenarioFileAs(Scenario& s, const std::filesystem::path& file, const AskYesNo& ask,
+                                std::optional<Message>& failure);
+
+// Writes the short scenario of File New to temp<counter>1.ret in `directory` and makes it current.
+std::optional<Message> CreateTemporaryScenarioFile(Scenario& s, const std::filesystem::path& directory, int counter);
+
+// False when the file could not be written or read; the reader may have told why through `show`
+// first. A failed read leaves the scenario as it was.
+bool WriteAccountsFile(const Scenario& s, const std::filesystem::path& file, const AskYesNo& ask,
+                       const ShowMessage& show);
+bool ReadAccountsFile(Scenario& s, const std::filesystem::path& file, const ShowMessage& show);
+// Sorts the accounts by name and numbers them 0, 1, 2 ... in that order.
+void ReindexAccounts(Scenario& s);
+
+// The start-up list "finance.dat" in the working directory. Read returns the last scenario's
+// name (empty when none) and fills the recent list and start counter.
+std::string ReadStartupListFile(AppState& state);
+void WriteStartupListFile(const AppState& state);
+// Puts the previously current name at the top of the recent list.
+void AddRecentScenario(AppState& state, const std::string& previousName);
+
+// The preferences "prefinf.dat" in the working directory.
+void ReadPreferencesFile(AppState& state);
+void WritePreferencesFile(const AppState& state);
+
+} // namespace tv::app

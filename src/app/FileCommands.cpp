@@ -1,0 +1,329 @@
+// The file commands of the main window: New, Open, Save, Save As, the recent scenarios, the
+// accounts file, delimited import, update and export, Save Graphs, and what closing writes.
+#include "app/CommandIds.h"
+#include "app/CoreFiles.h"
+#include "app/MainWindow.h"
+#include "app/PlotFileCopy.h"
+#include "model/Text.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+#include <fstream>
+
+namespace tv::app {
+
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+} // namespace
+
+AskYesNo MainWindow::Asker()
+{
+    return [this](const Message& m) {
+        return platform::ShowMessage(this, m, Buttons::YesNo, Icon::Question) == Answer::Yes;
+    };
+}
+
+ShowMessage MainWindow::Teller()
+{
+    return [this](const Message& m) { platform::ShowMessage(this, m, Buttons::Ok, Icon::Exclamation); };
+}
+
+bool MainWindow::SavePrompt()
+{
+    if (!state_.ScenarioModified()) return true;
+    Answer answer = platform::ShowMessage(this, "Brightwick Tallyvale",
+                                          "Do you wish to save the file " + state_.scenario.fileName + "?",
+                                          Buttons::YesNoCancel, Icon::Question);
+    if (answer == Answer::Cancel) return false;
+    if (answer == Answer::No) return true;
+    state_.scenario.settings.windowWidth = width();
+    if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
+        // A scenario that could not be saved is not given up: the caller stops.
+        platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
+        return false;
+    }
+    state_.SetScenarioModified(false);
+    SetTitleFor(state_.scenario.fileName);
+    return true;
+}
+
+void MainWindow::CommandNew()
+{
+    if (!SavePrompt()) return;
+    std::optional<int> choice = platform::ChooseOption(
+        this, {"Create New Accounts",
+               {"Create New Accounts From a Tab-delimited File (*.BWI)",
+                "Create New Accounts From a Comma-delimited File (*.CSV)", "Create New Accounts By Hand"}});
+    if (choice) DispatchCommand(cmd::NewFromTab + *choice);
+}
+
+// The new, empty scenario of commands 441..443, saved at once to a temporary file.
+bool MainWindow::NewScenarioFiles()
+{
+    EnableScenarioCommands(true);
+    state_.SetScenarioModified(false);
+    state_.scenario.eventCount = 0;
+    NewScenario(state_.scenario);
+    if (std::optional<Message> failure =
+            CreateTemporaryScenarioFile(state_.scenario, state_.DataDirectory, state_.StartCounter)) {
+        platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
+        return false;
+    }
+    SetTitleFor(state_.scenario.fileName);
+    state_.CloseToolWindows();
+    state_.SetResultsStale(true);
+    DropPages();
+    state_.NotifyScenarioReplaced();
+    return true;
+}
+
+void MainWindow::CommandOpen()
+{
+    if (!SavePrompt()) return;
+    std::optional<std::filesystem::path> file = platform::ChooseFile(
+        this, {platform::FileDialogKind::Open, "Open a Scenario", platform::ScenarioFiles(), state_.DataDirectory});
+    if (file) OpenFlow(file->string(), false);
+}
+
+bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
+{
+    std::string previous = state_.scenario.fileName;
+    bool success = false;
+    if (!saveAs) {
+        std::optional<Message> warning;
+        switch (ReadScenarioFile(state_.scenario, fileName, warning)) {
+        case ScenarioRead::Unreadable:
+            state_.scenario.fileName = previous;
+            SetTitleFor("");
+            break;
+        case ScenarioRead::Invalid:
+            if (warning) platform::ShowMessage(this, *warning, Buttons::Ok, Icon::Exclamation);
+            state_.scenario.fileName = FallbackScenarioName;
+            SetTitleFor(FallbackScenarioName);
+            break;
+        case ScenarioRead::Ok:
+            success = true;
+            state_.scenario.fileName = fileName;
+            SetTitleFor(fileName);
+            EnableScenarioCommands(true);
+            state_.CloseToolWindows();
+            DropPages();
+            state_.NotifyScenarioReplaced();
+            state_.SetResultsStale(true);
+            FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
+            break;
+        }
+        if (!success) {
+            DropPages();
+            state_.NotifyScenarioReplaced();
+            state_.SetResultsStale(true);
+            FolderRefresh(SummaryFolder);
+        }
+        state_.SetScenarioModified(false);
+    } else {
+        state_.scenario.settings.windowWidth = width();
+        std::optional<Message> failure;
+        switch (SaveScenarioFileAs(state_.scenario, fileName, Asker(), failure)) {
+        case SaveAsResult::Saved:
+            success = true;
+            state_.SetScenarioModified(false);
+            SetTitleFor(state_.scenario.fileName);
+            break;
+        case SaveAsResult::Failed:
+            if (failure) platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
+            [[fallthrough]];
+        case SaveAsResult::Declined:
+            // Nothing was saved: the scenario keeps its name and its unsaved changes.
+            state_.scenario.fileName = previous;
+            break;
+        }
+    }
+    if (success && previous != state_.scenario.fileName) {
+        AddRecentScenario(state_, previous);
+        RebuildRecentMenu();
+    }
+    state_.CloseToolWindows();
+    state_.RunProjection(RunMode::List);
+    return success;
+}
+
+void MainWindow::CommandSave()
+{
+    if (state_.BusyCheck()) return;
+    if (state_.scenario.fileName == FallbackScenarioName) {
+        // No file of its own yet: ask for one as Save As does.
+        CommandSaveAs();
+        return;
+    }
+    state_.scenario.settings.windowWidth = width();
+    if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
+        platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
+        return;
+    }
+    state_.SetScenarioModified(false);
+    SetTitleFor(state_.scenario.fileName);
+}
+
+void MainWindow::CommandSaveAs()
+{
+    if (state_.BusyCheck()) return;
+    std::optional<std::filesystem::path> file =
+        platform::ChooseFile(this, {platform::FileDialogKind::Save, "Save Scenario With a New Name",
+                                    platform::ScenarioFiles(), state_.DataDirectory});
+    if (file) OpenFlow(file->string(), true);
+}
+
+void MainWindow::CommandRecent(int index)
+{
+    if (index < 0 || index >= 6 || state_.RecentScenarios[index].empty()) return;
+    if (!SavePrompt()) return;
+    if (state_.BusyCheck()) return;
+    std::string chosen = state_.RecentScenarios[index];
+    OpenFlow(chosen, false);
+}
+
+void MainWindow::CommandSaveAccounts()
+{
+    if (state_.BusyCheck()) return;
+    std::optional<std::filesystem::path> file = platform::ChooseFile(
+        this, {platform::FileDialogKind::Save, "Write Accounts", platform::AccountFiles(), state_.DataDirectory});
+    if (!file) return;
+    if (!WriteAccountsFile(state_.scenario, *file, Asker(), Teller()))
+        platform::ShowMessage(this, "Write Error", Format("Cannot write %s accounts file!", file->string().c_str()),
+                              Buttons::Ok, Icon::Stop);
+}
+
+void MainWindow::CommandReadAccounts()
+{
+    if (state_.BusyCheck()) return;
+    std::optional<std::filesystem::path> file = platform::ChooseFile(
+        this, {platform::FileDialogKind::Open, "Read Accounts", platform::AccountFiles(), state_.DataDirectory});
+    if (!file) return;
+    if (!ReadAccountsFile(state_.scenario, *file, Teller())) {
+        platform::ShowMessage(this, "Read Error", Format("Cannot read %s accounts file!", file->string().c_str()),
+                              Buttons::Ok, Icon::Stop);
+        return;
+    }
+    state_.MarkEdited();
+    DropPages();
+    state_.NotifyScenarioReplaced();
+    FolderRefresh(AccountsFolder);
+}
+
+void MainWindow::CommandReIndexAccounts()
+{
+    if (platform::ShowMessage(this, "Accounts",
+                              "This may change the account assignments in your scenario!\nDo you wish to continue?",
+                              Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return;
+    ReindexAccounts(state_.scenario);
+    state_.MarkEdited();
+    platform::ShowMessage(this, "Accounts",
+                          "The Accounts have been re-indexed.\nPlease check the account assignments in your scenario.",
+                          Buttons::Ok, Icon::Information);
+    FolderRefresh(ScenarioFolder);
+}
+
+void MainWindow::CommandDelimited(int id)
+{
+    switch (id) {
+    case cmd::ExportResults:
+        if (auto choice = platform::ChooseOption(this, {"Export Accounts to a File",
+                                                        {"Export Accounts To a Tab-delimited File (*.BWE)",
+                                                         "Export Accounts To a Comma-delimited File (*.CSV)"}}))
+            DispatchCommand(cmd::ExportTab + *choice);
+        break;
+    case cmd::ImportAccounts:
+        if (auto choice = platform::ChooseOption(this, {"Update Accounts From a File",
+                                                        {"Update Accounts From a Tab-delimited File (*.BWI)",
+                                                         "Update Accounts From a Comma-delimited File (*.CSV)"}}))
+            DispatchCommand(cmd::UpdateFromTab + *choice);
+        break;
+    case cmd::NewFromTab:
+    case cmd::NewFromCsv:
+        if (!NewScenarioFiles()) return;
+        CreateAccountsFrom(id == cmd::NewFromTab ? '\t' : ',');
+        FolderRefresh(state_.CurrentFolder);
+        break;
+    case cmd::NewByHand: {
+        if (!NewScenarioFiles()) return;
+        SlotRmdBlock& slotData = state_.scenario.slots;
+        for (int i = 0; i < MaxAccounts; ++i) {
+            slotData.assetAllocation[i] = 0;
+            slotData.firstWithdrawalAge[i] = 0;
+            slotData.rmdAssignment[i] = 0;
+            for (auto& table : slotData.spareTables) table[i] = 0;
+        }
+        slotData.table1StartAge = 70;
+        slotData.table2StartAge = 70;
+        slotData.table3StartAge = 70;
+        SetText(slotData.tableDescription[0], "IRA 1");
+        SetText(slotData.tableDescription[1], "IRA 2");
+        SetText(slotData.tableDescription[2], "IRA 3");
+        FolderRefresh(state_.CurrentFolder);
+        break;
+    }
+    case cmd::UpdateFromTab: UpdateAccountsFrom('\t'); break;
+    case cmd::UpdateFromCsv: UpdateAccountsFrom(','); break;
+    case cmd::ExportTab: ExportResults(false); break;
+    case cmd::ExportCsv: ExportResults(true); break;
+    default: break;
+    }
+}
+
+void MainWindow::ExportResults(bool comma)
+{
+    std::optional<std::filesystem::path> file = platform::ChooseFile(
+        this, {platform::FileDialogKind::Save,
+               comma ? "Export Results To a Comma-delimited File (*.CSV)" : "Export Results To a Tab-delimited File (*.BWE)",
+               comma ? platform::ExportCsvFiles() : platform::ExportTabFiles(), {}});
+    if (!file) return;
+    ExportKind kind = comma ? ExportKind::Comma : ExportKind::Tab;
+    std::ofstream out;
+    std::optional<Message> failure;
+    switch (OpenExportFile(*file, state_.scenario, kind, Asker(), out, failure)) {
+    case ExportOpen::Declined: return;
+    case ExportOpen::Failed:
+        if (failure) platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
+        return;
+    case ExportOpen::Opened: break;
+    }
+    RunOptions options = state_.ViewOptions;
+    options.exportKind = kind;
+    state_.RunProjection(RunMode::List, options, &out);
+    out.close();
+    state_.SetScheduleBuilt(false);
+}
+
+void MainWindow::CommandSaveGraphs()
+{
+    if (state_.BusyCheck()) return;
+    std::optional<std::filesystem::path> file = platform::ChooseFile(
+        this, {platform::FileDialogKind::Save, "Save Graphs To a File", platform::PlotFiles(), state_.DataDirectory});
+    if (!file) return;
+    std::optional<Message> problem =
+        CopyPlotFile(state_.DataFile(state_.PlotInfoFile), *file, state_.PlotInfoFile, Asker());
+    if (problem) platform::ShowMessage(this, *problem, Buttons::Ok, Icon::Exclamation);
+}
+
+void MainWindow::WritePreferencesOnClose()
+{
+    SettingsBlock& p = state_.Preferences;
+    QRect frame = frameGeometry();
+    p.windowLeft = frame.left();
+    p.windowTop = frame.top();
+    p.windowWidth = width();
+    p.windowHeight = height();
+    WritePreferencesFile(state_);
+}
+
+void MainWindow::WriteStartupListOnExit()
+{
+    WriteStartupListFile(state_);
+}
+
+} // namespace tv::app

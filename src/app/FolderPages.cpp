@@ -1,0 +1,50 @@
+#include "app/FolderPages.h"
+
+#include "app/AppState.h"
+#include "app/FolderLabels.h"
+#include "app/PlaceholderPage.h"
+
+#include <QString>
+
+namespace tv::app {
+
+namespace {
+
+const char* ChartTitle(int index)
+{
+    switch (index) {
+    case NetWorthFolder: return "NET WORTH";
+    case IncomingOutgoingFolder: return "INCOMING / OUTGOING";
+    case IncomingFolder: return "INCOMING";
+    case OutgoingFolder: return "OUTGOING";
+    case GroupsFolder: return "GROUPS";
+    default: return "ACCOUNTS";
+    }
+}
+
+} // namespace
+
+QWidget* CreateFolderPage(int index, AppState& state, QWidget* parent)
+{
+    switch (index) {
+    case SummaryFolder:
+        if (!state.SummaryUnlocked) return new SplashPage(parent);
+        return new PlaceholderPage(QStringLiteral("SUMMARY"), QStringLiteral("Net worth, incoming and outgoing charts of the last projection."), parent);
+    case AccountsFolder:
+        return new PlaceholderPage(QStringLiteral("ACCOUNTS"), QStringLiteral("The accounts list."), parent);
+    case ScenarioFolder:
+        return new PlaceholderPage(QStringLiteral("SCENARIO"), QStringLiteral("The events of the scenario."), parent);
+    case ResultsFolder:
+        return new PlaceholderPage(QStringLiteral("RESULTS"), QStringLiteral("The results schedule of the last projection."), parent);
+    default:
+        break;
+    }
+    QString detail;
+    if (index >= FirstAccountChartFolder) {
+        AccountRange range = AccountFolderRange(index - FirstAccountChartFolder, state.scenario.accountCount());
+        detail = QStringLiteral("Accounts %1 to %2.").arg(range.first).arg(range.last);
+    }
+    return new PlaceholderPage(QString::fromLatin1(ChartTitle(index)), detail, parent);
+}
+
+} // namespace tv::app

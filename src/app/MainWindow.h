@@ -1,0 +1,120 @@
+// The program's one top-level window: the menu bar "retiremenu", the toolbar, the accelerators
+// and the row of folder tabs whose current page fills the rest. Every menu item, toolbar button,
+// accelerator and child-window command arrives at DispatchCommand.
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTabBar;
+class QToolBar;
+class QVBoxLayout;
+
+namespace tv::app {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppState& state() { return state_; }
+
+    // Acts on a command id (its low 16 bits); ids without a command do nothing.
+    void DispatchCommand(int id);
+
+    // Selects `folder` and rebuilds what it shows, as a click on its tab would.
+    void FolderRefresh(int folder);
+
+    // Asks "Do you wish to save the file ...?" when the scenario is modified. False when the
+    // user cancelled (the caller stops); Yes saves first.
+    bool SavePrompt();
+
+    // Enables or greys the commands that need a scenario.
+    void EnableScenarioCommands(bool on);
+
+    // Rebuilds the recent-scenario items of the File menu from state().RecentScenarios.
+    void RebuildRecentMenu();
+
+    // Sets the title "Tallyvale - <name>" (or "Tallyvale" alone for an empty name).
+    void SetTitleFor(const std::string& fileName);
+
+    // For tests and the folders: the tab control, the page that fills the current folder, the
+    // folder shown, and every action (menu and toolbar) bound to a command id.
+    QTabBar* folderControl() const { return folderControl_; }
+    QWidget* currentPage() const { return page_; }
+    int currentFolder() const { return state_.CurrentFolder; }
+    std::vector<QAction*> actionsFor(int id) const;
+    QMenu* fileMenu() const { return fileMenu_; }
+    QToolBar* toolbar() const { return toolbar_; }
+
+    // Deletes the run files, temporary files and page files from the working directory.
+    static void DeleteTemporaryFiles(const std::filesystem::path& directory);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildAccelerators();
+    QAction* AddItem(QMenu* menu, const char* text, int id);
+    void Accelerator(int id);
+    void OnTabChanged(int index);
+    void ShowFolder(int index);
+    void RebuildFolderTabs();
+    void SetPage(QWidget* page);
+    void DropPages();
+
+    // File commands.
+    void CommandNew();
+    bool NewScenarioFiles();
+    void CommandOpen();
+    bool OpenFlow(const std::string& fileName, bool saveAs);
+    void CommandSave();
+    void CommandSaveAs();
+    void CommandRecent(int index);
+    void CommandSaveAccounts();
+    void CommandReadAccounts();
+    void CommandReIndexAccounts();
+    void CommandDelimited(int id);
+    void CreateAccountsFrom(char delimiter);
+    void UpdateAccountsFrom(char delimiter);
+    void ExportResults(bool comma);
+    void CommandSaveGraphs();
+    void CommandAbout();
+    void StartCompanion(const std::string& program, const std::string& what);
+    void CommandPlatformCalculator();
+    void ShowHelp(int context);
+    void CommandDownloadManual();
+    void CommandContact();
+    void WritePreferencesOnClose();
+    void WriteStartupListOnExit();
+    // Callbacks handing the core's questions and messages to message boxes.
+    AskYesNo Asker();
+    ShowMessage Teller();
+
+    AppState& state_;
+    QToolBar* toolbar_ = nullptr;
+    QTabBar* folderControl_ = nullptr;
+    QWidget* pageArea_ = nullptr;
+    QVBoxLayout* pageLayout_ = nullptr;
+    QPointer<QWidget> page_;
+    QPointer<QWidget> resultsPage_;
+    QMenu* fileMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    std::vector<QAction*> recentActions_;
+    std::multimap<int, QAction*> actions_;
+    bool closing_ = false;
+};
+
+} // namespace tv::app

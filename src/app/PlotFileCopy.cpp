@@ -1,0 +1,104 @@
+#include "app/PlotFileCopy.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace tv::app {
+
+namespace {
+
+bool SameStart(const std::string& a, const std::string& b, std::size_t n)
+{
+    if (a.size() < n || b.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Copies lines from `in` to `out`; false at the end of the input.
+struct LineCopier {
+    std::ifstream& in;
+    std::ofstream& out;
+    std::string line;
+
+    bool next()
+    {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out << line << '\n';
+        return true;
+    }
+    bool copy(long count)
+    {
+        for (long i = 0; i < count; ++i)
+            if (!next()) return false;
+        return true;
+    }
+};
+
+const Message ProblemSaving{"FILE ERROR", "Problem saving graphs.\nPlease try again."};
+
+} // namespace
+
+std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const std::filesystem::path& target,
+                                    const std::string& plotFileName, const AskYesNo& ask)
+{
+    // The plot file's own name is protected whatever folder the user picked.
+    if (SameStart(target.filename().string(), plotFileName, 7))
+        return Message{"FILE WARNING", "Cannot overwrite the system file plotinf. \nChoose another file name."};
+
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) {
+        if (ask && !ask(Message{"FILE WARNING", target.string() + " exists - Overwrite anyway?"})) return std::nullopt;
+        std::ofstream test(target, std::ios::app);
+        if (!test) return Message{"FILE ERROR", "Cannot open " + target.string()};
+    }
+    std::ifstream in(plotFile);
+    if (!in) return Message{"FILE ERROR", "Cannot open plotinf for reading!"};
+    std::ofstream out(target, std::ios::trunc);
+    if (!out) return Message{"FILE ERROR", "Cannot open file!"};
+
+    LineCopier copier{in, out, {}};
+    auto finish = [&out]() { out << "Done\n"; };
+
+    if (!copier.copy(5)) {
+        finish();
+        return std::nullopt;
+    }
+    double yearsValue = std::strtod(copier.line.c_str(), nullptr);
+    if (!(yearsValue >= 0 && yearsValue < 100)) return ProblemSaving;
+    long years = static_cast<long>(yearsValue);
+
+    if (!copier.next()) {
+        finish();
+        return std::nullopt;
+    }
+    long series = std::strtol(copier.line.c_str(), nullptr, 10);
+    // A count no plot file can hold means the file is not one.
+    if (series < 0 || series > 1000) return ProblemSaving;
+
+    if (copier.copy(series)) {
+        bool ended = false;
+        for (long y = 0; y < years && !ended; ++y) {
+            for (long i = 0; i <= series; ++i) {
+                if (!copier.next()) {
+                    ended = true;
+                    break;
+                }
+                if (copier.line.rfind("Done", 0) == 0) {
+                    ended = true;
+                    break;
+                }
+            }
+        }
+        if (!ended && copier.copy(10)) copier.copy(series);
+    }
+    finish();
+    if (!out) return Message{"FILE ERROR", "Cannot open file!"};
+    return std::nullopt;
+}
+
+} // namespace tv::app
