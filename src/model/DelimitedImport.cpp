@@ -465,6 +465,7 @@ ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& in
         if (!amount) continue;
         if (s.accountCount() >= MaxAccounts) {
             result.stop = AccountLimit;
+            result.limitReached = true;
             break;
         }
         if (AddImportedAccount(s, parts->name, *amount, cb)) ++result.accountsAdded;

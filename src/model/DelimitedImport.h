@@ -78,6 +78,7 @@ struct ImportCallbacks {
 struct ImportResult {
     std::optional<Message> stop; // the message that ended the command early, if any
     bool declined = false;       // the user answered No to "Updating %d out of %d accounts."
+    bool limitReached = false;   // creating stopped at the 50th account (stop holds the message)
     int accountsAdded = 0;
     int accountsUpdated = 0;     // account records whose initial amount was set (update)
     int duplicatesRemoved = 0;   // neighbouring records with identical names removed (update)
