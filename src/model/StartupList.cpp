@@ -143,9 +143,9 @@ bool WriteStartupList(const std::filesystem::path& dir, const StartupList& list)
     return WriteWhole(dir / StartupListFileName, content);
 }
 
-void AddRecentScenario(StartupList& list, const std::string& previousName)
+std::vector<RecentMenuItem> AddRecentScenario(StartupList& list, const std::string& previousName)
 {
-    if (previousName.size() <= 3) return;
+    if (previousName.size() <= 3) return RecentMenuItems(list);
     auto& r = list.recent;
     for (int i = RecentCount - 1; i > 0; --i) r[i] = r[i - 1];
     r[0] = previousName;
@@ -160,6 +160,7 @@ void AddRecentScenario(StartupList& list, const std::string& previousName)
             }
         }
     }
+    return RecentMenuItems(list);
 }
 
 std::vector<RecentMenuItem> RecentMenuItems(const StartupList& list)

@@ -39,11 +39,6 @@ bool ReadStartupList(const std::filesystem::path& dir, StartupList& list);
 // entries of at least 2 characters. Returns false when the file cannot be written.
 bool WriteStartupList(const std::filesystem::path& dir, const StartupList& list);
 
-// Puts `previousName` (the scenario that was current before the one just opened) at the top of
-// the recent list, removing later entries equal to an earlier one regardless of case. Names of
-// 3 characters or fewer are not added.
-void AddRecentScenario(StartupList& list, const std::string& previousName);
-
 // One item of the recent part of the File menu.
 struct RecentMenuItem {
     int commandId;
@@ -57,6 +52,11 @@ inline constexpr int RecentSeparatorId = 607;
 // The items for the non-empty entries up to the first empty one, ids 602..606 and 609, followed
 // by the separator 607; nothing at all when the list is empty.
 std::vector<RecentMenuItem> RecentMenuItems(const StartupList& list);
+
+// Puts `previousName` (the scenario that was current before the one just opened) at the top of
+// the recent list, removing later entries equal to an earlier one regardless of case. Names of
+// 3 characters or fewer are not added. Returns the File menu's new recent items.
+std::vector<RecentMenuItem> AddRecentScenario(StartupList& list, const std::string& previousName);
 
 // The recent entry index 0..5 chosen by a menu command id, or -1.
 int RecentEntryForCommand(int commandId);

@@ -169,8 +169,8 @@ TEST(RecentMenuItems, NumbersTheEntriesWithTheirCommandIdsAndEndsWithASeparator)
     StartupList list;
     EXPECT_TRUE(RecentMenuItems(list).empty());
 
-    for (int i = 6; i >= 1; --i) AddRecentScenario(list, "plan" + std::to_string(i) + ".ret");
-    auto items = RecentMenuItems(list);
+    std::vector<RecentMenuItem> items;
+    for (int i = 6; i >= 1; --i) items = AddRecentScenario(list, "plan" + std::to_string(i) + ".ret");
     ASSERT_EQ(items.size(), 7u);
     const int ids[] = {602, 603, 604, 605, 606, 609};
     for (int i = 0; i < 6; ++i) {
