@@ -43,6 +43,34 @@ void PageSequence::finish()
     out_.close();
 }
 
+bool HeadedPages::start(std::string heading)
+{
+    heading_ = std::move(heading);
+    if (!pages_.next()) return false;
+    pages_.out() << heading_;
+    count_ = countStart_;
+    return true;
+}
+
+bool HeadedPages::row(const std::string& text)
+{
+    if (!pages_.good()) return false;
+    if (count_ >= pageLength_) {
+        if (!pages_.next()) return false;
+        pages_.out() << heading_;
+        count_ = countStart_;
+    }
+    pages_.out() << text;
+    ++count_;
+    return true;
+}
+
+std::string ReportHeading(const std::string& titleLine, PageVariant variant)
+{
+    if (variant == PageVariant::Screen) return titleLine;
+    return titleLine + "---------------------------\n\n";
+}
+
 const char* ReportPagePrefix(PageVariant variant)
 {
     return variant == PageVariant::Print ? "rpage" : "spage";

@@ -57,6 +57,31 @@ private:
     bool stopped_ = false;
 };
 
+// Rows under a heading that is repeated on every page: before a row, when the count has reached
+// the page length, the page is ended and the next one opened with the heading, the count
+// starting again from `countStart`.
+class HeadedPages {
+public:
+    HeadedPages(PageSequence& pages, int countStart, int pageLength)
+        : pages_(pages), countStart_(countStart), pageLength_(pageLength)
+    {
+    }
+    // Starts a new run of pages (a new set of columns) on a new page under `heading`.
+    bool start(std::string heading);
+    // Writes one counted row. False once no page could be opened.
+    bool row(const std::string& text);
+
+private:
+    PageSequence& pages_;
+    int countStart_;
+    int pageLength_;
+    std::string heading_;
+    int count_ = 0;
+};
+
+// The heading of a report page: the title line, and on paper a dashed line and an empty line.
+std::string ReportHeading(const std::string& titleLine, PageVariant variant);
+
 // "rpage" or "spage".
 const char* ReportPagePrefix(PageVariant variant);
 
