@@ -1,0 +1,128 @@
+#include "reports/EventsReport.h"
+
+#include "engine/Projection.h"
+#include "model/Text.h"
+#include "reports/RunFileItems.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+constexpr int IncomingCategory = 2;
+constexpr int OutgoingCategory = 6;
+constexpr std::size_t MaxNames = 50;
+constexpr int ColumnsPerSet = 7;
+
+// Copies bigfile.tmp to tmpfile.tmp with the two totals of each age in front of its first line.
+std::optional<Message> WriteTotalsFile(const std::filesystem::path& dir)
+{
+    std::vector<std::string> lines;
+    {
+        std::ifstream big(dir / "bigfile.tmp");
+        if (!big) return Message{"FILE OPEN ERROR", "Cannot open bigfile.tmp"};
+        std::string line;
+        while (std::getline(big, line) && !IsRunFileEnd(line)) lines.push_back(line);
+    }
+    std::array<float, MaxAge + 1> incoming{}, outgoing{};
+    for (const std::string& line : lines) {
+        auto item = ParseCategoryItem(line);
+        if (!item) continue;
+        if (item->category == IncomingCategory) incoming[item->wholeAge] += item->amount;
+        if (item->category == OutgoingCategory) outgoing[item->wholeAge] += item->amount;
+    }
+    std::ofstream out(dir / "tmpfile.tmp", std::ios::trunc);
+    if (!out) return Message{"FILE OPEN ERROR", "Cannot open tmpfile.tmp"};
+    int age = -1;
+    for (const std::string& line : lines) {
+        auto item = ParseCategoryItem(line);
+        if (!item) continue;
+        if (item->wholeAge != age) {
+            age = item->wholeAge;
+            const double a = age;
+            out << Format("%5.1f\tTotal Incoming Events\t2\t%13.2f\n", a,
+                          static_cast<double>(incoming[age]))
+                << Format("%5.1f\tTotal Outgoing Events\t6\t%13.2f\n", a,
+                          static_cast<double>(outgoing[age]));
+        }
+        out << line << "\n";
+    }
+    out << "Dooooone\n";
+    out.flush();
+    if (!out) return Message{"FILE OPEN ERROR", "Cannot open tmpfile.tmp"};
+    return std::nullopt;
+}
+
+std::vector<RunItem> ReadTotalsFile(const std::filesystem::path& dir)
+{
+    std::vector<RunItem> items;
+    std::ifstream in(dir / "tmpfile.tmp");
+    std::string line;
+    while (std::getline(in, line) && !IsRunFileEnd(line))
+        if (auto item = ParseCategoryItem(line)) items.push_back(*item);
+    return items;
+}
+
+} // namespace
+
+PageBuild BuildEventsReport(EventsSide side, int startAge, PageVariant variant,
+                            const std::filesystem::path& dir)
+{
+    PageBuild build;
+    if ((build.failure = WriteTotalsFile(dir))) return build;
+    const std::vector<RunItem> items = ReadTotalsFile(dir);
+
+    // Items that ever had an amount above 0, in order of first appearance, by category.
+    std::vector<std::pair<int, std::string>> seen;
+    for (const RunItem& item : items) {
+        if (seen.size() >= MaxNames) break;
+        if (item.category != IncomingCategory && item.category != OutgoingCategory) continue;
+        if (!(item.amount > 0.0f)) continue;
+        const bool known = std::any_of(seen.begin(), seen.end(),
+                                       [&](const auto& s) { return s.second == item.name; });
+        if (!known) seen.emplace_back(item.category, item.name);
+    }
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int wanted = side == EventsSide::Incoming ? IncomingCategory : OutgoingCategory;
+    std::vector<std::string> names;
+    for (const auto& s : seen)
+        if (s.first == wanted) names.push_back(s.second);
+
+    const int count = static_cast<int>(names.size());
+    const int perSet = variant == PageVariant::Print ? ColumnsPerSet : std::max(count, 1);
+    const int pageLength = variant == PageVariant::Print ? PrintPageLines : ScreenPageLines;
+    PageSequence pages(dir, ReportPagePrefix(variant), build, ItemPageEnd, FirstPageFailure(variant));
+    HeadedPages out(pages, 6, pageLength);
+    for (int first = 0; first == 0 || first < count; first += perSet) {
+        const int last = std::min(first + perSet, count);
+        std::string title = "Age\t";
+        for (int c = first; c < last; ++c) title += Format("%15s\t", names[c].c_str());
+        if (!out.start(ReportHeading(title + "\n", variant))) return build;
+
+        std::vector<std::string> cells(last - first, "0.00");
+        int rowAge = startAge;
+        auto writeRow = [&] {
+            std::string row = Format("%5.1f\t", static_cast<double>(rowAge));
+            for (const std::string& cell : cells) row += cell + "\t";
+            return out.row(row + "\n");
+        };
+        for (const RunItem& item : items) {
+            if (item.wholeAge != rowAge) {
+                if (!writeRow()) return build;
+                std::fill(cells.begin(), cells.end(), "0.00");
+                rowAge = item.wholeAge;
+            }
+            for (int c = first; c < last; ++c)
+                if (names[c] == item.name) cells[c - first] = item.amountText;
+        }
+        if (!items.empty() && !writeRow()) return build;
+    }
+    return build;
+}
+
+} // namespace tv

@@ -1,0 +1,68 @@
+#include "reports/RunFileItems.h"
+
+#include "engine/Projection.h"
+#include "reports/PageFiles.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \r\n") - first + 1);
+}
+
+bool ParseNumber(const std::string& text, float& out)
+{
+    const std::string t = Trim(text);
+    if (t.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || !(v == v) || v > 1e30 || v < -1e30) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+std::optional<RunItem> Parse(const std::string& line, bool withCategory)
+{
+    std::vector<std::string> f = SplitTabs(line);
+    if (f.size() != (withCategory ? 4u : 3u)) return std::nullopt;
+    RunItem item;
+    // Ages outside the program's 0..120 would index past the per-age sums: such lines are refused.
+    if (!ParseNumber(f[0], item.age) || item.age < 0.0f || item.age >= MaxAge + 1.0f)
+        return std::nullopt;
+    item.wholeAge = static_cast<int>(item.age);
+    item.name = f[1];
+    float category = 0;
+    if (withCategory) {
+        if (!ParseNumber(f[2], category)) return std::nullopt;
+        item.category = static_cast<int>(category);
+    }
+    item.amountText = Trim(f.back());
+    if (!ParseNumber(item.amountText, item.amount)) return std::nullopt;
+    return item;
+}
+
+} // namespace
+
+std::optional<RunItem> ParseCategoryItem(const std::string& line)
+{
+    return Parse(line, true);
+}
+
+std::optional<RunItem> ParseItem(const std::string& line)
+{
+    return Parse(line, false);
+}
+
+bool IsRunFileEnd(const std::string& line)
+{
+    return line.rfind("Dooone", 0) == 0 || line.rfind("Dooooone", 0) == 0;
+}
+
+} // namespace tv
