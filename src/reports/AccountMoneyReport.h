@@ -1,0 +1,34 @@
+// Incoming and outgoing money per account (report kind 8) and the items of one selected age.
+#pragma once
+
+#include "model/Scenario.h"
+#include "reports/PageFiles.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tv {
+
+// Reads infile.tmp and outfile.tmp of `dir`: per whole age a row of incoming ("-I") and a row
+// of outgoing ("-O") sums per account; on paper ten accounts per set, the totals on the last.
+PageBuild BuildAccountMoneyReport(PageVariant variant, const std::filesystem::path& dir);
+
+// What "Print Selected Age" builds from a selected line of the kind 8 report.
+struct SelectedAge {
+    int age = 0;
+    bool incoming = true;
+};
+
+// The age at the start of the line (up to its ".", "I" or "O"); a line holding an "I" is an
+// incoming row, any other an outgoing one.
+SelectedAge ParseSelectedLine(const std::string& line);
+
+// The items of the selected age per account, ordered by account kind with subtotals; on paper a
+// second page lists them by group. `scenario` gives each account's kind and group.
+PageBuild BuildSelectedAgeReport(const Scenario& scenario, const SelectedAge& selected,
+                                 PageVariant variant, const std::filesystem::path& dir);
+
+// The dialog titles of the selected-age report.
+std::string SelectedAgeTitle(const SelectedAge& selected);
+
+} // namespace tv
