@@ -1,0 +1,151 @@
+#include "reports/PrintedTables.h"
+
+#include "model/Text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+constexpr int CountStart = 4;
+constexpr int PageLimit = 60; // 56 rows under the 4 lines of a page's heading
+constexpr int BudgetColumnsPerSet = 8;
+constexpr int MaxBudgetItems = 29;
+const std::string Rule = "-----------------------\n";
+
+Message FirstFailure()
+{
+    return {"FILE OPEN ERROR", "Cannot temporary print file - rpage"};
+}
+
+std::string TrimRight(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}
+
+// Splits at tabs and line ends, keeping empty fields between tabs.
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> out(1);
+    for (char c : line) {
+        if (c == '\t') {
+            out.emplace_back();
+        } else if (c != '\r' && c != '\n') {
+            out.back() += c;
+        }
+    }
+    if (out.back().empty()) out.pop_back();
+    return out;
+}
+
+struct BudgetItem {
+    std::string name;
+    float yearly = 0;
+    float inflation = 0;
+};
+
+} // namespace
+
+BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
+{
+    BudgetReportBuild build;
+    std::ifstream in(dir / "pbudout.tmp");
+    if (!in) {
+        build.failure = Message{"FILE OPEN ERROR", "Cannot open temporary print file - pbudout.tmp"};
+        return build;
+    }
+    std::string line;
+    std::getline(in, line);
+    const int count = std::atoi(line.c_str());
+    if (count < 1 || count > MaxBudgetItems) return build;
+    std::getline(in, line);
+    build.title = TrimRight(line);
+    std::getline(in, line);
+    int startAge = std::atoi(line.c_str());
+    std::getline(in, line);
+    int endAge = std::atoi(line.c_str());
+    if (endAge > 120) endAge = 119;
+    if (startAge < 1) {
+        endAge = 1;
+        startAge = std::max(startAge, 0); // keeps a damaged file from asking for millions of rows
+    }
+
+    std::vector<BudgetItem> items;
+    while (static_cast<int>(items.size()) < count && std::getline(in, line)) {
+        if (line.rfind("Dooone", 0) == 0) break;
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 3) continue;
+        BudgetItem item;
+        item.name = f[0];
+        const float amount = static_cast<float>(std::atof(f[1].c_str()));
+        item.yearly = std::atoi(f[2].c_str()) == 1 ? 12.0f * amount : amount;
+        if (f.size() > 4) item.inflation = static_cast<float>(std::atof(f[4].c_str()));
+        items.push_back(item);
+    }
+
+    // Each row shows one more year of inflation; the last column is the age's total.
+    const int ages = std::max(endAge - startAge + 1, 0);
+    const int columns = static_cast<int>(items.size()) + 1;
+    std::vector<std::vector<float>> table(ages, std::vector<float>(columns, 0.0f));
+    std::vector<float> current;
+    for (const BudgetItem& item : items) current.push_back(item.yearly);
+    for (int r = 0; r < ages; ++r) {
+        float total = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            table[r][i] = current[i];
+            total += current[i];
+            current[i] = static_cast<float>(current[i] + current[i] * items[i].inflation * 0.01);
+        }
+        table[r][columns - 1] = total;
+    }
+
+    PageSequence pages(dir, "rpage", build, ItemPageEnd, FirstFailure());
+    HeadedPages out(pages, CountStart, PageLimit);
+    for (int first = 0; first < columns; first += BudgetColumnsPerSet) {
+        const int last = std::min(first + BudgetColumnsPerSet, columns);
+        std::string heading = "Age\t";
+        for (int c = first; c < last; ++c)
+            heading += (c == columns - 1 ? std::string("Total") : items[c].name) + "\t";
+        if (!out.start(heading + "\n" + Rule)) return build;
+        for (int r = 0; r < ages; ++r) {
+            std::string row = Format("%5.1f\t", static_cast<double>(startAge + r));
+            for (int c = first; c < last; ++c)
+                row += Format("%13.2f\t", static_cast<double>(table[r][c]));
+            if (!out.row(row + "\n")) return build;
+        }
+    }
+    return build;
+}
+
+PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir)
+{
+    PageBuild build;
+    std::ifstream in(dir / "psched.tmp");
+    if (!in) {
+        build.failure = Message{"FILE OPEN ERROR", "Cannot open temporary print file - psched.tmp"};
+        return build;
+    }
+    std::string line;
+    std::getline(in, line);
+    std::string heading;
+    for (const std::string& caption : Fields(line)) heading += caption + "\t";
+    heading += "\n" + Rule;
+
+    PageSequence pages(dir, "rpage", build, ItemPageEnd, FirstFailure());
+    HeadedPages out(pages, CountStart, PageLimit);
+    if (!out.start(heading)) return build;
+    while (std::getline(in, line) && line.rfind("Dooone", 0) != 0) {
+        std::string row;
+        for (const std::string& value : Fields(line))
+            row += Format("%13.2f\t", std::atof(value.c_str()));
+        if (!out.row(row + "\n")) break;
+    }
+    return build;
+}
+
+} // namespace tv
