@@ -28,9 +28,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    std::string read(const std::string& name) const
+    std::string read(const std::string& name) const { return ReadFile(path_ / name); }
+    static std::string ReadFile(const std::filesystem::path& file)
     {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
