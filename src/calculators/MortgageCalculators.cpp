@@ -47,6 +47,23 @@ bool Within(float v, float low, bool lowIncluded, float below)
 
 } // namespace
 
+AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, float scenarioStartAge,
+                                              AcceleratedInput remembered)
+{
+    AcceleratedInput in = std::move(remembered);
+    in.amount = Format("%.2f", static_cast<double>(mortgage.amount - mortgage.secondAmount));
+    in.years = Format("%d", mortgage.years);
+    in.rate = Format("%.2f", static_cast<double>(mortgage.rate));
+    if (mortgage.acceleratedPayment != 0.0f)
+        in.extra = Format("%.2f", static_cast<double>(mortgage.acceleratedPayment));
+    int left = mortgage.years;
+    const int scenarioStart = WholePart(scenarioStartAge);
+    const int mortgageStart = WholePart(mortgage.startAge);
+    if (mortgageStart < scenarioStart) left -= scenarioStart - mortgageStart;
+    in.yearsLeft = Format("%d", left);
+    return in;
+}
+
 CalcOutcome<AcceleratedResult> AnalyzeAcceleratedPayment(const AcceleratedInput& in)
 {
     CalcOutcome<AcceleratedResult> out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calculators/FieldCheck.h"
+#include "model/Records.h"
 
 #include <string>
 
@@ -41,6 +42,12 @@ struct AcceleratedResult {
     std::string investedYears; // "%3d"
     int payoffMonthsCounted = 0; // one more than the accelerated mortgage's last payment month
 };
+
+// The analysis opened from the mortgage being entered: amount less down payment, its years, rate
+// and additional payment (when not 0), and the years left at the scenario's start age. Fields the
+// mortgage does not give keep their text from `remembered`.
+AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, float scenarioStartAge,
+                                              AcceleratedInput remembered);
 
 // "Calculate" of the accelerated payment analysis.
 CalcOutcome<AcceleratedResult> AnalyzeAcceleratedPayment(const AcceleratedInput& in);

@@ -100,6 +100,48 @@ float RemainingPrincipalAt(float amount, float ratePercent, int years, int start
     return amount - paid + cashOut;
 }
 
+RefinanceInput RefinanceInputFromMortgage(const ScenarioEvent& mortgage, RefinanceInput remembered,
+                                          std::string* paymentText)
+{
+    RefinanceInput in = std::move(remembered);
+    const float principal = mortgage.amount - mortgage.secondAmount;
+    in.startAge = Format("%-6.2f", static_cast<double>(mortgage.startAge));
+    in.amount = Format("%-12.2f", static_cast<double>(principal));
+    in.rate = Format("%-6.2f", static_cast<double>(mortgage.rate));
+    in.years = Format("%-2d", mortgage.years);
+    if (paymentText) {
+        const float payment = monthlyPayment(principal, MonthlyRate(mortgage.rate), mortgage.years * 12);
+        *paymentText = MoneyText(Format("%-9.2f", static_cast<double>(payment)));
+    }
+    return in;
+}
+
+CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, RefinanceField left)
+{
+    CalcOutcome<std::string> out;
+    const float refinanceAge = FieldFloat(in.refinanceAge);
+    const float cashOut = FieldFloat(in.cashOut);
+    if (left == RefinanceField::RefinanceAge) {
+        if (refinanceAge == 0.0f) return out;
+        if ((out.failure = CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    } else {
+        if (!(cashOut >= 0.0f)) return out;
+        if ((out.failure = CheckRange(cashOut, 0, 100000000, "AMOUNT ERROR", AmountRangeText)))
+            return out;
+    }
+    const int startAge = FieldInt(in.startAge);
+    const int years = FieldInt(in.years);
+    const float amount = FieldFloat(in.amount);
+    const float rate = FieldFloat(in.rate);
+    // The walk needs a complete mortgage; the analysis itself reports what is missing.
+    if (startAge < 1 || startAge > 120 || years < 1 || years > 50 || !(amount > 0.0f) ||
+        !(rate > 0.0f) || refinanceAge < 1.0f || refinanceAge > 120.0f)
+        return out;
+    out.result = Field12(RemainingPrincipalAt(amount, rate, years, startAge,
+                                              WholePart(refinanceAge), cashOut));
+    return out;
+}
+
 CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,
                                               const std::filesystem::path& dir)
 {

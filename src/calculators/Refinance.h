@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calculators/FieldCheck.h"
+#include "model/Records.h"
 
 #include <array>
 #include <filesystem>
@@ -51,6 +52,18 @@ struct RefinanceResult {
 // `refinanceAge` are whole ages and years.
 float RemainingPrincipalAt(float amount, float ratePercent, int years, int startAge,
                            int refinanceAge, float cashOut);
+
+// The existing mortgage's fields filled from the mortgage being entered; the others keep their
+// remembered text. Also gives the monthly payment text shown in field 108.
+RefinanceInput RefinanceInputFromMortgage(const ScenarioEvent& mortgage, RefinanceInput remembered,
+                                          std::string* paymentText = nullptr);
+
+// Leaving the "Age at Refinancing" field (holding a value other than 0) or the "Cash Out" field
+// (holding a value at or above 0) checks it and recomputes the refinanced amount: the text for
+// fields 110 and 125 ("%-12.2f"). Nothing is computed (an empty text) while the field does not
+// call for it or the existing mortgage is not complete.
+enum class RefinanceField { RefinanceAge, CashOut };
+CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, RefinanceField left);
 
 // "Do Analysis", "Show Details" or "Graph" (which also writes "ref.tmp" into `dir`).
 CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,

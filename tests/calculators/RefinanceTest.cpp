@@ -180,3 +180,64 @@ TEST(Refinance, ChecksInOrder)
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+ScenarioEvent EnteredMortgage()
+{
+    ScenarioEvent m{};
+    m.kind = 4;
+    m.startAge = 40;
+    m.amount = 200000;
+    m.secondAmount = 40000;
+    m.rate = 6;
+    m.years = 30;
+    return m;
+}
+
+TEST(Refinance, OpenedFromTheMortgageBeingEntered)
+{
+    RefinanceInput remembered = LowerRate();
+    std::string payment;
+    RefinanceInput in = RefinanceInputFromMortgage(EnteredMortgage(), remembered, &payment);
+    EXPECT_EQ(in.startAge, "40.00 ");
+    EXPECT_EQ(in.amount, "160000.00   ");
+    EXPECT_EQ(in.rate, "6.00  ");
+    EXPECT_EQ(in.years, "30");
+    EXPECT_EQ(payment, "$959.28"); // 160000 x 0.005 / (1 - 1.005^-360)
+    EXPECT_EQ(in.newRate, remembered.newRate);
+    EXPECT_TRUE(AnalyzeRefinance(in, RefinanceMode::Analysis, "").ok());
+}
+
+TEST(Refinance, LeavingTheAgeOrCashOutField)
+{
+    RefinanceInput in = LowerRate();
+    auto age = RefinancedAmountOnLeave(in, RefinanceField::RefinanceAge);
+    ASSERT_TRUE(age.ok());
+    EXPECT_EQ(age.result, "95069.85    ");
+    in.cashOut = "1000";
+    EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "96069.85    ");
+
+    in.refinanceAge = "0";
+    auto none = RefinancedAmountOnLeave(in, RefinanceField::RefinanceAge);
+    EXPECT_TRUE(none.ok());
+    EXPECT_EQ(none.result, "");
+    in.refinanceAge = "121";
+    EXPECT_EQ(*RefinancedAmountOnLeave(in, RefinanceField::RefinanceAge).failure,
+              (Message{"AGE ERROR", "This age must be between 1.0 and 120.0."}));
+    in.refinanceAge = "45";
+    in.cashOut = "-5";
+    EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "");
+    in.cashOut = "100000010";
+    EXPECT_EQ(*RefinancedAmountOnLeave(in, RefinanceField::CashOut).failure,
+              (Message{"AMOUNT ERROR",
+                       "This amount must be greater than 0.00 and less than 99999999.00."}));
+    // An incomplete existing mortgage computes nothing yet.
+    in.cashOut = "0";
+    in.years = "";
+    EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "");
+}
+
+} // namespace
+} // namespace tv
