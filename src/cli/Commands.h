@@ -17,4 +17,7 @@ struct Command {
 // All subcommands, in the order `tallyvale-cli help` lists them.
 const std::vector<Command>& AllCommands();
 
+int RunDump(const Args& args);
+int RunBuild(const Args& args);
+
 } // namespace tv::cli

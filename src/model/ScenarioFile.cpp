@@ -1,0 +1,219 @@
+// Scenario file layout (little-endian, no header, no padding; n = InitialValues.eventCount):
+//
+//   Offset        Size    Block                              Required on read
+//   0             80      InitialValues                      yes
+//   80            160*n   n ScenarioEvent records            yes
+//   80+160n       4124    account block (count, 50 records, tail)  yes
+//   4204+160n     740     group block                        no: a short read is kept as it came
+//   4944+160n     246     ReportTitles                       no: short -> empty titles, slot defaults
+//   5190+160n     1938    slot and RMD block                 no: short -> slot defaults
+//   7128+160n     3*60    report, folder text, schedule text fonts   no
+//   7308+160n     152     settings block                     no: short -> default margins, portrait
+//   7460+160n     6990    five Budget records                no
+//   14450+160n            end of a complete file; anything after it is ignored
+//
+// What the reader guarantees beyond the layout (see ScenarioGuards.h for the full list):
+// - an eventCount above 120 is refused as invalid: the events come before the account block, so
+//   a count the table cannot hold means the rest of the file cannot be located either;
+//   a count below 1 reads no events;
+// - the loaded scenario passes EnforceLoadGuarantees: counts, kinds, groups, slots, RMD table
+//   numbers, budget numbers and item counts within their tables, every text NUL-terminated, ages
+//   finite in 0..120, loan and mortgage terms at most 100 years;
+// - group random-rate ranges are repaired (RepairGroupRates);
+// - a file that cannot be opened leaves the scenario in memory untouched.
+#include "model/ScenarioFile.h"
+
+#include "model/FileReplace.h"
+#include "model/ScenarioGuards.h"
+#include "model/Text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace tv {
+namespace {
+
+constexpr std::size_t MaxScenarioFileSize = ScenarioFileBaseSize + 160 * MaxEvents;
+
+class Cursor {
+public:
+    Cursor(const unsigned char* p, std::size_t n) : p_(p), left_(n) {}
+    // Copies up to `n` bytes over `dst`, as a short read would; returns the count copied.
+    std::size_t take(void* dst, std::size_t n)
+    {
+        std::size_t k = std::min(n, left_);
+        std::memcpy(dst, p_, k);
+        p_ += k;
+        left_ -= k;
+        return k;
+    }
+
+private:
+    const unsigned char* p_;
+    std::size_t left_;
+};
+
+void ApplySlotDefaults(Scenario& s, float penaltyAge, float penaltyRate)
+{
+    for (int i = 0; i < MaxAccounts; ++i) {
+        s.account(i).slot = static_cast<std::uint16_t>(i);
+        s.slots.penaltyRate[i] = penaltyRate;
+        s.slots.penaltyAge[i] = penaltyAge;
+        s.slots.assetAllocation[i] = 0;
+    }
+}
+
+template <class T>
+void Append(std::vector<unsigned char>& out, const T& block)
+{
+    auto p = reinterpret_cast<const unsigned char*>(&block);
+    out.insert(out.end(), p, p + sizeof block);
+}
+
+std::vector<unsigned char> ShortImage(const Scenario& s)
+{
+    std::vector<unsigned char> out;
+    InitialValues iv = s.initial;
+    int n = std::clamp(s.eventCount, 0, EventTableSize);
+    iv.eventCount = static_cast<std::int16_t>(n);
+    Append(out, iv);
+    for (int i = 0; i < n; ++i) Append(out, s.events[i]);
+    Append(out, s.accounts);
+    return out;
+}
+
+Message CannotOpenFile()
+{
+    return Message{"FILE ERROR", "Cannot open file!"};
+}
+
+Message CannotOpen(const std::filesystem::path& path)
+{
+    return Message{"FILE ERROR", "Cannot open " + path.string() + "!"};
+}
+
+} // namespace
+
+std::vector<unsigned char> ScenarioFileImage(const Scenario& s)
+{
+    std::vector<unsigned char> out = ShortImage(s);
+    Append(out, s.groups);
+    Append(out, s.titles);
+    Append(out, s.slots);
+    for (const FontRecord& f : s.fonts) Append(out, f);
+    Append(out, s.settings);
+    for (const Budget& b : s.budgets) Append(out, b);
+    return out;
+}
+
+ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, std::size_t size,
+                                     const std::string& name)
+{
+    auto invalid = [&]() {
+        NewScenario(s);
+        s.fileName = FallbackScenarioName;
+        return ReadScenarioResult{ReadScenarioResult::Status::Invalid,
+                                  Message{"FILE WARNING", name + " doesn't seem to be a valid Brightwick Tallyvale file."}};
+    };
+
+    Scenario t;
+    NewScenario(t);
+    Cursor in(bytes, size);
+
+    if (in.take(&t.initial, sizeof t.initial) < sizeof t.initial) return invalid();
+    int n = std::max<int>(t.initial.eventCount, 0);
+    if (n > MaxEvents) return invalid();
+    for (int i = 0; i < n; ++i)
+        if (in.take(&t.events[i], sizeof(ScenarioEvent)) < sizeof(ScenarioEvent)) return invalid();
+    if (in.take(&t.accounts, sizeof t.accounts) < sizeof t.accounts) return invalid();
+
+    in.take(&t.groups, sizeof t.groups);
+    if (in.take(&t.titles, sizeof t.titles) < sizeof t.titles) {
+        std::memset(&t.titles, 0, sizeof t.titles);
+        ApplySlotDefaults(t, t.initial.defaultPenaltyAge, t.initial.defaultPenaltyRate);
+    }
+    if (in.take(&t.slots, sizeof t.slots) < sizeof t.slots)
+        ApplySlotDefaults(t, t.initial.defaultPenaltyAge, t.initial.defaultPenaltyRate);
+    RepairSlots(t);
+
+    for (FontRecord& f : t.fonts) in.take(&f, sizeof f);
+    if (in.take(&t.settings, sizeof t.settings) < sizeof t.settings) {
+        t.settings.marginLeft = 1000;
+        t.settings.marginTop = 1000;
+        t.settings.marginRight = 500;
+        t.settings.marginBottom = 1000;
+        t.settings.printOrientation = 1;
+    }
+    std::size_t budgetBytes = 0;
+    for (Budget& b : t.budgets) budgetBytes += in.take(&b, sizeof b);
+    if (budgetBytes >= sizeof(Budget)) {
+        for (int b = 0; b < BudgetCount; ++b)
+            if (t.budgets[b].name[0] == '\0') SetText(t.budgets[b].name, "Budget " + std::to_string(b + 1));
+    }
+
+    RepairGroupRates(t.groups);
+    t.eventCount = n;
+    EnforceLoadGuarantees(t);
+    t.fileName = name;
+    s = t;
+    return ReadScenarioResult{};
+}
+
+ReadScenarioResult ReadScenario(Scenario& s, const std::filesystem::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::error_code ec;
+    if (!f || std::filesystem::is_directory(path, ec)) return ReadScenarioResult{ReadScenarioResult::Status::Unreadable, {}};
+    // Nothing past the largest valid image is ever used, so a huge file costs no more than that.
+    std::vector<unsigned char> bytes(MaxScenarioFileSize);
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::size_t got = static_cast<std::size_t>(f.gcount());
+    if (f.bad()) return ReadScenarioResult{ReadScenarioResult::Status::Unreadable, {}};
+    return ReadScenarioBytes(s, bytes.data(), got, path.string());
+}
+
+std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path)
+{
+    s.initial.eventCount = static_cast<std::int16_t>(std::clamp(s.eventCount, 0, EventTableSize));
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !IsWritableFile(path)) return CannotOpenFile();
+    std::vector<unsigned char> image = ScenarioFileImage(s);
+    if (!ReplaceFileContents(path, image.data(), image.size())) return CannotOpenFile();
+    return std::nullopt;
+}
+
+SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const AskYesNo& ask)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        if (!ask(Message{"FILE WARNING", path.string() + " exits - Overwrite anyway?"}))
+            return SaveResult{SaveResult::Status::Declined, {}};
+        if (!IsWritableFile(path)) return SaveResult{SaveResult::Status::Failed, CannotOpen(path)};
+    }
+    s.fileName = path.string();
+    if (auto err = WriteScenario(s, path)) return SaveResult{SaveResult::Status::Failed, err};
+    return SaveResult{};
+}
+
+std::string TemporaryScenarioName(int startCounter)
+{
+    return Format("temp%d%d.ret", startCounter, 1);
+}
+
+std::optional<Message> CreateTemporaryScenario(Scenario& s, const std::filesystem::path& workingDir,
+                                               int startCounter)
+{
+    std::filesystem::path path = workingDir / TemporaryScenarioName(startCounter);
+    std::error_code ec;
+    bool existed = std::filesystem::exists(path, ec);
+    if (existed && !IsWritableFile(path)) return CannotOpen(path);
+    s.fileName = path.string();
+    s.initial.eventCount = static_cast<std::int16_t>(std::clamp(s.eventCount, 0, EventTableSize));
+    std::vector<unsigned char> image = ShortImage(s);
+    if (!ReplaceFileContents(path, image.data(), image.size()))
+        return existed ? CannotOpen(path) : Message{"FILE ERROR", "Cannot open temporary file!"};
+    return std::nullopt;
+}
+
+} // namespace tv
