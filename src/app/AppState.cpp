@@ -1,5 +1,7 @@
 #include "app/AppState.h"
 
+#include "model/Preferences.h"
+
 #include <algorithm>
 
 namespace tv::app {
@@ -8,6 +10,7 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     : QObject(parent), DataDirectory(std::move(dataDirectory))
 {
     NewScenario(scenario);
+    Preferences = DefaultPreferences();
     Run.random = RandomGenerator::FromClock();
     Run.workDir = DataDirectory;
 }
@@ -83,6 +86,7 @@ int AppState::RunProjection(RunMode mode, const RunOptions& options, std::ostrea
 {
     RunOptions run = options;
     run.plotInfoFileName = PlotInfoFile;
+    run.rangeTrackers = Startup.rangeTrackers;
     if (Display.summary) run.alwaysSummary = true;
     Run.workDir = DataDirectory;
     Run.mode = mode;

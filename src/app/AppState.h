@@ -4,8 +4,10 @@
 #pragma once
 
 #include "engine/Projection.h"
+#include "model/DelimitedImport.h"
 #include "model/Records.h"
 #include "model/Scenario.h"
+#include "model/StartupList.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,10 +60,9 @@ public:
     SettingsBlock Preferences{};
     DisplayWords Display;
 
-    // Most recent first; an empty entry ends the list.
-    std::array<std::string, 6> RecentScenarios;
-    // Counter naming this run's temporary scenario (temp<counter>1.ret), kept in finance.dat.
-    int StartCounter = 0;
+    // The start-up list: the recent scenarios (RecentScenarios, most recent first), the start
+    // counter naming this run's temporary scenario, the values kept for the projection.
+    StartupList Startup;
     // Handed to the graph viewer and the comparison program; written by every projection.
     std::string PlotInfoFile = "plotinf01.tmp";
 
@@ -72,6 +73,10 @@ public:
     RunContext Run;
     // The results of the last projection (empty before the first).
     std::shared_ptr<const RunResults> LastRun;
+
+    // Opens the account dialog in import mode for each account an import reads; set by the
+    // accounts folder. While empty, every imported account is taken as read.
+    ReviewImportedAccount ReviewImport;
 
     // While an existing event is edited in place the event count is set to its index;
     // SavedEventCount holds the true count until the dialog is done.

@@ -2,6 +2,8 @@
 
 #include "app/CoreFiles.h"
 #include "app/MainWindow.h"
+#include "model/Preferences.h"
+#include "model/StartupList.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -52,8 +54,8 @@ std::filesystem::path DefaultDataDirectory()
 std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions& options)
 {
     state.Display = options.words;
-    state.RecentScenarios = {};
-    ReadPreferencesFile(state);
+    state.Startup.recent = {};
+    state.Preferences = ReadPreferences(state.DataDirectory);
 
     auto window = std::make_unique<MainWindow>(state);
     const SettingsBlock& p = state.Preferences;
@@ -63,11 +65,12 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     window->move(p.windowLeft, p.windowTop);
     if (p.hideStartFolder == 1) state.SummaryUnlocked = true;
 
-    std::string last = ReadStartupListFile(state);
+    ReadStartupList(state.DataDirectory, state.Startup);
+    std::string last = state.Startup.currentScenario;
     std::string toOpen = last;
     if (!options.scenarioFile.empty()) {
         toOpen = options.scenarioFile;
-        if (last != toOpen) AddRecentScenario(state, last);
+        if (last != toOpen) AddRecentScenario(state.Startup, last);
     }
     window->RebuildRecentMenu();
 

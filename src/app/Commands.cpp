@@ -49,10 +49,7 @@ void MainWindow::DispatchCommand(int command)
     case cmd::Open: CommandOpen(); break;
     case cmd::Save: CommandSave(); break;
     case cmd::SaveAs: CommandSaveAs(); break;
-    case cmd::Exit:
-        WriteStartupListOnExit();
-        close();
-        break;
+    case cmd::Exit: close(); break;
     case cmd::About: CommandAbout(); break;
     case cmd::SaveAccounts: CommandSaveAccounts(); break;
     case cmd::ReadAccounts: CommandReadAccounts(); break;

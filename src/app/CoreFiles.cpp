@@ -38,23 +38,4 @@ bool ReadAccountsFile(Scenario&, const std::filesystem::path&, const ShowMessage
 
 void ReindexAccounts(Scenario&) {}
 
-std::string ReadStartupListFile(AppState&)
-{
-    return {};
-}
-
-void WriteStartupListFile(const AppState&) {}
-
-void AddRecentScenario(AppState& state, const std::string& previousName)
-{
-    if (previousName.size() <= 3) return;
-    auto& list = state.RecentScenarios;
-    for (int i = 5; i > 0; --i) list[i] = list[i - 1];
-    list[0] = previousName;
-}
-
-void ReadPreferencesFile(AppState&) {}
-
-void WritePreferencesFile(const AppState&) {}
-
 } // namespace tv::app

@@ -38,15 +38,5 @@ bool ReadAccountsFile(Scenario& s, const std::filesystem::path& file, const Show
 // Sorts the accounts by name and numbers them 0, 1, 2 ... in that order.
 void ReindexAccounts(Scenario& s);
 
-// The start-up list "finance.dat" in the working directory. Read returns the last scenario's
-// name (empty when none) and fills the recent list and start counter.
-std::string ReadStartupListFile(AppState& state);
-void WriteStartupListFile(const AppState& state);
-// Puts the previously current name at the top of the recent list.
-void AddRecentScenario(AppState& state, const std::string& previousName);
-
-// The preferences "prefinf.dat" in the working directory.
-void ReadPreferencesFile(AppState& state);
-void WritePreferencesFile(const AppState& state);
 
 } // namespace tv::app

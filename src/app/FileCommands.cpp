@@ -4,6 +4,8 @@
 #include "app/CoreFiles.h"
 #include "app/MainWindow.h"
 #include "app/PlotFileCopy.h"
+#include "model/Preferences.h"
+#include "model/StartupList.h"
 #include "model/Text.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -40,7 +42,7 @@ bool MainWindow::SavePrompt()
                                           Buttons::YesNoCancel, Icon::Question);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::No) return true;
-    state_.scenario.settings.windowWidth = width();
+    CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
     if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
         // A scenario that could not be saved is not given up: the caller stops.
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
@@ -69,7 +71,7 @@ bool MainWindow::NewScenarioFiles()
     state_.scenario.eventCount = 0;
     NewScenario(state_.scenario);
     if (std::optional<Message> failure =
-            CreateTemporaryScenarioFile(state_.scenario, state_.DataDirectory, state_.StartCounter)) {
+            CreateTemporaryScenarioFile(state_.scenario, state_.DataDirectory, state_.Startup.startCounter)) {
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
         return false;
     }
@@ -125,7 +127,7 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         }
         state_.SetScenarioModified(false);
     } else {
-        state_.scenario.settings.windowWidth = width();
+        CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
         std::optional<Message> failure;
         switch (SaveScenarioFileAs(state_.scenario, fileName, Asker(), failure)) {
         case SaveAsResult::Saved:
@@ -142,8 +144,8 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
             break;
         }
     }
-    if (success && previous != state_.scenario.fileName) {
-        AddRecentScenario(state_, previous);
+    if (success) {
+        AddRecentScenario(state_.Startup, previous);
         RebuildRecentMenu();
     }
     state_.CloseToolWindows();
@@ -159,7 +161,7 @@ void MainWindow::CommandSave()
         CommandSaveAs();
         return;
     }
-    state_.scenario.settings.windowWidth = width();
+    CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
     if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
         return;
@@ -179,10 +181,10 @@ void MainWindow::CommandSaveAs()
 
 void MainWindow::CommandRecent(int index)
 {
-    if (index < 0 || index >= 6 || state_.RecentScenarios[index].empty()) return;
+    if (index < 0 || index >= RecentCount || state_.Startup.recent[index].empty()) return;
     if (!SavePrompt()) return;
     if (state_.BusyCheck()) return;
-    std::string chosen = state_.RecentScenarios[index];
+    std::string chosen = state_.Startup.recent[index];
     OpenFlow(chosen, false);
 }
 
@@ -312,18 +314,15 @@ void MainWindow::CommandSaveGraphs()
 
 void MainWindow::WritePreferencesOnClose()
 {
-    SettingsBlock& p = state_.Preferences;
     QRect frame = frameGeometry();
-    p.windowLeft = frame.left();
-    p.windowTop = frame.top();
-    p.windowWidth = width();
-    p.windowHeight = height();
-    WritePreferencesFile(state_);
+    WritePreferences(state_.DataDirectory, state_.Preferences,
+                     {frame.left(), frame.top(), frame.left() + width(), frame.top() + height()});
 }
 
 void MainWindow::WriteStartupListOnExit()
 {
-    WriteStartupListFile(state_);
+    state_.Startup.currentScenario = state_.scenario.fileName;
+    WriteStartupList(state_.DataDirectory, state_.Startup);
 }
 
 } // namespace tv::app

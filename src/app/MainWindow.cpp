@@ -320,25 +320,15 @@ void MainWindow::RebuildRecentMenu()
         action->deleteLater();
     }
     recentActions_.clear();
-    int shown = 0;
-    for (int i = 0; i < 6 && !state_.RecentScenarios[i].empty(); ++i) {
-        QString text = QStringLiteral("(%1) %2").arg(i + 1).arg(QString::fromStdString(state_.RecentScenarios[i]));
-        int id = cmd::RecentCommand(i);
-        auto* action = new QAction(text, fileMenu_);
+    for (const RecentMenuItem& item : RecentMenuItems(state_.Startup)) {
+        int id = item.commandId;
+        auto* action = new QAction(QString::fromStdString(item.text), fileMenu_);
+        action->setSeparator(item.separator);
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+        if (!item.separator) connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
         fileMenu_->insertAction(aboutAction_, action);
         actions_.emplace(id, action);
         recentActions_.push_back(action);
-        ++shown;
-    }
-    if (shown > 0) {
-        auto* separator = new QAction(fileMenu_);
-        separator->setSeparator(true);
-        separator->setData(cmd::RecentSeparator);
-        fileMenu_->insertAction(aboutAction_, separator);
-        actions_.emplace(cmd::RecentSeparator, separator);
-        recentActions_.push_back(separator);
     }
 }
 
@@ -466,6 +456,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     state_.CloseToolWindows();
     closing_ = true;
+    // The start-up list is written on every close, not only File Exit, so that closing the
+    // window keeps the last scenario and the recent list too.
+    WriteStartupListOnExit();
     WritePreferencesOnClose();
     DeleteTemporaryFiles(state_.DataDirectory);
     event->accept();

@@ -42,7 +42,7 @@ public:
     // Enables or greys the commands that need a scenario.
     void EnableScenarioCommands(bool on);
 
-    // Rebuilds the recent-scenario items of the File menu from state().RecentScenarios.
+    // Rebuilds the recent-scenario items of the File menu from the start-up list's recent entries.
     void RebuildRecentMenu();
 
     // Sets the title "Tallyvale - <name>" (or "Tallyvale" alone for an empty name).
