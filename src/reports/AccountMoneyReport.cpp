@@ -35,7 +35,7 @@ MoneyFiles ReadMoneyFiles(const std::filesystem::path& dir)
     std::ifstream in(dir / "infile.tmp");
     std::string line;
     if (std::getline(in, line)) {
-        const int count = std::clamp(std::atoi(line.c_str()), 0, MaxAccounts);
+        const int count = std::clamp(WholeNumber(line), 0, MaxAccounts);
         for (int i = 0; i < count && std::getline(in, line); ++i) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             files.accounts.push_back(line);
@@ -105,7 +105,7 @@ SelectedAge ParseSelectedLine(const std::string& line)
 {
     SelectedAge s;
     const std::size_t end = line.find_first_of(".IO");
-    s.age = std::clamp(std::atoi(line.substr(0, end).c_str()), 0, MaxAge);
+    s.age = std::clamp(WholeNumber(line.substr(0, end)), 0, MaxAge);
     s.incoming = line.find('I') != std::string::npos;
     return s;
 }

@@ -1,6 +1,7 @@
 #include "reports/PrintedTables.h"
 
 #include "model/Text.h"
+#include "reports/RunFileItems.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,14 +62,14 @@ BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
     }
     std::string line;
     std::getline(in, line);
-    const int count = std::atoi(line.c_str());
+    const int count = WholeNumber(line);
     if (count < 1 || count > MaxBudgetItems) return build;
     std::getline(in, line);
     build.title = TrimRight(line);
     std::getline(in, line);
-    int startAge = std::atoi(line.c_str());
+    int startAge = std::clamp(WholeNumber(line), -1000, 1000);
     std::getline(in, line);
-    int endAge = std::atoi(line.c_str());
+    int endAge = std::clamp(WholeNumber(line), -1000, 1000);
     if (endAge > 120) endAge = 119;
     if (startAge < 1) {
         endAge = 1;
@@ -82,9 +83,9 @@ BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
         if (f.size() < 3) continue;
         BudgetItem item;
         item.name = f[0];
-        const float amount = static_cast<float>(std::atof(f[1].c_str()));
-        item.yearly = std::atoi(f[2].c_str()) == 1 ? 12.0f * amount : amount;
-        if (f.size() > 4) item.inflation = static_cast<float>(std::atof(f[4].c_str()));
+        const float amount = RealNumber(f[1]);
+        item.yearly = WholeNumber(f[2]) == 1 ? 12.0f * amount : amount;
+        if (f.size() > 4) item.inflation = RealNumber(f[4]);
         items.push_back(item);
     }
 
@@ -142,7 +143,7 @@ PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir)
     while (std::getline(in, line) && line.rfind("Dooone", 0) != 0) {
         std::string row;
         for (const std::string& value : Fields(line))
-            row += Format("%13.2f\t", std::atof(value.c_str()));
+            row += Format("%13.2f\t", static_cast<double>(RealNumber(value)));
         if (!out.row(row + "\n")) break;
     }
     return build;

@@ -3,6 +3,9 @@
 #include "engine/Projection.h"
 #include "reports/PageFiles.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -58,6 +61,19 @@ std::optional<RunItem> ParseCategoryItem(const std::string& line)
 std::optional<RunItem> ParseItem(const std::string& line)
 {
     return Parse(line, false);
+}
+
+int WholeNumber(const std::string& text)
+{
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+}
+
+float RealNumber(const std::string& text)
+{
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (!(v == v)) return 0.0f;
+    return static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
 }
 
 bool IsRunFileEnd(const std::string& line)

@@ -22,6 +22,11 @@ std::optional<RunItem> ParseCategoryItem(const std::string& line);
 // A line of infile.tmp or outfile.tmp; nothing when it is not an item line.
 std::optional<RunItem> ParseItem(const std::string& line);
 
+// Numbers read from the text files the program writes for itself, whatever they hold: the
+// leading number of the text, 0 when there is none, kept within the type's range (NaN gives 0).
+int WholeNumber(const std::string& text);
+float RealNumber(const std::string& text);
+
 // The end mark of the journal temporary files.
 bool IsRunFileEnd(const std::string& line);
 
