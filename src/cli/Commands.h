@@ -19,5 +19,7 @@ const std::vector<Command>& AllCommands();
 
 int RunDump(const Args& args);
 int RunBuild(const Args& args);
+int RunReport(const Args& args);
+int RunSchedule(const Args& args);
 
 } // namespace tv::cli
