@@ -21,5 +21,7 @@ int RunDump(const Args& args);
 int RunBuild(const Args& args);
 int RunReport(const Args& args);
 int RunSchedule(const Args& args);
+int RunImport(const Args& args);
+int RunUpdate(const Args& args);
 
 } // namespace tv::cli

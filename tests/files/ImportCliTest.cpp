@@ -1,0 +1,162 @@
+// Runs the built tallyvale-cli import and update commands as a user would.
+#include "files/TestDir.h"
+#include "model/ScenarioFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tv {
+namespace {
+
+using test::ImportFixture;
+using test::ReadBytes;
+using test::TestDir;
+using test::WriteBytes;
+
+std::string Quoted(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command line in `dir` as the current directory, with `input` on standard input.
+CliRun RunCli(const TestDir& dir, const std::string& arguments, const std::string& input = "")
+{
+    auto io = std::filesystem::temp_directory_path() / ("tvcli-io." + std::to_string(::getpid()));
+    std::filesystem::create_directories(io);
+    WriteBytes(io / "in", input);
+    std::string command = "cd " + Quoted(dir.path().string()) + " && " + Quoted(TV_CLI_PATH) + " " + arguments +
+                          " <" + Quoted((io / "in").string()) + " >" + Quoted((io / "out").string()) + " 2>" +
+                          Quoted((io / "err").string());
+    int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadBytes(io / "out");
+    run.err = ReadBytes(io / "err");
+    std::filesystem::remove_all(io);
+    return run;
+}
+
+std::vector<std::pair<std::string, float>> AccountsIn(const std::filesystem::path& file)
+{
+    Scenario s;
+    NewScenario(s);
+    EXPECT_TRUE(ReadScenario(s, file).ok());
+    std::vector<std::pair<std::string, float>> out;
+    for (int i = 0; i < s.accountCount(); ++i) out.emplace_back(GetText(s.account(i).name), s.account(i).initialAmount);
+    return out;
+}
+
+using Accounts = std::vector<std::pair<std::string, float>>;
+
+std::vector<std::string> FilesIn(const TestDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ImportCommand, CreatesAScenarioFromATabOrCommaFileAndLeavesNothingElseBehind)
+{
+    TestDir dir;
+    auto run = RunCli(dir, "import --tab " + Quoted(ImportFixture("checking.bwi").string()) + " -o new.RET");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AccountsIn(dir / "new.RET"), (Accounts{{"Checking", 1234.56f}}));
+
+    run = RunCli(dir, "import --csv " + Quoted(ImportFixture("networth.csv").string()) + " -o worth.RET");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AccountsIn(dir / "worth.RET"),
+              (Accounts{{"Savings", -250.0f}, {"Brokerage, joint", 12500.0f}, {"Balanced Fund", 3000.0f}}));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"new.RET", "worth.RET"}));
+}
+
+TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
+{
+    TestDir dir;
+    WriteBytes(dir / "totals.csv", "Total Assets,,100.00\nNet Worth,,100.00\n");
+    auto run = RunCli(dir, "import --csv totals.csv -o new.RET");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file totals.csv.\n"
+                       "Please make sure this is the correct delimited file type.\n");
+
+    run = RunCli(dir, "import --csv missing.csv -o new.RET");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "File Open Error: Cannot open missing.csv.\n");
+
+    for (const char* bad : {"import totals.csv -o new.RET", "import --csv totals.csv", "import --tab --csv totals.csv -o x",
+                            "update new.RET totals.csv", "update --csv totals.csv"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(RunCli(dir, bad).exitCode, 2);
+    }
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"totals.csv"}));
+}
+
+// A scenario with Checking, Savings and IRA, made by the import command.
+void MakeScenario(const TestDir& dir)
+{
+    WriteBytes(dir / "start.bwi", "Checking\t100.00\nSavings\t200.00\nIRA\t300.00\n");
+    ASSERT_EQ(RunCli(dir, "import --tab start.bwi -o plan.RET").exitCode, 0);
+}
+
+TEST(UpdateCommand, WithYesUpdatesAmountsAndAddsNewAccounts)
+{
+    TestDir dir;
+    MakeScenario(dir);
+    auto run = RunCli(dir, "update plan.RET --tab " + Quoted(ImportFixture("update.bwi").string()) + " --yes");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AccountsIn(dir / "plan.RET"),
+              (Accounts{{"Checking", 1500.0f}, {"Savings", 2000.0f}, {"IRA", 300.0f}, {"Car Loan", -5000.0f}}));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"plan.RET", "start.bwi"}));
+}
+
+TEST(UpdateCommand, AsksOnTheTerminalAndTakesNoForAnAnswer)
+{
+    TestDir dir;
+    MakeScenario(dir);
+    auto update = "update plan.RET --tab " + Quoted(ImportFixture("update.bwi").string());
+    auto run = RunCli(dir, update, "y\nn\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Updating Accounts: Updating 2 out of 3 accounts.\nDo you wish to continue? [y/N] "),
+              std::string::npos);
+    EXPECT_NE(run.err.find("New Account Found: Account Car Loan is not an existing account.\nDo you wish to add it?"),
+              std::string::npos);
+    EXPECT_EQ(AccountsIn(dir / "plan.RET"), (Accounts{{"Checking", 1500.0f}, {"Savings", 2000.0f}, {"IRA", 300.0f}}));
+
+    // No answer at all (end of input) is No: the scenario stays as it is.
+    const std::string before = ReadBytes(dir / "plan.RET");
+    run = RunCli(dir, update);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadBytes(dir / "plan.RET"), before);
+}
+
+TEST(UpdateCommand, ANameMatchingNoAccountSaysFoundZeroAndLeavesTheFile)
+{
+    TestDir dir;
+    MakeScenario(dir);
+    const std::string before = ReadBytes(dir / "plan.RET");
+    auto input = ImportFixture("nomatch.csv").string();
+    auto run = RunCli(dir, "update plan.RET --csv " + Quoted(input) + " --yes");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file " + input +
+                           ".\nPlease make sure this is the correct delimited file type.\n");
+    EXPECT_EQ(ReadBytes(dir / "plan.RET"), before);
+
+    run = RunCli(dir, "update nothere.RET --csv " + Quoted(input) + " --yes");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+} // namespace
+} // namespace tv
