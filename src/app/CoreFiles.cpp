@@ -1,41 +1,65 @@
 #include "app/CoreFiles.h"
 
 #include "app/AppState.h"
+#include "model/AccountsFile.h"
+#include "model/ScenarioFile.h"
 
 namespace tv::app {
 
-ScenarioRead ReadScenarioFile(Scenario&, const std::filesystem::path&, std::optional<Message>&)
+ScenarioRead ReadScenarioFile(Scenario& s, const std::filesystem::path& file, std::optional<Message>& message)
 {
+    ReadScenarioResult r = tv::ReadScenario(s, file);
+    message = r.message;
+    switch (r.status) {
+    case ReadScenarioResult::Status::Ok: return ScenarioRead::Ok;
+    case ReadScenarioResult::Status::Invalid: return ScenarioRead::Invalid;
+    case ReadScenarioResult::Status::Unreadable: break;
+    }
     return ScenarioRead::Unreadable;
 }
 
-std::optional<Message> WriteScenarioFile(Scenario&)
+std::optional<Message> WriteScenarioFile(Scenario& s)
 {
-    return Message{"FILE ERROR", "Cannot open file!"};
+    return tv::WriteScenario(s, s.fileName);
 }
 
-SaveAsResult SaveScenarioFileAs(Scenario&, const std::filesystem::path&, const AskYesNo&, std::optional<Message>& failure)
+SaveAsResult SaveScenarioFileAs(Scenario& s, const std::filesystem::path& file, const AskYesNo& ask, std::optional<Message>& failure)
 {
-    failure = Message{"FILE ERROR", "Cannot open file!"};
+    SaveResult r = tv::SaveScenarioAs(s, file, ask);
+    failure = r.message;
+    switch (r.status) {
+    case SaveResult::Status::Saved: return SaveAsResult::Saved;
+    case SaveResult::Status::Declined: return SaveAsResult::Declined;
+    case SaveResult::Status::Failed: break;
+    }
     return SaveAsResult::Failed;
 }
 
 std::optional<Message> CreateTemporaryScenarioFile(Scenario& s, const std::filesystem::path& directory, int counter)
 {
-    s.fileName = (directory / ("temp" + std::to_string(counter) + "1.ret")).string();
-    return std::nullopt;
+    return tv::CreateTemporaryScenario(s, directory, counter);
 }
 
-bool WriteAccountsFile(const Scenario&, const std::filesystem::path&, const AskYesNo&, const ShowMessage&)
+// The shell adds the final "Cannot write/read ... accounts file!" itself, so only the messages
+// before it are shown here.
+bool WriteAccountsFile(const Scenario& s, const std::filesystem::path& file, const AskYesNo& ask,
+                       const ShowMessage& show)
 {
-    return false;
+    AccountsFileResult r = tv::WriteAccountsFile(s, file, ask);
+    for (std::size_t i = 0; i + 1 < r.messages.size(); ++i) show(r.messages[i]);
+    return r.ok();
 }
 
-bool ReadAccountsFile(Scenario&, const std::filesystem::path&, const ShowMessage&)
+bool ReadAccountsFile(Scenario& s, const std::filesystem::path& file, const ShowMessage& show)
 {
-    return false;
+    AccountsFileResult r = tv::ReadAccountsFile(s, file);
+    for (std::size_t i = 0; i + 1 < r.messages.size(); ++i) show(r.messages[i]);
+    return r.ok();
 }
 
-void ReindexAccounts(Scenario&) {}
+void ReindexAccounts(Scenario& s)
+{
+    ReindexAccountIds(s);
+}
 
 } // namespace tv::app

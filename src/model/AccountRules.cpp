@@ -1,0 +1,102 @@
+#include "model/AccountRules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <variant>
+
+namespace tv {
+namespace {
+
+constexpr std::uint32_t AccountIdWrap = 30000;
+constexpr std::uint32_t AccountIdRestart = 10;
+
+const char* const KindTexts[AccountKindCount] = {
+    "Asset             ", "Equity            ", "Investment Savings", "Retirement Savings", "Tax Free Savings  "};
+
+bool IdInUse(const Scenario& s, std::uint32_t id)
+{
+    for (int i = 0; i < s.accountCount(); ++i)
+        if (s.account(i).id == id) return true;
+    return false;
+}
+
+// The value a column sorts on: text for text columns, a number otherwise.
+std::variant<std::string, double> SortKey(const Scenario& s, const Account& a, AccountColumn column)
+{
+    int slot = a.slot < MaxAccounts ? a.slot : 0;
+    bool penalty = (a.kind == KindRetirement || a.kind == KindTaxFree) && a.penaltyFlag == 1;
+    switch (column) {
+    case AccountColumn::Name: return GetText(a.name);
+    case AccountColumn::GroupName: return a.group < GroupCount ? GetText(s.groups.groupName[a.group]) : std::string();
+    case AccountColumn::PenaltyFlag: return std::string(penalty ? "x" : " ");
+    case AccountColumn::RmdTable: {
+        int table = s.slots.rmdAssignment[slot] / 10;
+        return table >= 1 && table <= RmdTableCount ? std::to_string(table) : std::string(" ");
+    }
+    case AccountColumn::AssetAllocation: return std::string(s.slots.assetAllocation[slot] == 1 ? "x" : " ");
+    case AccountColumn::Kind: return a.kind < AccountKindCount ? std::string(KindTexts[a.kind]) : std::string();
+    case AccountColumn::Rate: return static_cast<double>(a.initialRate);
+    case AccountColumn::Amount: return static_cast<double>(a.initialAmount);
+    case AccountColumn::AccessOrder: return GetText(a.accessOrderText);
+    case AccountColumn::PenaltyAge: return static_cast<double>(s.slots.penaltyAge[slot]);
+    case AccountColumn::PenaltyRate: return static_cast<double>(s.slots.penaltyRate[slot]);
+    case AccountColumn::RandomMin: return static_cast<double>(a.randomMinRate);
+    case AccountColumn::RandomMax: return static_cast<double>(a.randomMaxRate);
+    case AccountColumn::Id: return static_cast<double>(a.id);
+    }
+    return 0.0;
+}
+
+} // namespace
+
+std::uint16_t AssignNewAccountId(Scenario& s)
+{
+    std::uint32_t& next = s.accounts.tail.nextAccountId;
+    // A file may carry any value here; anything at or past the wrap point restarts like 30000.
+    if (next >= AccountIdWrap) next = AccountIdRestart;
+    while (IdInUse(s, next)) {
+        ++next;
+        if (next >= AccountIdWrap) next = AccountIdRestart;
+    }
+    auto id = static_cast<std::uint16_t>(next);
+    ++next;
+    return id;
+}
+
+int CompareTextNoCase(const std::string& a, const std::string& b)
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int x = std::tolower(static_cast<unsigned char>(a[i]));
+        int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x - y;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void SortAccounts(Scenario& s, AccountColumn column, bool ascending)
+{
+    Account* first = s.accounts.accounts;
+    Account* last = first + s.accountCount();
+    std::stable_sort(first, last, [&](const Account& x, const Account& y) {
+        auto kx = SortKey(s, x, column), ky = SortKey(s, y, column);
+        int c;
+        if (std::holds_alternative<std::string>(kx)) {
+            c = CompareTextNoCase(std::get<std::string>(kx), std::get<std::string>(ky));
+        } else {
+            double dx = std::get<double>(kx), dy = std::get<double>(ky);
+            c = dx < dy ? -1 : (dx > dy ? 1 : 0);
+        }
+        return ascending ? c < 0 : c > 0;
+    });
+}
+
+void SortAccountsByColumn(Scenario& s, AccountColumn column, AccountSortState& state)
+{
+    auto i = static_cast<std::size_t>(column);
+    SortAccounts(s, column, !state.descendingNext[i]);
+    state.descendingNext[i] = !state.descendingNext[i];
+}
+
+} // namespace tv
