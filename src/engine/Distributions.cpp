@@ -100,7 +100,7 @@ void Engine::distributeMinimum(int index, int table)
         flows.withdrawalTaxes += tax;
         const std::string name = GetText(a.name);
         if (opt.detailedResults) line(index, "      %s from %s", Money11(t).c_str(), name.c_str());
-        outFile.print("%5.1f\t%s\t%13.2f\n", static_cast<double>(currentAge), name.c_str(), static_cast<double>(t));
+        outFile.item(currentAge, name, t);
     };
     auto assigned = [&](const Account& a) { return TableOf(s, slotOf(a)) == table; };
 

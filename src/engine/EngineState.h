@@ -9,13 +9,20 @@
 namespace tv {
 
 // A run file opened for text writing in the working directory; writes go nowhere when it could
-// not be opened.
+// not be opened. Text is gathered in memory and written in large pieces.
 struct RunFile {
     std::FILE* file = nullptr;
+    std::string buffer;
     bool open(const std::filesystem::path& path);
     void close();
     void write(const char* text, std::size_t size);
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // The value as printf's "%<width>.<decimals>f" prints it (width 0: no padding).
+    void fixed(float value, int width, int decimals);
+    // "%5.1f\t%s\t%13.2f\n": an incoming or outgoing item.
+    void item(float age, const std::string& name, float amount);
+    // "%5.1f\t%s\t%d\t%13.2f\n": a record of the events file.
+    void record(float age, const char* name, int kind, float amount);
     ~RunFile() { close(); }
 };
 
@@ -81,6 +88,8 @@ struct Engine {
 
     // Per event: the property was sold (stops property taxes).
     std::array<bool, EventTableSize> sold{};
+    // Per loan or mortgage event: its month-by-month schedule so far.
+    std::array<LoanWalk, EventTableSize> walks{};
     // Shares of an allocated withdrawal or a distribution, per account position.
     std::array<float, MaxAccounts> shares{};
 

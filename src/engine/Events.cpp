@@ -118,7 +118,10 @@ void Engine::processEvent(int index)
             state = 2;
         } else if (ev.kind == EventLoan || ev.kind == EventMortgage) {
             const float down = ev::downPayment(ev);
-            if (!card) ev.payment = monthlyPayment(ev.amount - down, MonthlyRate(ev), Months(ev));
+            if (!card) {
+                walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), Months(ev));
+                ev.payment = walks[static_cast<std::size_t>(index)].payment;
+            }
             if (ev.kind == EventLoan && !card) {
                 Account* a = accountById(ev.account);
                 if (a) {
@@ -174,8 +177,7 @@ void Engine::processEvent(int index)
             state = 2;
         }
         if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return;
-        bigFile.print("%5.1f\t%s\t%d\t%13.2f\n", static_cast<double>(currentAge), desc, ev.kind,
-                      static_cast<double>(ev.currentAmount));
+        bigFile.record(currentAge, desc, ev.kind, ev.currentAmount);
         float amount = YearAmount(ev, inflationRate, firstYearFraction);
         float tax = 0;
         const bool taxed = ev.otherAccount != 0;
@@ -191,7 +193,7 @@ void Engine::processEvent(int index)
             a->balance += amount;
             kindTotal(a->kind) += amount;
         }
-        inFile.print("%5.1f\t%s\t%13.2f\n", static_cast<double>(currentAge), Name(a).c_str(), static_cast<double>(amount));
+        inFile.item(currentAge, Name(a), amount);
         if (taxed)
             line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),
                  Name(a).c_str(), Money11(tax).c_str());
@@ -246,7 +248,10 @@ void Engine::processEvent(int index)
                     extra = ev.acceleratedPayment;
                     extraFrom = monthsBefore;
                 }
-                const AmortizedRange year = amortizeMonths(principal, r, Months(ev), first, first + 11, extra, extraFrom);
+                LoanWalk& walk = walks[static_cast<std::size_t>(index)];
+                if (walk.next != first || walk.principal != principal || walk.r != r || walk.months != Months(ev))
+                    walk = StartLoanWalk(principal, r, Months(ev));
+                const AmortizedRange year = ContinueLoanWalk(walk, first, first + 11, extra, extraFrom);
                 ev::monthsPaid(ev) = static_cast<std::uint16_t>(std::min(first + 12, 65535));
                 ev::principalPaid(ev) += year.principal;
                 ev::interestPaid(ev) += year.interest;
@@ -336,8 +341,7 @@ void Engine::processEvent(int index)
             state = 2;
         }
         if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return;
-        bigFile.print("%5.1f\t%s\t%d\t%13.2f\n", static_cast<double>(currentAge), desc, ev.kind,
-                      static_cast<double>(ev.currentAmount));
+        bigFile.record(currentAge, desc, ev.kind, ev.currentAmount);
         float amount = budget ? ev.currentAmount
                               : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount);
         if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);

@@ -20,15 +20,27 @@ float monthlyPayment(float principal, float r, int n)
     return payment;
 }
 
-AmortizedRange amortizeMonths(float principal, float r, int months, int firstMonth, int lastMonth,
-                              float extra, int extraFrom)
+LoanWalk StartLoanWalk(float principal, float r, int months)
+{
+    LoanWalk walk;
+    walk.principal = principal;
+    walk.r = r;
+    walk.months = months;
+    walk.payment = monthlyPayment(principal, r, months);
+    walk.balance = principal;
+    return walk;
+}
+
+AmortizedRange ContinueLoanWalk(LoanWalk& walk, int firstMonth, int lastMonth, float extra, int extraFrom)
 {
     AmortizedRange range;
-    const float payment = monthlyPayment(principal, r, months);
-    volatile float balance = principal;
+    if (walk.cleared) return range;
+    const float payment = walk.payment;
+    const float r = walk.r;
+    volatile float balance = walk.balance;
     volatile float paid = 0.0f;
     volatile float interestSum = 0.0f;
-    for (int m = 0; m <= lastMonth; ++m) {
+    for (int m = walk.next; m <= lastMonth; ++m) {
         volatile float interest = balance * r;
         volatile float part = payment - interest;
         if (m >= extraFrom) part = part + extra;
@@ -39,6 +51,7 @@ AmortizedRange amortizeMonths(float principal, float r, int months, int firstMon
                 // The last payment clears what is left.
                 range.principal = paid + balance;
                 range.interest = interestSum;
+                walk.cleared = true;
                 return range;
             }
             paid = paid + part;
@@ -48,12 +61,22 @@ AmortizedRange amortizeMonths(float principal, float r, int months, int firstMon
             float p = paid + balance; // the overshoot is not principal
             range.principal = p < 0.0f ? 0.0f : p;
             range.interest = interestSum;
+            walk.cleared = true;
             return range;
         }
     }
+    walk.balance = balance;
+    walk.next = lastMonth + 1 > walk.next ? lastMonth + 1 : walk.next;
     range.principal = paid;
     range.interest = interestSum;
     return range;
+}
+
+AmortizedRange amortizeMonths(float principal, float r, int months, int firstMonth, int lastMonth,
+                              float extra, int extraFrom)
+{
+    LoanWalk walk = StartLoanWalk(principal, r, months);
+    return ContinueLoanWalk(walk, firstMonth, lastMonth, extra, extraFrom);
 }
 
 float monthPrincipal(float principal, float r, int months, int m)

@@ -26,6 +26,25 @@ struct AmortizedRange {
 AmortizedRange amortizeMonths(float principal, float r, int months, int firstMonth, int lastMonth,
                               float extra, int extraFrom);
 
+// A loan walked month by month that can be resumed where it stopped, so that a projection
+// paying one year after the other does not walk the earlier months again.
+struct LoanWalk {
+    float principal = 0;
+    float r = 0;
+    int months = 0;
+    float payment = 0;    // monthlyPayment(principal, r, months)
+    float balance = 0;    // the balance before month `next`
+    int next = 0;         // the next month to walk
+    bool cleared = false; // the loan was cleared before month `next`
+};
+
+LoanWalk StartLoanWalk(float principal, float r, int months);
+
+// What amortizeMonths(principal, r, months, firstMonth, lastMonth, extra, extraFrom) returns,
+// walking on from walk.next (the months before it walked with the same extra payments); the walk
+// then stands after lastMonth.
+AmortizedRange ContinueLoanWalk(LoanWalk& walk, int firstMonth, int lastMonth, float extra, int extraFrom);
+
 // The principal part of one month m of a loan without extra payments.
 float monthPrincipal(float principal, float r, int months, int m);
 

@@ -13,6 +13,10 @@ std::string MoneyText(const std::string& printed);
 // digit, "$", "." or "-".
 std::string TrimNumber(const std::string& printed);
 
+// The value printed exactly as printf's "%.<decimals>f" prints it (decimals 0..3), without the
+// cost of printf; `out` needs room for 64 characters. Returns the length written.
+std::size_t FixedText(char* out, float value, int decimals);
+
 // MoneyText of the amount printed with "%-13.2f" (the journal's form).
 std::string Money13(float amount);
 // MoneyText of the amount printed with "%-11.2f" (the event descriptions' form).

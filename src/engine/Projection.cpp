@@ -133,15 +133,21 @@ void Engine::writeOpeningRow(float shownAge)
     if (row < 0 || row >= MaxYearRows) return;
     // Export row.
     if (opt.exportKind != ExportKind::None && ctx.exportStream) {
-        const char* cell = opt.exportKind == ExportKind::Comma ? "%.2f," : "%.2f\t";
-        std::string out = Format(cell, static_cast<double>(currentAge));
+        const char separator = opt.exportKind == ExportKind::Comma ? ',' : '\t';
+        std::string out;
+        char text[64];
+        auto cell = [&](float value, char end) {
+            out.append(text, FixedText(text, value, 2));
+            out.push_back(end);
+        };
+        cell(currentAge, separator);
         double sum = 0;
         for (int i = 0; i < accountCount; ++i) {
-            out += Format(cell, static_cast<double>(s.account(i).balance));
+            cell(s.account(i).balance, separator);
             sum += s.account(i).balance;
         }
-        out += Format(cell, static_cast<double>(totals.equity));
-        out += Format("%.2f\n", static_cast<double>(static_cast<float>(sum + totals.equity)));
+        cell(totals.equity, separator);
+        cell(static_cast<float>(sum + totals.equity), '\n');
         ctx.exportStream->write(out.data(), static_cast<std::streamsize>(out.size()));
     }
     const bool plotted = !opt.plotRange || !plotRangeActive ||
@@ -149,7 +155,10 @@ void Engine::writeOpeningRow(float shownAge)
     float assetSum = 0;
     for (int i = 0; i < accountCount; ++i) {
         const Account& a = s.account(i);
-        if (plotted) plotFile.print("%.2f\n", static_cast<double>(a.balance));
+        if (plotted) {
+            plotFile.fixed(a.balance, 0, 2);
+            plotFile.write("\n", 1);
+        }
         res.accountBalanceTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)] = a.balance;
         if (a.kind == KindAsset) assetSum += a.balance;
     }
@@ -157,10 +166,12 @@ void Engine::writeOpeningRow(float shownAge)
                         totals.asset - liabilities;
     if (plotted) {
         const float plotAge = opt.plotRange ? currentAge : shownAge;
-        plotFile.print("%.1f %.2f %.2f %.2f %.2f %.2f %.2f ", static_cast<double>(plotAge),
-                       static_cast<double>(totals.investment), static_cast<double>(totals.taxFree),
-                       static_cast<double>(totals.retirement), static_cast<double>(assetSum),
-                       static_cast<double>(totals.equity), static_cast<double>(worth));
+        plotFile.fixed(plotAge, 0, 1);
+        for (float v : {totals.investment, totals.taxFree, totals.retirement, assetSum, totals.equity, worth}) {
+            plotFile.write(" ", 1);
+            plotFile.fixed(v, 0, 2);
+        }
+        plotFile.write(" ", 1);
     }
     YearRow& r = res.yearTable[static_cast<std::size_t>(row)];
     r[ColAge] = currentAge;

@@ -147,6 +147,7 @@ struct RunContext {
     RunMode mode = RunMode::List;
     std::filesystem::path resultsPath; // mode 1: the results file (".SCH") to write
     std::ostream* exportStream = nullptr; // open and headed by OpenExportFile when exporting
+    bool keepJournal = true;           // mode 0: false drops the lines (runs that only need the tables)
     RandomGenerator random;            // kept across runs, reseeded only by RunOptions::seed
     int shortfallYears = 0;            // consecutive random-rate shortfall years; survives runs
 };

@@ -3,35 +3,85 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <algorithm>
+
+#include "engine/MoneyText.h"
 
 namespace tv {
+
+namespace {
+constexpr std::size_t FlushSize = 1 << 16;
+}
 
 bool RunFile::open(const std::filesystem::path& path)
 {
     close();
     file = std::fopen(path.c_str(), "w");
-    if (file) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    buffer.clear();
     return file != nullptr;
 }
 
 void RunFile::close()
 {
-    if (file) std::fclose(file);
+    if (!file) return;
+    std::fwrite(buffer.data(), 1, buffer.size(), file);
+    buffer.clear();
+    std::fclose(file);
     file = nullptr;
 }
 
 void RunFile::write(const char* text, std::size_t size)
 {
-    if (file) std::fwrite(text, 1, size, file);
+    if (!file) return;
+    buffer.append(text, size);
+    if (buffer.size() >= FlushSize) {
+        std::fwrite(buffer.data(), 1, buffer.size(), file);
+        buffer.clear();
+    }
 }
 
 void RunFile::print(const char* fmt, ...)
 {
     if (!file) return;
+    char text[1024];
     va_list args;
     va_start(args, fmt);
-    std::vfprintf(file, fmt, args);
+    const int n = std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
+    if (n > 0) write(text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
+}
+
+void RunFile::fixed(float value, int width, int decimals)
+{
+    if (!file) return;
+    char text[64];
+    const std::size_t n = FixedText(text, value, decimals);
+    for (std::size_t pad = n; pad < static_cast<std::size_t>(width); ++pad) buffer.push_back(' ');
+    write(text, n);
+}
+
+void RunFile::item(float age, const std::string& name, float amount)
+{
+    if (!file) return;
+    fixed(age, 5, 1);
+    buffer.push_back('\t');
+    buffer.append(name);
+    buffer.push_back('\t');
+    fixed(amount, 13, 2);
+    write("\n", 1);
+}
+
+void RunFile::record(float age, const char* name, int kind, float amount)
+{
+    if (!file) return;
+    fixed(age, 5, 1);
+    buffer.push_back('\t');
+    buffer.append(name);
+    buffer.push_back('\t');
+    buffer.append(std::to_string(kind));
+    buffer.push_back('\t');
+    fixed(amount, 13, 2);
+    write("\n", 1);
 }
 
 int Engine::AgeIndex(float age)
@@ -56,7 +106,7 @@ void Engine::writeLine(const char* text, int code)
         resultsFile.write("\n", 1);
         return;
     }
-    if (dropped || marker || std::strstr(text, "------")) return;
+    if (dropped || marker || !ctx.keepJournal || std::strstr(text, "------")) return;
     ResultsList& list = res.list;
     const int index = list.size();
     for (int i = 0; i < 4 && text[i]; ++i) {

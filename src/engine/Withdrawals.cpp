@@ -43,7 +43,7 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
         s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
     const std::string name = GetText(a.name);
     if (opt.detailedResults) line(code, "      %s from %s", Money11(taken).c_str(), name.c_str());
-    outFile.print("%5.1f\t%s\t%13.2f\n", static_cast<double>(currentAge), name.c_str(), static_cast<double>(taken));
+    outFile.item(currentAge, name, taken);
     return amount;
 }
 
@@ -90,7 +90,7 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
         const std::string name = GetText(inv.name);
         if (opt.detailedResults)
             line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), name.c_str());
-        outFile.print("%5.1f\t%s\t%13.2f\n", static_cast<double>(currentAge), name.c_str(), static_cast<double>(amount));
+        outFile.item(currentAge, name, amount);
     }
     // Without an Investment account the rest is lost, but the shortage is still flagged.
     if (!res.redFlags.liquidDepleted.raised) res.redFlags.liquidDepleted = {true, wholeAge()};

@@ -142,7 +142,6 @@ void Engine::closeYear()
                     }
                 }
             }
-            const double age = currentAge;
             switch (a.kind) {
             case KindInvestment:
             case KindTaxFree:
@@ -163,7 +162,7 @@ void Engine::closeYear()
                 }
                 a.balance += interest;
                 flows.totalIncoming += interest;
-                inFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(interest));
+                inFile.item(currentAge, name, interest);
                 break;
             }
             case KindAsset:
@@ -172,14 +171,14 @@ void Engine::closeYear()
                 if (r > 0.0f) {
                     flows.appreciation += change;
                     flows.totalIncoming += change;
-                    if (a.kind == KindAsset) inFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(change));
+                    if (a.kind == KindAsset) inFile.item(currentAge, name, change);
                 } else if (r < 0.0f) {
                     flows.depreciation += change;
-                    if (a.kind == KindAsset) outFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(-change));
+                    if (a.kind == KindAsset) outFile.item(currentAge, name, -change);
                 }
                 if (a.kind == KindEquity) {
                     totals.equity += change;
-                    inFile.print("%5.1f\t%s\t%13.2f\n", age, name.c_str(), static_cast<double>(change));
+                    inFile.item(currentAge, name, change);
                 } else {
                     totals.asset += change;
                 }
@@ -295,14 +294,14 @@ void Engine::writeYearFlows()
     const float lost = std::fabs(flows.depreciation) + flows.closingCosts;
     const float outgoing = flows.withdrawals + flows.taxes + flows.interestPaid + flows.penalties + lost;
     auto plotFlows = [&] {
-        plotFile.print("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n",
-                       static_cast<double>(flows.totalIncoming), static_cast<double>(flows.deposits),
-                       static_cast<double>(flows.taxableIncome), static_cast<double>(flows.nonTaxableIncome),
-                       static_cast<double>(outgoing), static_cast<double>(flows.withdrawals),
-                       static_cast<double>(flows.taxes), static_cast<double>(flows.interestPaid),
-                       static_cast<double>(flows.penalties), static_cast<double>(flows.loans),
-                       static_cast<double>(flows.assetSales), static_cast<double>(flows.appreciation),
-                       static_cast<double>(lost));
+        const float values[] = {flows.totalIncoming, flows.deposits, flows.taxableIncome, flows.nonTaxableIncome,
+                                outgoing, flows.withdrawals, flows.taxes, flows.interestPaid, flows.penalties,
+                                flows.loans, flows.assetSales, flows.appreciation, lost};
+        for (std::size_t i = 0; i < std::size(values); ++i) {
+            if (i) plotFile.write(" ", 1);
+            plotFile.fixed(values[i], 0, 2);
+        }
+        plotFile.write("\n", 1);
     };
     if (opt.plotRange) {
         // The flows complete a plot line only where its balances part was written.
@@ -329,14 +328,12 @@ void Engine::writeYearFlows()
         r[ColAppreciation] = flows.appreciation;
         r[ColDepreciation] = lost;
     }
-    const double age = currentAge;
-    bigFile.print("%5.1f\t%s\t2\t%13.2f\n", age, "Interest Earned",
-                  static_cast<double>(flows.taxableIncome + flows.nonTaxableIncome));
-    bigFile.print("%5.1f\t%s\t2\t%13.2f\n", age, "Equity", static_cast<double>(flows.assetSales));
-    bigFile.print("%5.1f\t%s\t2\t%13.2f\n", age, "Appreciation", static_cast<double>(flows.appreciation));
-    bigFile.print("%5.1f\t%s\t6\t%13.2f\n", age, "Taxes", static_cast<double>(flows.taxes));
-    bigFile.print("%5.1f\t%s\t6\t%13.2f\n", age, "Interest Paid", static_cast<double>(flows.interestPaid));
-    bigFile.print("%5.1f\t%s\t6\t%13.2f\n", age, "Penalties", static_cast<double>(flows.penalties));
+    bigFile.record(currentAge, "Interest Earned", 2, flows.taxableIncome + flows.nonTaxableIncome);
+    bigFile.record(currentAge, "Equity", 2, flows.assetSales);
+    bigFile.record(currentAge, "Appreciation", 2, flows.appreciation);
+    bigFile.record(currentAge, "Taxes", 6, flows.taxes);
+    bigFile.record(currentAge, "Interest Paid", 6, flows.interestPaid);
+    bigFile.record(currentAge, "Penalties", 6, flows.penalties);
 }
 
 } // namespace tv

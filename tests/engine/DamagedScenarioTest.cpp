@@ -31,9 +31,13 @@ TEST(DamagedScenario, RandomBytesEverywhere)
         Scramble(s.budgets, random);
         if (round % 2) Scramble(s.initial, random);
         s.eventCount = static_cast<int>(random() % 200) - 20;
-        auto run = Project(s, RunOptions{.detailedResults = round % 3 == 0, .showSummary = true,
-                                         .showAccounts = round % 4 == 0,
-                                         .randomAccountRates = round % 5 == 1, .randomGroupRates = round % 5 == 2});
+        RunOptions options;
+        options.detailedResults = round % 3 == 0;
+        options.showSummary = true;
+        options.showAccounts = round % 4 == 0;
+        options.randomAccountRates = round % 5 == 1;
+        options.randomGroupRates = round % 5 == 2;
+        auto run = Project(s, options);
         const RunResults& r = *run->results;
         EXPECT_LE(r.rowCount(), MaxYearRows);
         EXPECT_GE(r.currentAge, 0.0f);

@@ -44,6 +44,15 @@ struct Run {
     std::string file(const std::string& name) const;
 };
 
+// Options changed from the defaults by `set`.
+template <typename Set>
+RunOptions Options(Set set)
+{
+    RunOptions o;
+    set(o);
+    return o;
+}
+
 // Runs the scenario in the given mode with fixed "today" (15 March 2026, 14:05:09) and seed 1.
 std::unique_ptr<Run> Project(Scenario& s, RunOptions options = {}, RunMode mode = RunMode::List);
 

@@ -38,7 +38,9 @@ TEST(Deposits, YearlyDepositGrowsAndEndsAtItsEndAge)
     // Each journal line belongs to the event that wrote it.
     const ResultsList& list = run->results->list;
     for (int i = 0; i < list.size(); ++i)
-        if (list.lineText(i).find("Save -") != std::string_view::npos) EXPECT_EQ(list.line(i).code, 0);
+        if (list.lineText(i).find("Save -") != std::string_view::npos) {
+            EXPECT_EQ(list.line(i).code, 0);
+        }
 }
 
 TEST(RateChanges, OnlyChangedRatesAreWritten)

@@ -31,7 +31,7 @@ Scenario WithDeposit()
 TEST(Journal, ListModeDropsSeparatorsAndPageMarker)
 {
     Scenario s = WithDeposit();
-    auto run = Project(s, RunOptions{.detailedResults = true});
+    auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; }));
     const auto lines = run->lines();
     for (const std::string& l : lines) {
         EXPECT_EQ(l.find("------"), std::string::npos);
@@ -54,7 +54,7 @@ TEST(Journal, ListModeDropsSeparatorsAndPageMarker)
 TEST(Journal, ResultsAndPrintFiles)
 {
     Scenario saved = WithDeposit();
-    auto results = Project(saved, RunOptions{.savingResults = true}, RunMode::ResultsFile);
+    auto results = Project(saved, Options([](RunOptions& o) { o.savingResults = true; }), RunMode::ResultsFile);
     ASSERT_EQ(results->returned, 1);
     const std::string sch = ReadFile(results->context.resultsPath);
     // The description first, then the journal with its separators and without a page marker.
@@ -69,7 +69,7 @@ TEST(Journal, ResultsAndPrintFiles)
     EXPECT_NE(dat.find("\n\n\n??\n" + std::string(184, '-')), std::string::npos);
 
     Scenario setup = WithDeposit();
-    auto only = Project(setup, RunOptions{.setupOnly = true}, RunMode::PrintFile);
+    auto only = Project(setup, Options([](RunOptions& o) { o.setupOnly = true; }), RunMode::PrintFile);
     EXPECT_EQ(only->returned, 0);
     EXPECT_FALSE(only->results->failure);
     const auto onlyLines = SplitLines(only->file("ptmpsch.dat"));
@@ -100,7 +100,7 @@ TEST(RunFiles, PlotAndRecordFiles)
 {
     Scenario s = WithDeposit();
     SetText(s.groups.groupName[0], "Banks");
-    auto run = Project(s, RunOptions{.chartKind = 2});
+    auto run = Project(s, Options([](RunOptions& o) { o.chartKind = 2; }));
     const std::vector<std::string> plot = SplitLines(run->file("plotinf01.tmp"));
     const std::vector<std::string> head(plot.begin(), plot.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"2", "File: tmp01.ret", "Date: March 15, 2026", "Time: 2:05:09 PM ",
@@ -190,7 +190,7 @@ TEST(RandomRates, AccountRatesAndTheirStatistics)
     s.accounts.accounts[0].randomMinRate = -5;
     s.accounts.accounts[0].randomMaxRate = 5;
     AddAccount(s, "Bonds", KindInvestment, 10000, 3);
-    auto run = Project(s, RunOptions{.detailedResults = true, .randomAccountRates = true});
+    auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; o.randomAccountRates = true; }));
     EXPECT_EQ(run->linesWith("Account random interest rates in effect.").size(), 10u);
     const auto rateLines = run->linesWith("      Stocks rate=");
     EXPECT_EQ(rateLines.size(), 10u);
@@ -208,7 +208,7 @@ TEST(RandomRates, AccountRatesAndTheirStatistics)
     again.accounts.accounts[0].randomMinRate = -5;
     again.accounts.accounts[0].randomMaxRate = 5;
     AddAccount(again, "Bonds", KindInvestment, 10000, 3);
-    auto run2 = Project(again, RunOptions{.detailedResults = true, .randomAccountRates = true});
+    auto run2 = Project(again, Options([](RunOptions& o) { o.detailedResults = true; o.randomAccountRates = true; }));
     EXPECT_EQ(run2->lines(), run->lines());
 }
 
@@ -225,7 +225,7 @@ TEST(RandomRates, GroupsWithoutARangeKeepTheirAccountsRates)
     s.accounts.accounts[0].group = 1;
     s.accounts.accounts[1].group = 1;
     s.accounts.accounts[2].group = 2;
-    auto run = Project(s, RunOptions{.detailedResults = true, .randomGroupRates = true});
+    auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; o.randomGroupRates = true; }));
     EXPECT_EQ(run->linesWith("      Growth rate=4.00%").size(), 2u); // once a year
     EXPECT_TRUE(run->linesWith("Fixed rate=").empty());
     EXPECT_FLOAT_EQ(run->results->yearTable[0][ColTaxableIncome], 40 + 40 + 100);
@@ -274,10 +274,10 @@ TEST(RedFlags, RetirementMoneyUntouchedAt72)
 TEST(ListPosition, LastLineAndAge)
 {
     Scenario s = WithDeposit();
-    auto last = Project(s, RunOptions{.listPosition = ListPosition::LastLine});
+    auto last = Project(s, Options([](RunOptions& o) { o.listPosition = ListPosition::LastLine; }));
     EXPECT_EQ(last->results->list.selectedLine, last->results->list.size() - 1);
     Scenario again = WithDeposit();
-    auto age = Project(again, RunOptions{.listPosition = ListPosition::GoToAge, .goToAge = 46});
+    auto age = Project(again, Options([](RunOptions& o) { o.listPosition = ListPosition::GoToAge; o.goToAge = 46; }));
     const ResultsList& list = age->results->list;
     EXPECT_EQ(list.lineText(list.selectedLine).substr(0, 5), "46.0 ");
     EXPECT_EQ(list.topLine, list.selectedLine);

@@ -1,6 +1,14 @@
 #include "engine/MoneyText.h"
 
+#include "model/Text.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -30,6 +38,38 @@ TEST(RateText, TwoDecimalsAndAPercentSign)
 {
     EXPECT_EQ(RateText(" Tax = ", 5.0f), " Tax = 5.00%");
     EXPECT_EQ(RateText("rate=", -2.5f), "rate=-2.50%");
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(FixedText, PrintsExactlyAsPrintf)
+{
+    std::mt19937 random(11);
+    std::vector<float> values = {0.0f, -0.0f, 0.125f, 0.375f, -0.005f, 1e-40f, 2.5f, 1234567.5f, 0.015f,
+                                 -999.995f, 16777216.0f, 1e15f, 3.4e38f, -1e20f, 0.045f, 1.005f};
+    std::uniform_real_distribution<float> wide(-1e9f, 1e9f);
+    std::uniform_real_distribution<float> narrow(-100.0f, 100.0f);
+    for (int i = 0; i < 40000; ++i) values.push_back(i % 2 ? wide(random) : narrow(random));
+    for (int i = 0; i < 10000; ++i) {
+        std::uint32_t bits = static_cast<std::uint32_t>(random());
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    char fast[64];
+    char slow[128];
+    for (float v : values) {
+        for (int d = 0; d <= 3; ++d) {
+            FixedText(fast, v, d);
+            std::snprintf(slow, sizeof slow, "%.*f", d, static_cast<double>(v));
+            ASSERT_STREQ(fast, slow) << "decimals " << d;
+        }
+        ASSERT_EQ(Money13(v), MoneyText(Format("%-13.2f", static_cast<double>(v))));
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST(Withdrawals, EmptyAccountsDriveTheFirstInvestmentAccountNegative)
     AddAccount(s, "Roth", KindTaxFree, 0, 0);
     AddAccount(s, "Cash", KindInvestment, 0, 0);
     Withdraw(s, "Spend", 30, 500);
-    auto run = Project(s, RunOptions{.detailedResults = true});
+    auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; }));
     EXPECT_FLOAT_EQ(Balance(*run, 1, 1), -500.0f);
     EXPECT_EQ(run->linesWith("Savings depleted").at(0), "      Savings depleted -- $500.00 withdrawn from Cash.");
     EXPECT_EQ(run->linesWith("Liquid").at(0), " 30.0   Liquid accounts were depleted.");
@@ -52,7 +52,7 @@ TEST(Withdrawals, ExactBalanceEmptiesTheAccount)
     AddAccount(s, "Cash", KindInvestment, 100, 0);
     AddAccount(s, "More", KindInvestment, 100, 0);
     Withdraw(s, "Spend", 30, 100);
-    auto run = Project(s, RunOptions{.detailedResults = true});
+    auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; }));
     EXPECT_EQ(Balance(*run, 1, 0), 0.0f);
     EXPECT_EQ(Balance(*run, 1, 1), 100.0f);
     EXPECT_EQ(run->linesWith(" from "), std::vector<std::string>{"      $100.00 from Cash"});
@@ -219,7 +219,7 @@ TEST(Distributions, EqualMethodInBothOrders)
         SCOPED_TRACE(c.label);
         Scenario s = Distributions(70, c.accounts, 2);
         s.slots.tableValues[0][0] = 20.0f;
-        auto run = Project(s, RunOptions{.detailedResults = true});
+        auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; }));
         EXPECT_EQ(run->linesWith(" from "), c.lines);
         EXPECT_FLOAT_EQ(Balance(*run, 1, 0), 6000.0f);
     }
@@ -228,7 +228,7 @@ TEST(Distributions, EqualMethodInBothOrders)
 TEST(Distributions, AccountOrderEmptiesAccountsInTurn)
 {
     Scenario s = Distributions(70, {{"First", 4000}, {"Second", 270000}}, 3);
-    auto run = Project(s, RunOptions{.detailedResults = true});
+    auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; }));
     EXPECT_EQ(run->linesWith(" from "), (std::vector<std::string>{"      $4,000.00 from First", "      $6,000.00 from Second"}));
 }
 
