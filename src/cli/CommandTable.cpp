@@ -15,6 +15,7 @@ const std::vector<Command>& AllCommands()
          RunImport},
         {"update", "update SCENARIO.RET (--tab | --csv) INPUT [--yes]   set account amounts from a delimited file",
          RunUpdate},
+        {"describe", "describe FILE   write the event descriptions of a scenario", RunDescribe},
     };
     return commands;
 }

@@ -23,5 +23,6 @@ int RunReport(const Args& args);
 int RunSchedule(const Args& args);
 int RunImport(const Args& args);
 int RunUpdate(const Args& args);
+int RunDescribe(const Args& args);
 
 } // namespace tv::cli

@@ -1,0 +1,29 @@
+// tallyvale-cli describe: the event descriptions of a scenario, as they head a results file.
+#include "cli/Commands.h"
+
+#include "engine/EventDescriptions.h"
+#include "model/ScenarioLoad.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace tv::cli {
+
+int RunDescribe(const Args& args)
+{
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: tallyvale-cli describe FILE\n");
+        return 2;
+    }
+    Scenario s;
+    NewScenario(s);
+    if (auto err = LoadScenarioAnyFormat(s, args[0])) {
+        std::fprintf(stderr, "%s: %s\n", err->caption.c_str(), err->text.c_str());
+        return 1;
+    }
+    DescribeEvents(s, StreamDescriptionSink(std::cout));
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
+} // namespace tv::cli
