@@ -142,6 +142,74 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
     return out;
 }
 
+CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const RefinanceInput& in)
+{
+    CalcOutcome<ScenarioEvent> out;
+    const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
+    if (static_cast<float>(refinanceAge) < mortgage.startAge) {
+        out.failure = Message{"Age Error!", "The age at refinancing must be greater the the age "
+                                            "of the orginal mortgage."};
+        return out;
+    }
+    if ((out.failure = CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    const float newRate = FieldFloat(in.newRate);
+    if ((out.failure = CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    const int newYears = FieldInt(in.newYears);
+    if ((out.failure = CheckYears(newYears))) return out;
+    const float closingCosts = FieldFloat(in.closingCosts);
+    if (!(closingCosts >= 0.0f)) {
+        out.failure = Message{"Closing Costs Error!",
+                              "The closing costs must be greater or equal to zero."};
+        return out;
+    }
+    const float points = FieldFloat(in.points);
+    if (!(points >= 0.0f)) {
+        out.failure = Message{"Mortgage points Error!",
+                              "The mortgage points must be greater or equal to zero."};
+        return out;
+    }
+
+    float amount = FieldFloat(in.refinancedAmount);
+    if (!(amount > 0.0f)) {
+        const int startAge = WholePart(mortgage.startAge);
+        const int years = mortgage.years <= 100 ? mortgage.years : 100;
+        amount = RemainingPrincipalAt(mortgage.amount - mortgage.secondAmount, mortgage.rate, years,
+                                      startAge, refinanceAge, FieldFloat(in.cashOut));
+    }
+    float keptApart = 0.0f;
+    if (in.includeClosingCosts) {
+        amount = amount + closingCosts;
+    } else {
+        keptApart = closingCosts;
+    }
+    const float pointsCost = static_cast<float>(points * 0.01 * amount);
+    if (in.includePoints) {
+        amount = amount + pointsCost;
+    } else {
+        keptApart = keptApart + pointsCost;
+    }
+
+    ScenarioEvent& e = out.result;
+    e = mortgage;
+    e.kind = 4;
+    e.startAge = static_cast<float>(refinanceAge);
+    e.endAge = mortgage.endAge < e.startAge ? 120.0f : mortgage.endAge;
+    e.amount = amount;
+    e.secondAmount = 0.0f;
+    e.account = 0; // nothing to withdraw for a down payment
+    e.rate = newRate;
+    e.years = static_cast<std::uint16_t>(newYears);
+    e.payment = monthlyPayment(amount, static_cast<float>(newRate * 0.01 / 12), newYears * 12);
+    e.closingCosts = keptApart;
+    e.applyRate = 120.0f;
+    e.currentAmount = 0.0f;
+    e.runField1 = e.runField2 = e.runField3 = 0.0f;
+    e.done = 0;
+    e.oneTime = 0;
+    mortgage.applyRate = static_cast<float>(refinanceAge);
+    return out;
+}
+
 CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,
                                               const std::filesystem::path& dir)
 {

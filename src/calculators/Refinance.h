@@ -69,6 +69,12 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
 CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,
                                               const std::filesystem::path& dir);
 
+// "Create This Refinance Event": the mortgage event of the refinanced mortgage, starting at the
+// age at refinancing with the new rate and years, its closing costs and points either added to
+// its amount or kept as its closing costs as the two "Include" boxes say, and sold at 120. On
+// success the mortgage being entered is given the age at refinancing as its sale age.
+CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const RefinanceInput& in);
+
 inline constexpr const char* RefinancePlotCommand = "bwref.exe ref.tmp";
 
 } // namespace tv

@@ -78,6 +78,16 @@ std::optional<Message> WriteTradeOffData(const std::filesystem::path& dir, const
     return std::nullopt;
 }
 
+std::array<std::string, 13> TradeOffFieldTexts(const TradeOffData& d)
+{
+    std::array<std::string, 13> texts;
+    TradeOffData copy = d;
+    const auto values = Values(copy);
+    for (int i = 0; i < 12; ++i) texts[i] = Format("%-6.2f", static_cast<double>(*values[i]));
+    texts[12] = Format("%d", WholePeriods(d));
+    return texts;
+}
+
 TradeOffResult CalculateTradeOff(const TradeOffData& d, float taxRate)
 {
     const float f = TaxFactor(d, taxRate);

@@ -31,6 +31,10 @@ TradeOffData ReadTradeOffData(const std::filesystem::path& dir);
 // "OK": writes "tradeinf.dat" into `dir`.
 std::optional<Message> WriteTradeOffData(const std::filesystem::path& dir, const TradeOffData& d);
 
+// The texts the dialog opens with: the twelve amounts in file order with "%-6.2f", then the
+// number of periods as a whole number.
+std::array<std::string, 13> TradeOffFieldTexts(const TradeOffData& d);
+
 // "Calculate". `taxRate` is the scenario's base tax rate %.
 TradeOffResult CalculateTradeOff(const TradeOffData& d, float taxRate);
 

@@ -1,6 +1,8 @@
 #include "calculators/Refinance.h"
 
 #include "TempDir.h"
+#include "model/Scenario.h"
+#include "model/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,95 @@ TEST(Refinance, LeavingTheAgeOrCashOutField)
     in.cashOut = "0";
     in.years = "";
     EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "");
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Refinance, CreatingTheRefinanceEvent)
+{
+    ScenarioEvent mortgage{};
+    mortgage.kind = 4;
+    mortgage.startAge = 40;
+    mortgage.amount = 100000;
+    mortgage.rate = 8;
+    mortgage.years = 30;
+    mortgage.secondRate = 3;
+    SetText(mortgage.description, "Home");
+    RefinanceInput in = LowerRate(); // at 45, 5 % for 25 years, closing costs 3000 kept apart
+    in.points = "1";
+    in.includePoints = true;
+    auto out = AnalyzeRefinance(in, RefinanceMode::Analysis, "");
+    ASSERT_TRUE(out.ok());
+
+    ScenarioEvent entered = mortgage;
+    auto made = MakeRefinanceEvent(entered, in);
+    ASSERT_TRUE(made.ok());
+    const ScenarioEvent& e = made.result;
+    EXPECT_EQ(e.kind, 4);
+    EXPECT_EQ(e.startAge, 45.0f);
+    EXPECT_EQ(e.endAge, 120.0f); // the mortgage has no payoff age before 45
+    EXPECT_EQ(e.applyRate, 120.0f);
+    EXPECT_EQ(entered.applyRate, 45.0f); // the old mortgage is sold when refinanced
+    // 95069.85 owed at 45, plus 1 % points: 96020.55; the closing costs stay apart.
+    EXPECT_NEAR(e.amount, 96020.55f, 0.02f);
+    EXPECT_EQ(Format("%-12.2f", static_cast<double>(e.amount)), out.result.refinancedAmount);
+    EXPECT_EQ(e.secondAmount, 0.0f);
+    EXPECT_EQ(e.closingCosts, 3000.0f);
+    EXPECT_EQ(e.rate, 5.0f);
+    EXPECT_EQ(e.years, 25);
+    EXPECT_EQ(Format("%-12.2f", static_cast<double>(e.payment)), out.result.paymentRefinanced);
+    EXPECT_EQ(e.secondRate, 3.0f);
+    EXPECT_EQ(GetText(e.description), "Home");
+
+    // Points kept apart join the closing costs.
+    in.includePoints = false;
+    in.includeClosingCosts = true;
+    entered = mortgage;
+    made = MakeRefinanceEvent(entered, in);
+    ASSERT_TRUE(made.ok());
+    EXPECT_NEAR(made.result.amount, 98069.85f, 0.02f);
+    EXPECT_NEAR(made.result.closingCosts, 980.70f, 0.01f);
+}
+
+TEST(Refinance, RefinanceEventChecks)
+{
+    struct Case {
+        const char* what;
+        void (*change)(RefinanceInput&);
+        Message expected;
+    };
+    const Case cases[] = {
+        {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39"; in.newRate = "0"; },
+         {"Age Error!",
+          "The age at refinancing must be greater the the age of the orginal mortgage."}},
+        {"rate", [](RefinanceInput& in) { in.newRate = "0"; in.newYears = "0"; },
+         {"RATE ERROR", "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."}},
+        {"years", [](RefinanceInput& in) { in.newYears = "0"; },
+         {"Number of Years Error!", "The number of years be greater than 0."}},
+        {"closing costs", [](RefinanceInput& in) { in.closingCosts = "-1"; in.points = "-1"; },
+         {"Closing Costs Error!", "The closing costs must be greater or equal to zero."}},
+        {"points", [](RefinanceInput& in) { in.points = "-0.5"; },
+         {"Mortgage points Error!", "The mortgage points must be greater or equal to zero."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScenarioEvent mortgage{};
+        mortgage.kind = 4;
+        mortgage.startAge = 40;
+        mortgage.amount = 100000;
+        mortgage.rate = 8;
+        mortgage.years = 30;
+        RefinanceInput in = LowerRate();
+        c.change(in);
+        auto made = MakeRefinanceEvent(mortgage, in);
+        ASSERT_FALSE(made.ok());
+        EXPECT_EQ(*made.failure, c.expected);
+        EXPECT_EQ(mortgage.applyRate, 0.0f); // left as it was
+    }
 }
 
 } // namespace

@@ -67,6 +67,16 @@ TEST(TradeOff, GraphRefusesTooFewOrTooManyPeriods)
     EXPECT_EQ(*nowhere.failure, (Message{"FILE ERROR", "Cannot open trad.tmp for writing!"}));
 }
 
+TEST(TradeOff, FieldTextsOnOpening)
+{
+    const auto texts = TradeOffFieldTexts(TwoOptions(12.7f));
+    EXPECT_EQ(texts[0], "100.00");   // fixed cost of option 1
+    EXPECT_EQ(texts[4], "20.00 ");   // cost per period of option 2
+    EXPECT_EQ(texts[6], "1000.00");  // fixed amount of option 1
+    EXPECT_EQ(texts[11], "0.00  ");  // income per period of option 3
+    EXPECT_EQ(texts[12], "12");      // the whole number of periods
+}
+
 TEST(TradeOff, StoredValues)
 {
     test::TempDir dir;
