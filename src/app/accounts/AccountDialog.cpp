@@ -1,0 +1,269 @@
+#include "app/accounts/AccountDialog.h"
+
+#include "app/accounts/AccountIds.h"
+#include "app/accounts/AccountText.h"
+#include "app/accounts/FieldText.h"
+#include "app/accounts/FolderNotice.h"
+#include "model/Text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tv::app {
+
+namespace {
+
+constexpr double AmountLimit = 100000000.0;
+constexpr double RateLimit = 200.0;
+constexpr int NumberChars = 20;
+constexpr int HelpAccountDialog = 779;
+
+QString Printed(const char* fmt, double v)
+{
+    return QString::fromStdString(Format(fmt, v)).trimmed();
+}
+
+std::string RangeText(const char* what, double min, double max)
+{
+    return Format("This %s must be greater than %s and less than %s.", what, BoundText(min).c_str(),
+                  BoundText(max).c_str());
+}
+
+QLineEdit* NumberEdit(const char* objectName)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setMaxLength(NumberChars - 1);
+    return e;
+}
+
+} // namespace
+
+EffectiveRateCalculator& AccountDialog::rateCalculator()
+{
+    static EffectiveRateCalculator calculator;
+    return calculator;
+}
+
+AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int index, QWidget* parent)
+    : QDialog(parent), scenario_(scenario), mode_(mode), index_(index)
+{
+    setWindowTitle(QStringLiteral("Account Information"));
+    setObjectName(QStringLiteral("editaccount"));
+    if (scenario_.accounts.count < 0) scenario_.accounts.count = 0;
+    if (mode_ == AccountDialogMode::New) index_ = scenario_.accountCount();
+    index_ = std::clamp(index_, 0, MaxAccounts - 1);
+
+    name_ = new QLineEdit;
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setMaxLength(29);
+    amount_ = NumberEdit("amount");
+    rate_ = NumberEdit("rate");
+    randomMin_ = NumberEdit("randomMin");
+    randomMax_ = NumberEdit("randomMax");
+    accessOrder_ = new QLineEdit;
+    accessOrder_->setObjectName(QStringLiteral("accessOrder"));
+    accessOrder_->setMaxLength(3);
+    kind_ = new QComboBox;
+    kind_->setObjectName(QStringLiteral("kind"));
+    for (unsigned k = 0; k < AccountKindCount; ++k)
+        kind_->addItem(QString::fromStdString(AccountKindText(k)).trimmed());
+    group_ = new QComboBox;
+    group_->setObjectName(QStringLiteral("group"));
+    penalty_ = new QCheckBox(QStringLiteral("Early withdrawal penalty"));
+    penalty_->setObjectName(QStringLiteral("penalty"));
+    penaltyAge_ = NumberEdit("penaltyAge");
+    penaltyRate_ = NumberEdit("penaltyRate");
+    assetAllocation_ = new QCheckBox(QStringLiteral("Part of the asset allocation withdrawal"));
+    assetAllocation_->setObjectName(QStringLiteral("assetAllocation"));
+    rmdTable_ = new QComboBox;
+    rmdTable_->setObjectName(QStringLiteral("rmdTable"));
+    rmdTable_->addItem(QStringLiteral("None"));
+    for (int t = 0; t < RmdTableCount; ++t) {
+        QString description = QString::fromStdString(GetText(SideTables(scenario_).tableDescription[t]));
+        rmdTable_->addItem(QStringLiteral("Table %1 (%2)").arg(t + 1).arg(description));
+    }
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Account name"), name_);
+    form->addRow(QStringLiteral("Account type"), kind_);
+    form->addRow(QStringLiteral("Group"), group_);
+    form->addRow(QStringLiteral("Initial amount"), amount_);
+    calculate_ = new QPushButton(QStringLiteral("Calculate Effective Yearly Rate"));
+    calculate_->setObjectName(QStringLiteral("calculate"));
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(rate_);
+    rateRow->addWidget(calculate_);
+    form->addRow(QStringLiteral("Effective yearly rate %"), rateRow);
+    form->addRow(QStringLiteral("Random minimum rate %"), randomMin_);
+    form->addRow(QStringLiteral("Random maximum rate %"), randomMax_);
+    form->addRow(QStringLiteral("Access (withdrawal) order"), accessOrder_);
+    form->addRow(QString(), penalty_);
+    form->addRow(QStringLiteral("Penalty age"), penaltyAge_);
+    form->addRow(QStringLiteral("Penalty rate %"), penaltyRate_);
+    form->addRow(QString(), assetAllocation_);
+    form->addRow(QStringLiteral("RMD table"), rmdTable_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                                         QDialogButtonBox::Help);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [this] { ShowFolderHelp(this, HelpAccountDialog); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    connect(kind_, &QComboBox::activated, this, &AccountDialog::kindChosen);
+    connect(penalty_, &QCheckBox::toggled, this, &AccountDialog::penaltyToggled);
+    calculate_->setEnabled(static_cast<bool>(rateCalculator()));
+    connect(calculate_, &QPushButton::clicked, this, [this] {
+        if (!rateCalculator()) return;
+        if (std::optional<double> rate = rateCalculator()(this)) rate_->setText(Printed("%-8.3f", *rate));
+    });
+
+    fill();
+}
+
+void AccountDialog::fill()
+{
+    // A corrupt or duplicated slot must not let this account write over another one's side data.
+    if (mode_ == AccountDialogMode::New) RepairSlots(scenario_);
+    Account& a = scenario_.account(index_);
+    if (a.slot >= MaxAccounts) RepairSlots(scenario_);
+    const int slot = a.slot;
+
+    // The group list: groups in use, sorted by name byte by byte; each item carries its index.
+    std::vector<int> groups;
+    for (int g = 0; g < GroupCount; ++g)
+        if (GroupInUse(scenario_, g)) groups.push_back(g);
+    std::stable_sort(groups.begin(), groups.end(), [this](int x, int y) {
+        return GetText(scenario_.groups.groupName[x]) < GetText(scenario_.groups.groupName[y]);
+    });
+    for (int g : groups)
+        group_->addItem(QString::fromStdString(GetText(scenario_.groups.groupName[g])), g);
+
+    if (mode_ == AccountDialogMode::New) {
+        kind_->setCurrentIndex(KindAsset);
+        penalty_->setChecked(false);
+        group_->setCurrentIndex(-1);
+        rmdTable_->setCurrentIndex(0);
+    } else {
+        name_->setText(QString::fromStdString(GetText(a.name)));
+        amount_->setText(Printed("%-13.2f", a.initialAmount));
+        rate_->setText(Printed("%-8.3f", a.initialRate));
+        randomMin_->setText(Printed("%-8.3f", a.randomMinRate));
+        randomMax_->setText(Printed("%-8.3f", a.randomMaxRate));
+        accessOrder_->setText(QString::fromStdString(GetText(a.accessOrderText)).trimmed());
+        kind_->setCurrentIndex(a.kind < AccountKindCount ? a.kind : -1);
+        group_->setCurrentIndex(group_->findData(static_cast<int>(a.group)));
+        penalty_->setChecked(PenaltyShown(a));
+        assetAllocation_->setChecked(SideTables(scenario_).assetAllocation[slot] == 1);
+        rmdTable_->setCurrentIndex(RmdTableOf(scenario_, a));
+    }
+    penaltyAge_->setText(Printed("%-6.2f", SideTables(scenario_).penaltyAge[slot]));
+    penaltyRate_->setText(Printed("%-8.3f", SideTables(scenario_).penaltyRate[slot]));
+
+    const int kind = kind_->currentIndex();
+    penalty_->setEnabled(kind == KindRetirement || kind == KindTaxFree);
+    penaltyToggled(penalty_->isChecked());
+}
+
+void AccountDialog::kindChosen(int kind)
+{
+    penalty_->setChecked(false);
+    penalty_->setEnabled(kind == KindRetirement || kind == KindTaxFree);
+    penaltyToggled(false);
+}
+
+void AccountDialog::penaltyToggled(bool on)
+{
+    penaltyAge_->setEnabled(on && penalty_->isEnabled());
+    penaltyRate_->setEnabled(on && penalty_->isEnabled());
+}
+
+void AccountDialog::accept()
+{
+    Account& a = scenario_.account(index_);
+    const int slot = a.slot < MaxAccounts ? a.slot : 0;
+    auto fail = [this](QLineEdit* field, const char* caption, const std::string& text) {
+        ShowFolderWarning(this, Message{caption, text});
+        field->setFocus();
+        field->selectAll();
+    };
+
+    SetText(a.name, name_->text().left(29).toStdString());
+    if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
+    if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
+    a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
+
+    const double amount = ParseFieldNumber(amount_->text(), NumberChars);
+    if (!InRange(amount, -AmountLimit, AmountLimit))
+        return fail(amount_, "AMOUNT ERROR", RangeText("amount", -AmountLimit, AmountLimit));
+    a.initialAmount = a.balance = static_cast<float>(amount);
+
+    const double rate = ParseFieldNumber(rate_->text(), NumberChars);
+    if (!InRange(rate, -RateLimit, RateLimit))
+        return fail(rate_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
+    a.initialRate = a.rate = static_cast<float>(rate);
+
+    const double randomMin = ParseFieldNumber(randomMin_->text(), NumberChars);
+    if (!InRange(randomMin, -RateLimit, RateLimit))
+        return fail(randomMin_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
+    const double randomMax = ParseFieldNumber(randomMax_->text(), NumberChars);
+    if (!InRange(randomMax, -RateLimit, RateLimit))
+        return fail(randomMax_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
+    a.randomMinRate = static_cast<float>(randomMin);
+    a.randomMaxRate = static_cast<float>(randomMax);
+
+    SetText(a.accessOrderText, accessOrder_->text().left(3).toStdString());
+
+    const double penaltyRate = ParseFieldNumber(penaltyRate_->text(), NumberChars);
+    if (!InRange(penaltyRate, -RateLimit, RateLimit))
+        return fail(penaltyRate_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
+    SideTables(scenario_).penaltyRate[slot] = static_cast<float>(penaltyRate);
+
+    const double penaltyAge = ParseFieldNumber(penaltyAge_->text(), NumberChars);
+    if (!InRange(penaltyAge, 0.0, 120.0))
+        return fail(penaltyAge_, "PENALTY AGE ERROR", RangeText("age", 0.0, 120.0));
+    SideTables(scenario_).penaltyAge[slot] = static_cast<float>(std::trunc(penaltyAge));
+
+    if (mode_ != AccountDialogMode::Edit) {
+        a.id = TakeNewAccountId(scenario_);
+        ++scenario_.accounts.count;
+    }
+
+    SideTables(scenario_).assetAllocation[slot] = assetAllocation_->isChecked() ? 1 : 0;
+    // The units digit is the distribution's per-run state and stays as the last run left it.
+    const int runState = SideTables(scenario_).rmdAssignment[slot] % 10;
+    SideTables(scenario_).rmdAssignment[slot] = static_cast<std::uint16_t>(rmdTable_->currentIndex() * 10 + runState);
+    RepairSlots(scenario_);
+    QDialog::accept();
+}
+
+void AccountDialog::reject()
+{
+    if (scenario_.accounts.count < 0) scenario_.accounts.count = 0;
+    QDialog::reject();
+}
+
+bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index)
+{
+    if (mode == AccountDialogMode::New && scenario.accountCount() >= MaxAccounts) return false;
+    AccountDialog dialog(scenario, mode, index, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace tv::app

@@ -1,0 +1,68 @@
+// The "Account Information" dialog: adds a new account, edits one, or lets the user correct an
+// account read from a delimited file (import mode).
+#pragma once
+
+#include "model/Scenario.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tv::app {
+
+enum class AccountDialogMode { New, Edit, Import };
+
+// Opens a calculator for an effective yearly rate; returns the rate the user took over, if any.
+using EffectiveRateCalculator = std::function<std::optional<double>(QWidget* parent)>;
+
+class AccountDialog : public QDialog {
+    Q_OBJECT
+public:
+    // New mode works on the record at position accountCount(); Edit and Import on `index`.
+    AccountDialog(Scenario& scenario, AccountDialogMode mode, int index, QWidget* parent = nullptr);
+
+    // Runs the checks in order and stores each accepted value; stays open on the first failure.
+    void accept() override;
+    void reject() override;
+
+    int recordIndex() const { return index_; }
+
+    // Set once by the program when the effective rate calculator is available.
+    static EffectiveRateCalculator& rateCalculator();
+
+private:
+    void fill();
+    void kindChosen(int kind);
+    void penaltyToggled(bool on);
+
+    Scenario& scenario_;
+    AccountDialogMode mode_;
+    int index_;
+
+    QLineEdit* name_;
+    QLineEdit* amount_;
+    QLineEdit* rate_;
+    QLineEdit* randomMin_;
+    QLineEdit* randomMax_;
+    QLineEdit* accessOrder_;
+    QComboBox* kind_;
+    QComboBox* group_;
+    QCheckBox* penalty_;
+    QLineEdit* penaltyAge_;
+    QLineEdit* penaltyRate_;
+    QCheckBox* assetAllocation_;
+    QComboBox* rmdTable_;
+    QPushButton* calculate_;
+};
+
+// Opens the dialog modally. True when OK stored the account (and, in New and Import modes,
+// counted it); the caller then marks the scenario modified and the results stale.
+bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index);
+
+} // namespace tv::app

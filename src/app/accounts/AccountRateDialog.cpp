@@ -1,0 +1,68 @@
+#include "app/accounts/AccountRateDialog.h"
+
+#include "app/accounts/AccountDialog.h"
+#include "app/accounts/FieldText.h"
+#include "app/accounts/FolderNotice.h"
+#include "model/Text.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tv::app {
+
+AccountRateDialog::AccountRateDialog(Scenario& scenario, int accountIndex, QWidget* parent)
+    : QDialog(parent), scenario_(scenario), index_(accountIndex)
+{
+    setWindowTitle(QStringLiteral("Account Rate"));
+    setObjectName(QStringLiteral("accountrate"));
+    const Account& a = scenario_.account(index_);
+    auto* name = new QLabel(QString::fromStdString(GetText(a.name)));
+    name->setObjectName(QStringLiteral("accountName"));
+    rate_ = new QLineEdit(QString::fromStdString(Format("%-8.3f", a.rate)).trimmed());
+    rate_->setObjectName(QStringLiteral("rate"));
+    rate_->setMaxLength(19);
+
+    auto* calculate = new QPushButton(QStringLiteral("Calculate Effective Yearly Rate"));
+    calculate->setEnabled(static_cast<bool>(AccountDialog::rateCalculator()));
+    connect(calculate, &QPushButton::clicked, this, [this] {
+        if (!AccountDialog::rateCalculator()) return;
+        if (std::optional<double> rate = AccountDialog::rateCalculator()(this))
+            rate_->setText(QString::fromStdString(Format("%-8.3f", *rate)).trimmed());
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Account"), name);
+    form->addRow(QStringLiteral("New rate %"), rate_);
+    form->addRow(QString(), calculate);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AccountRateDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &AccountRateDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void AccountRateDialog::accept()
+{
+    const double rate = ParseFieldNumber(rate_->text(), 20);
+    if (!InRange(rate, -200.0, 200.0)) {
+        ShowFolderWarning(this, Message{"RATE ERROR", "This rate must be between -99.0% and 99.0%"});
+        rate_->setFocus();
+        return;
+    }
+    scenario_.account(index_).rate = static_cast<float>(rate);
+    QDialog::accept();
+}
+
+bool RunAccountRateDialog(QWidget* parent, Scenario& scenario, int accountIndex)
+{
+    if (accountIndex < 0 || accountIndex >= scenario.accountCount()) return false;
+    AccountRateDialog dialog(scenario, accountIndex, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace tv::app

@@ -1,0 +1,43 @@
+// Operations of the account list on the account table: sorting by a column, the events that
+// keep an account from being deleted, and deleting.
+#pragma once
+
+#include "model/Scenario.h"
+
+#include <vector>
+
+namespace tv::app {
+
+// The account list's columns.
+enum AccountColumn : int {
+    ColName = 0,
+    ColGroup = 1,
+    ColPenalty = 2,
+    ColRmdTable = 3,
+    ColAssetAllocation = 4,
+    ColKind = 5,
+    ColRate = 6,
+    ColAmount = 7,
+    ColAccessOrder = 8,
+    ColPenaltyAge = 9,
+    ColPenaltyRate = 10,
+    ColRandomMin = 11,
+    ColRandomMax = 12,
+    ColId = 13,
+    AccountColumnCount = 14,
+};
+
+// Sorts the used records by a column, ascending or descending; text compares without regard to
+// case and equal keys keep their order. Whole records move, so ids and slots go with them.
+void SortAccountsByColumn(Scenario& s, int column, bool descending);
+
+// Indexes of the events that need the account: a rate change, deposit or loan naming it as
+// their account, or a transfer taking money from it.
+std::vector<int> EventsRequiringAccount(const Scenario& s, unsigned id);
+
+// Removes the account at `index`: its side data are cleared, the records after it move up and
+// the count drops by one. The freed record keeps the deleted account's slot, so every record
+// still has a slot of its own.
+void DeleteAccountAt(Scenario& s, int index);
+
+} // namespace tv::app

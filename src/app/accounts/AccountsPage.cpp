@@ -1,0 +1,218 @@
+#include "app/accounts/AccountsPage.h"
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/accounts/AccountDialog.h"
+#include "app/accounts/AccountTable.h"
+#include "app/accounts/AccountText.h"
+#include "app/accounts/FolderNotice.h"
+#include "app/accounts/RowColours.h"
+#include "model/Text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tv::app {
+
+namespace {
+
+constexpr int HelpAccountsFolder = 779;
+
+const char* const Headings[AccountColumnCount] = {
+    "Account Name", "Group", "Penalty", "RMD", "AA", "Type", "Rate %", "Amount",
+    "Order", "Penalty Age", "Penalty Rate %", "Random Min %", "Random Max %", "ID"};
+
+QString Printed(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+AccountsPage::AccountsPage(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("editaccounts"));
+    list_ = new QTableWidget(0, AccountColumnCount);
+    list_->setObjectName(QStringLiteral("accountList"));
+    QStringList headings;
+    for (const char* h : Headings) headings << QString::fromLatin1(h);
+    list_->setHorizontalHeaderLabels(headings);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    list_->horizontalHeader()->setSectionsClickable(true);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->setWordWrap(false);
+    list_->setShowGrid(false);
+    // The id column is a developer's aid, shown only with the "IDON" word.
+    list_->setColumnHidden(ColId, !state_.Display.idon);
+    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountsPage::sortByColumn);
+    connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { editAccount(row); });
+
+    count_ = new QLabel;
+    count_->setObjectName(QStringLiteral("accountCount"));
+    total_ = new QLabel;
+    total_->setObjectName(QStringLiteral("accountTotal"));
+    withdrawalOrder_ = new QCheckBox(QStringLiteral("Sort by withdrawal order"));
+    withdrawalOrder_->setObjectName(QStringLiteral("sortByWithdrawalOrder"));
+    connect(withdrawalOrder_, &QCheckBox::toggled, this, &AccountsPage::sortByWithdrawalOrder);
+
+    auto button = [this](const char* text, const char* name) {
+        auto* b = new QPushButton(QString::fromLatin1(text));
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    QPushButton* add = button("Add", "add");
+    QPushButton* edit = button("Edit", "edit");
+    QPushButton* import = button("Import", "import");
+    QPushButton* remove = button("Delete", "delete");
+    QPushButton* help = button("Help", "help");
+    connect(add, &QPushButton::clicked, this, &AccountsPage::addAccount);
+    connect(edit, &QPushButton::clicked, this, [this] { editAccount(selectedRow()); });
+    connect(import, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::ImportAccounts); });
+    connect(remove, &QPushButton::clicked, this, [this] { deleteAccount(selectedRow()); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowFolderHelp(this, HelpAccountsFolder); });
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Number of Accounts")));
+    totals->addWidget(count_);
+    totals->addSpacing(24);
+    totals->addWidget(new QLabel(QStringLiteral("Total")));
+    totals->addWidget(total_);
+    totals->addStretch(1);
+    totals->addWidget(withdrawalOrder_);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, edit, import, remove, help}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(new QLabel(QStringLiteral("Double click an account to edit.")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+
+    refresh();
+}
+
+void AccountsPage::refresh()
+{
+    const Scenario& s = state_.scenario;
+    const SlotRmdBlock& side = SideTables(s);
+    const int count = s.accountCount();
+    const bool banding = BandingOn(state_);
+    const QColor band = BandColour(state_);
+    const bool methodChosen = s.accounts.tail.assetAllocMethod != 0;
+    list_->setRowCount(count);
+    float total = 0;
+    for (int row = 0; row < count; ++row) {
+        const Account& a = s.account(row);
+        const int slot = a.slot < MaxAccounts ? a.slot : 0;
+        const bool penalty = PenaltyShown(a);
+        const int rmd = RmdTableOf(s, a);
+        const bool inAllocation = side.assetAllocation[slot] == 1;
+        const QString cells[AccountColumnCount] = {
+            Printed(GetText(a.name)),
+            Printed(GroupNameOf(s, a)),
+            penalty ? QStringLiteral("x") : QStringLiteral(" "),
+            rmd ? QString::number(rmd) : QStringLiteral(" "),
+            inAllocation ? QStringLiteral("x") : QStringLiteral(" "),
+            Printed(AccountKindText(a.kind)),
+            Printed(Format("%8.3f", a.initialRate)),
+            Printed(Format("%13.2f", a.initialAmount)),
+            Printed(GetText(a.accessOrderText)),
+            penalty ? Printed(Format("%6.2f", side.penaltyAge[slot])) : QString(),
+            penalty ? Printed(Format("%8.3f", side.penaltyRate[slot])) : QString(),
+            Printed(Format("%8.3f", a.randomMinRate)),
+            Printed(Format("%8.3f", a.randomMaxRate)),
+            Printed(Format("%5d", a.id)),
+        };
+        for (int c = 0; c < AccountColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            const bool number = c == ColRate || c == ColAmount || c >= ColPenaltyAge;
+            const bool mark = c == ColPenalty || c == ColRmdTable || c == ColAssetAllocation;
+            item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : mark ? Qt::AlignHCenter : Qt::AlignLeft));
+            item->setBackground(banding && row % 2 == 1 ? band : QColor(Qt::white));
+            if (c == ColAssetAllocation && inAllocation && !methodChosen) item->setForeground(WarningColour());
+            list_->setItem(row, c, item);
+        }
+        total += a.initialAmount;
+    }
+    list_->resizeColumnsToContents();
+    count_->setText(Printed(Format("%2d", count)));
+    total_->setText(Printed(Format("%13.2f", total)).trimmed());
+}
+
+int AccountsPage::selectedRow() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = list_->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+void AccountsPage::edited()
+{
+    state_.MarkEdited();
+    refresh();
+}
+
+void AccountsPage::addAccount()
+{
+    if (state_.scenario.accountCount() >= MaxAccounts) {
+        ShowFolderWarning(this, Message{"Account Warning", "Maximum number of accounts reached!"});
+        return;
+    }
+    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::New, 0)) {
+        edited();
+        // The account folders' tabs follow the number of accounts.
+        state_.FolderRefresh(AccountsFolder);
+    }
+}
+
+void AccountsPage::editAccount(int row)
+{
+    if (row < 0 || row >= state_.scenario.accountCount()) return;
+    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::Edit, row)) {
+        edited();
+        list_->selectRow(row);
+    }
+}
+
+void AccountsPage::deleteAccount(int row)
+{
+    Scenario& s = state_.scenario;
+    if (row < 0 || row >= s.accountCount()) return;
+    const std::vector<int> users = EventsRequiringAccount(s, s.account(row).id);
+    if (!users.empty()) {
+        for (int e : users)
+            ShowFolderWarning(this, Message{"Account Deletion Problem!",
+                                            Format("This account is required by the %s event.",
+                                                   GetText(s.events[e].description).c_str())});
+        ShowFolderWarning(this, Message{"Cannot delete this account!",
+                                        "Make the necessary changes to your Financial Scenario."});
+        return;
+    }
+    DeleteAccountAt(s, row);
+    edited();
+    state_.FolderRefresh(AccountsFolder);
+}
+
+void AccountsPage::sortByColumn(int column)
+{
+    if (column < 0 || column >= AccountColumnCount) return;
+    SortAccountsByColumn(state_.scenario, column, descendingNext_[column]);
+    descendingNext_[column] = !descendingNext_[column];
+    refresh();
+}
+
+void AccountsPage::sortByWithdrawalOrder(bool on)
+{
+    SortAccountsByColumn(state_.scenario, on ? ColAccessOrder : ColName, false);
+    withdrawalOrder_->setChecked(on);
+    refresh();
+}
+
+} // namespace tv::app

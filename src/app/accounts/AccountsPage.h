@@ -1,0 +1,50 @@
+// The Accounts folder ("editaccounts"): the account list with its totals and the buttons that
+// add, edit, import and delete accounts.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tv::app {
+
+class AppState;
+
+class AccountsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountsPage(AppState& state, QWidget* parent = nullptr);
+
+    // Rebuilds the rows from the account table.
+    void refresh();
+
+    // The commands of the folder (also what its buttons do).
+    void addAccount();
+    void editAccount(int row);
+    void deleteAccount(int row);
+    void sortByColumn(int column);
+    void sortByWithdrawalOrder(bool on);
+
+    QTableWidget* list() const { return list_; }
+    QLabel* countLabel() const { return count_; }
+    QLabel* totalLabel() const { return total_; }
+
+private:
+    int selectedRow() const;
+    void edited();
+
+    AppState& state_;
+    QTableWidget* list_;
+    QLabel* count_;
+    QLabel* total_;
+    QCheckBox* withdrawalOrder_;
+    // Each column keeps its own direction: true when its next click sorts descending.
+    std::array<bool, 14> descendingNext_{};
+};
+
+} // namespace tv::app

@@ -1,0 +1,99 @@
+#include "app/accounts/GroupNamesDialog.h"
+
+#include "app/accounts/FieldText.h"
+#include "app/accounts/FolderNotice.h"
+#include "model/Text.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tv::app {
+
+namespace {
+constexpr int HelpGroups = 1541;
+constexpr int NameChars = 19;
+constexpr int RateChars = 9;
+} // namespace
+
+GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent)
+    : QDialog(parent), scenario_(scenario)
+{
+    setWindowTitle(QStringLiteral("Group Names"));
+    setObjectName(QStringLiteral("groups"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Group name")), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Random minimum rate %")), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Random maximum rate %")), 0, 3);
+    for (int g = 0; g < GroupCount; ++g) {
+        names_[g] = new QLineEdit;
+        names_[g]->setMaxLength(NameChars);
+        mins_[g] = new QLineEdit;
+        mins_[g]->setMaxLength(RateChars);
+        maxes_[g] = new QLineEdit;
+        maxes_[g]->setMaxLength(RateChars);
+        const std::string name = GetText(scenario_.groups.groupName[g]);
+        if (!name.empty()) {
+            names_[g]->setText(QString::fromStdString(name));
+            mins_[g]->setText(QString::fromStdString(Format("%-9.3f", scenario_.groups.groupRandomMin[g])).trimmed());
+            maxes_[g]->setText(QString::fromStdString(Format("%-9.3f", scenario_.groups.groupRandomMax[g])).trimmed());
+        }
+        grid->addWidget(new QLabel(QString::number(g + 1)), g + 1, 0);
+        grid->addWidget(names_[g], g + 1, 1);
+        grid->addWidget(mins_[g], g + 1, 2);
+        grid->addWidget(maxes_[g], g + 1, 3);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                                         QDialogButtonBox::Help);
+    connect(buttons, &QDialogButtonBox::accepted, this, &GroupNamesDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &GroupNamesDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { ShowFolderHelp(this, HelpGroups); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+}
+
+void GroupNamesDialog::accept()
+{
+    const Message outOfRange{"Rate Error", "The rate must be between -200.00% and 200.00%."};
+    GroupBlock& groups = scenario_.groups;
+    for (int g = 0; g < GroupCount; ++g) {
+        const QString name = names_[g]->text().left(NameChars);
+        SetText(groups.groupName[g], name.toStdString());
+        if (GetText(groups.groupName[g]).size() <= 1) {
+            groups.groupRandomMin[g] = 0;
+            groups.groupRandomMax[g] = 0;
+            continue;
+        }
+        const double min = ParseFieldNumber(mins_[g]->text(), RateChars + 1);
+        if (!InRange(min, -200.0, 200.0)) {
+            ShowFolderWarning(this, outOfRange);
+            mins_[g]->setFocus();
+            return;
+        }
+        groups.groupRandomMin[g] = static_cast<float>(min);
+        const double max = ParseFieldNumber(maxes_[g]->text(), RateChars + 1);
+        if (!InRange(max, -200.0, 200.0)) {
+            ShowFolderWarning(this, outOfRange);
+            maxes_[g]->setFocus();
+            return;
+        }
+        groups.groupRandomMax[g] = static_cast<float>(max);
+        if (min > max) {
+            ShowFolderWarning(this, Message{"Rate Error", "The minimum rate must be less than the maximum rate."});
+            mins_[g]->setFocus();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+bool RunGroupNamesDialog(QWidget* parent, Scenario& scenario)
+{
+    GroupNamesDialog dialog(scenario, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace tv::app
