@@ -27,7 +27,6 @@ namespace {
 constexpr double AmountLimit = 100000000.0;
 constexpr double RateLimit = 200.0;
 constexpr int NumberChars = 20;
-constexpr int HelpAccountDialog = 779;
 
 QString Printed(const char* fmt, double v)
 {
@@ -56,7 +55,8 @@ EffectiveRateCalculator& AccountDialog::rateCalculator()
     return calculator;
 }
 
-AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int index, QWidget* parent)
+AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int index, QWidget* parent,
+                             std::function<void()> help)
     : QDialog(parent), scenario_(scenario), mode_(mode), index_(index)
 {
     setWindowTitle(QStringLiteral("Account Information"));
@@ -115,12 +115,11 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     form->addRow(QString(), assetAllocation_);
     form->addRow(QStringLiteral("RMD table"), rmdTable_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                         QDialogButtonBox::Help);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    if (help) buttons->addButton(QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { ShowFolderHelp(this, HelpAccountDialog); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [help] { help(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -259,10 +258,11 @@ void AccountDialog::reject()
     QDialog::reject();
 }
 
-bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index)
+bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index,
+                      std::function<void()> help)
 {
     if (mode == AccountDialogMode::New && scenario.accountCount() >= MaxAccounts) return false;
-    AccountDialog dialog(scenario, mode, index, parent);
+    AccountDialog dialog(scenario, mode, index, parent, std::move(help));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -25,7 +25,9 @@ class AccountDialog : public QDialog {
     Q_OBJECT
 public:
     // New mode works on the record at position accountCount(); Edit and Import on `index`.
-    AccountDialog(Scenario& scenario, AccountDialogMode mode, int index, QWidget* parent = nullptr);
+    // `help` opens the help file; without it the dialog has no Help button.
+    AccountDialog(Scenario& scenario, AccountDialogMode mode, int index, QWidget* parent = nullptr,
+                  std::function<void()> help = {});
 
     // Runs the checks in order and stores each accepted value; stays open on the first failure.
     void accept() override;
@@ -63,6 +65,7 @@ private:
 
 // Opens the dialog modally. True when OK stored the account (and, in New and Import modes,
 // counted it); the caller then marks the scenario modified and the results stale.
-bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index);
+bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index,
+                      std::function<void()> help = {});
 
 } // namespace tv::app

@@ -21,7 +21,6 @@ namespace tv::app {
 
 namespace {
 
-constexpr int HelpAccountsFolder = 779;
 
 const char* const Headings[AccountColumnCount] = {
     "Account Name", "Group", "Penalty", "RMD", "AA", "Type", "Rate %", "Amount",
@@ -75,7 +74,7 @@ AccountsPage::AccountsPage(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(edit, &QPushButton::clicked, this, [this] { editAccount(selectedRow()); });
     connect(import, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::ImportAccounts); });
     connect(remove, &QPushButton::clicked, this, [this] { deleteAccount(selectedRow()); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowFolderHelp(this, HelpAccountsFolder); });
+    connect(help, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::HelpContents); });
 
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Number of Accounts")));
@@ -147,6 +146,11 @@ void AccountsPage::refresh()
     total_->setText(Printed(Format("%13.2f", total)).trimmed());
 }
 
+std::function<void()> AccountsPage::helpAction()
+{
+    return [this] { state_.SendCommand(cmd::HelpContents); };
+}
+
 int AccountsPage::selectedRow() const
 {
     const QList<QTableWidgetSelectionRange> ranges = list_->selectedRanges();
@@ -165,7 +169,7 @@ void AccountsPage::addAccount()
         ShowFolderWarning(this, Message{"Account Warning", "Maximum number of accounts reached!"});
         return;
     }
-    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::New, 0)) {
+    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::New, 0, helpAction())) {
         edited();
         // The account folders' tabs follow the number of accounts.
         state_.FolderRefresh(AccountsFolder);
@@ -175,7 +179,7 @@ void AccountsPage::addAccount()
 void AccountsPage::editAccount(int row)
 {
     if (row < 0 || row >= state_.scenario.accountCount()) return;
-    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::Edit, row)) {
+    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::Edit, row, helpAction())) {
         edited();
         list_->selectRow(row);
     }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +37,7 @@ public:
 
 private:
     int selectedRow() const;
+    std::function<void()> helpAction();
     void edited();
 
     AppState& state_;

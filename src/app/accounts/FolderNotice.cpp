@@ -11,10 +11,4 @@ void ShowFolderWarning(QWidget* parent, const Message& message)
                          QString::fromStdString(message.text));
 }
 
-void ShowFolderHelp(QWidget* parent, int context)
-{
-    (void)parent;
-    (void)context;
-}
-
 } // namespace tv::app

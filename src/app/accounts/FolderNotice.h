@@ -11,7 +11,4 @@ namespace tv::app {
 // Shows a warning with the message's caption and text and waits for OK.
 void ShowFolderWarning(QWidget* parent, const Message& message);
 
-// Opens the help file at the given context.
-void ShowFolderHelp(QWidget* parent, int context);
-
 } // namespace tv::app

@@ -13,12 +13,11 @@
 namespace tv::app {
 
 namespace {
-constexpr int HelpGroups = 1541;
 constexpr int NameChars = 19;
 constexpr int RateChars = 9;
 } // namespace
 
-GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent)
+GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent, std::function<void()> help)
     : QDialog(parent), scenario_(scenario)
 {
     setWindowTitle(QStringLiteral("Group Names"));
@@ -45,11 +44,11 @@ GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent)
         grid->addWidget(mins_[g], g + 1, 2);
         grid->addWidget(maxes_[g], g + 1, 3);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                         QDialogButtonBox::Help);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    if (help) buttons->addButton(QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &GroupNamesDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &GroupNamesDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { ShowFolderHelp(this, HelpGroups); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [help] { help(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
@@ -90,9 +89,9 @@ void GroupNamesDialog::accept()
     QDialog::accept();
 }
 
-bool RunGroupNamesDialog(QWidget* parent, Scenario& scenario)
+bool RunGroupNamesDialog(QWidget* parent, Scenario& scenario, std::function<void()> help)
 {
-    GroupNamesDialog dialog(scenario, parent);
+    GroupNamesDialog dialog(scenario, parent, std::move(help));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 
@@ -14,7 +15,8 @@ namespace tv::app {
 class GroupNamesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit GroupNamesDialog(Scenario& scenario, QWidget* parent = nullptr);
+    // `help` opens the help file; without it the dialog has no Help button.
+    explicit GroupNamesDialog(Scenario& scenario, QWidget* parent = nullptr, std::function<void()> help = {});
 
     // Stores the rows one by one; a rejected rate keeps the rows before it stored and the
     // dialog open.
@@ -33,6 +35,6 @@ private:
 
 // Opens the dialog modally; true when all ten rows were stored (the caller marks the scenario
 // modified and the results stale).
-bool RunGroupNamesDialog(QWidget* parent, Scenario& scenario);
+bool RunGroupNamesDialog(QWidget* parent, Scenario& scenario, std::function<void()> help = {});
 
 } // namespace tv::app

@@ -1,0 +1,34 @@
+// Opening an event's editing dialog from a list, copying and deleting events.
+#pragma once
+
+#include "model/Scenario.h"
+
+#include <functional>
+
+namespace tv::app {
+
+class AppState;
+
+// The command that opens the editor of this event, or 0 when it has none. Budget withdrawals
+// give their budget's command (461..465).
+int EditCommandFor(const ScenarioEvent& e);
+
+// Whether a dialog answers an editing command. Until the event dialogs are installed nothing
+// does, and Copy then does nothing rather than leave an unedited duplicate behind.
+using EventEditorCheck = std::function<bool(int command)>;
+EventEditorCheck& EventEditorAvailable();
+
+// Opens the editor of event `index`: the record is edited in place (the event count stands at
+// the index while the dialog runs and is restored afterwards). A budget withdrawal opens its
+// budget instead and reruns the projection. The Scenario folder is refreshed when asked.
+void OpenEventEditor(AppState& state, int index, bool refreshScenarioFolder);
+
+// Duplicates event `index` into the next record and opens the editor on the copy; Cancel
+// removes it again. Refused (false) for budget, asset-allocation and distribution events.
+bool CopyEvent(AppState& state, int index);
+
+// Deletes event `index` with its consequences: a distribution event is kept (false), a budget
+// withdrawal deactivates its budget, an asset-allocation event resets the allocation method.
+bool DeleteEvent(Scenario& s, int index);
+
+} // namespace tv::app

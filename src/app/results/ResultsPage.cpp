@@ -1,0 +1,306 @@
+#include "app/results/ResultsPage.h"
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/accounts/FieldText.h"
+#include "app/accounts/FolderNotice.h"
+#include "app/accounts/RowColours.h"
+#include "app/events/EventEditing.h"
+#include "app/results/ScheduleDelegate.h"
+#include "app/results/ScheduleLines.h"
+#include "app/results/ScheduleModel.h"
+#include "model/Text.h"
+#include "platform/FileDialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tv::app {
+
+namespace {
+
+// Column widths in 534ths of the list's width.
+constexpr int ColumnShares[ScheduleColumnCount] = {30, 72, 72, 72, 70, 70, 72, 72};
+
+class ScheduleView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        const int width = viewport()->width();
+        for (int c = 0; c < ScheduleColumnCount; ++c)
+            setColumnWidth(c, std::max(40, width * ColumnShares[c] / 534));
+    }
+};
+
+} // namespace
+
+ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("schedule"));
+    model_ = new ScheduleModel(this);
+    list_ = new ScheduleView;
+    list_->setObjectName(QStringLiteral("scheduleList"));
+    list_->setModel(model_);
+    delegate_ = new ScheduleDelegate(list_, this);
+    delegate_->setBand(BandingOn(state_), BandColour(state_));
+    list_->setItemDelegate(delegate_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->horizontalHeader()->setHighlightSections(false);
+    connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { activateRow(index.row()); });
+
+    auto button = [this](const char* text, const char* name, void (ResultsPage::*action)()) {
+        auto* b = new QPushButton(QString::fromLatin1(text));
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    age_ = new QLineEdit;
+    age_->setObjectName(QStringLiteral("goToAge"));
+    age_->setMaxLength(4);
+    age_->setFixedWidth(age_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    connect(age_, &QLineEdit::returnPressed, this, &ResultsPage::goTo);
+    detailed_ = new QCheckBox(QStringLiteral("Show detailed results"));
+    detailed_->setObjectName(QStringLiteral("detailed"));
+    detailed_->setChecked(state_.ViewOptions.detailedResults);
+    connect(detailed_, &QCheckBox::clicked, this, &ResultsPage::toggleDetailedResults);
+    accounts_ = new QCheckBox(QStringLiteral("Show accounts"));
+    accounts_->setObjectName(QStringLiteral("showAccounts"));
+    accounts_->setChecked(state_.ViewOptions.showAccounts);
+    connect(accounts_, &QCheckBox::clicked, this, &ResultsPage::toggleShowAccounts);
+
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(button("Top", "top", &ResultsPage::top));
+    row1->addWidget(button("Bottom", "bottom", &ResultsPage::bottom));
+    row1->addWidget(button("Go To", "goTo", &ResultsPage::goTo));
+    row1->addWidget(age_);
+    row1->addSpacing(12);
+    row1->addWidget(detailed_);
+    row1->addWidget(accounts_);
+    row1->addStretch(1);
+    row1->addWidget(button("Run Again", "runAgain", &ResultsPage::runAgain));
+    row1->addWidget(button("Save", "save", &ResultsPage::save));
+    row1->addWidget(button("Print", "print", &ResultsPage::print));
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(button("Run with random account rates", "randomAccounts", &ResultsPage::runWithRandomAccountRates));
+    row2->addWidget(button("Run with random group rates", "randomGroups", &ResultsPage::runWithRandomGroupRates));
+    row2->addWidget(button("Edit inital values and run again", "editInitial", &ResultsPage::editInitialValues));
+    row2->addStretch(1);
+    QPushButton* help = new QPushButton(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("help"));
+    connect(help, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::HelpContents); });
+    row2->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row1);
+    layout->addLayout(row2);
+    layout->addWidget(list_, 1);
+
+    connect(&state_, &AppState::projectionFinished, this, [this](RunMode mode) {
+        if (mode == RunMode::List) showLastRun();
+    });
+    showLastRun();
+}
+
+void ResultsPage::showLastRun()
+{
+    model_->setResults(state_.LastRun);
+    keepView();
+}
+
+int ResultsPage::startAge() const
+{
+    return static_cast<int>(state_.scenario.initial.startAge);
+}
+
+int ResultsPage::endAge() const
+{
+    return static_cast<int>(state_.scenario.initial.endAge);
+}
+
+int ResultsPage::topVisibleRow() const
+{
+    return list_->rowAt(0);
+}
+
+int ResultsPage::bottomVisibleRow() const
+{
+    int row = list_->rowAt(list_->viewport()->height() - 1);
+    return row < 0 ? model_->rowCount() - 1 : row;
+}
+
+void ResultsPage::showAgeRow(int age)
+{
+    const RunResults* run = model_->results();
+    const int rows = model_->rowCount();
+    if (!run || rows == 0) return;
+    int row = age >= 0 && age < AgeTableSize ? run->list.ageLineIndex[static_cast<std::size_t>(age)] : 0;
+    row = std::clamp(row, 0, rows - 1);
+    // The last row first, then the age's row: the chosen year ends at the top edge.
+    list_->scrollToBottom();
+    list_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+    list_->selectRow(row);
+}
+
+void ResultsPage::keepView()
+{
+    const int rows = model_->rowCount();
+    if (rows == 0) return;
+    switch (state_.ViewOptions.listPosition) {
+    case ListPosition::LastLine:
+        list_->scrollToBottom();
+        list_->selectRow(rows - 1);
+        break;
+    case ListPosition::FirstLine:
+        list_->scrollToTop();
+        list_->selectRow(0);
+        break;
+    case ListPosition::GoToAge: showAgeRow(state_.ViewOptions.goToAge); break;
+    }
+}
+
+void ResultsPage::top()
+{
+    state_.ViewOptions.listPosition = ListPosition::FirstLine;
+    keepView();
+}
+
+void ResultsPage::bottom()
+{
+    state_.ViewOptions.listPosition = ListPosition::LastLine;
+    keepView();
+}
+
+void ResultsPage::goTo()
+{
+    const double value = ParseFieldNumber(age_->text(), 5);
+    if (!InRange(value, 1.0, 120.0)) {
+        ShowFolderWarning(this, Message{"AGE ERROR", "This age must be between 1.0 and 120.0."});
+        return;
+    }
+    const int age = static_cast<int>(value);
+    if (age < startAge()) {
+        top();
+    } else if (age > endAge()) {
+        bottom();
+    } else {
+        state_.ViewOptions.listPosition = ListPosition::GoToAge;
+        state_.ViewOptions.goToAge = age;
+        keepView();
+    }
+}
+
+void ResultsPage::rerun()
+{
+    model_->clear();
+    state_.RunProjection(RunMode::List);
+    state_.SetScheduleBuilt(true);
+}
+
+void ResultsPage::runAgain()
+{
+    state_.ViewOptions.chartKind = 1;
+    rerun();
+}
+
+void ResultsPage::runWithRandomAccountRates()
+{
+    state_.ViewOptions.randomAccountRates = true;
+    rerun();
+    state_.ViewOptions.randomAccountRates = false;
+}
+
+void ResultsPage::runWithRandomGroupRates()
+{
+    state_.ViewOptions.randomGroupRates = true;
+    rerun();
+    state_.ViewOptions.randomGroupRates = false;
+}
+
+void ResultsPage::toggleDetailedResults()
+{
+    const bool on = !state_.ViewOptions.detailedResults;
+    state_.ViewOptions.detailedResults = on;
+    state_.ViewOptions.showSummary = on;
+    detailed_->setChecked(on);
+    rerun();
+}
+
+void ResultsPage::toggleShowAccounts()
+{
+    state_.ViewOptions.showAccounts = !state_.ViewOptions.showAccounts;
+    accounts_->setChecked(state_.ViewOptions.showAccounts);
+    rerun();
+}
+
+void ResultsPage::editInitialValues()
+{
+    state_.SendCommand(cmd::InitialValues);
+    if (state_.ResultsStale()) rerun();
+    else keepView();
+}
+
+void ResultsPage::save()
+{
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.title = "Save Results To A File";
+    request.types.filters = {{"Result Files (*.SCH)", "*.sch"}};
+    request.types.defaultExtension = "sch";
+    std::optional<std::filesystem::path> path = platform::ChooseFile(this, request);
+    if (!path) return;
+    RunOptions options = state_.ViewOptions;
+    options.savingResults = true;
+    std::shared_ptr<const RunResults> shown = state_.LastRun;
+    state_.RunProjection(RunMode::ResultsFile, options, nullptr, *path);
+    std::optional<Message> failure = state_.LastRun ? state_.LastRun->failure : std::nullopt;
+    // A file run leaves no results list; the schedule keeps showing the plain run's.
+    if (shown) state_.LastRun = shown;
+    if (failure) ShowFolderWarning(this, *failure);
+}
+
+void ResultsPage::print()
+{
+    state_.SendCommand(cmd::PrintResults);
+}
+
+void ResultsPage::activateRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) return;
+    if (state_.BusyCheck()) return;
+    const std::string_view line = model_->lineText(row);
+    if (IsAgeLine(line)) {
+        const int age = static_cast<int>(LineAge(line));
+        if (age >= startAge() && age <= endAge()) {
+            state_.ViewOptions.listPosition = ListPosition::GoToAge;
+            state_.ViewOptions.goToAge = age;
+            age_->setText(QString::fromStdString(Format("%3d", age)));
+            keepView();
+        }
+        return;
+    }
+    const int code = row < MaxLineCodes ? model_->lineCode(row) : LineOrdinary;
+    if (code >= 0 && code < EventTableSize) OpenEventEditor(state_, code, false);
+}
+
+} // namespace tv::app
