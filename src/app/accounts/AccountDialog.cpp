@@ -239,7 +239,8 @@ void AccountDialog::accept()
         return fail(penaltyAge_, "PENALTY AGE ERROR", RangeText("age", 0.0, 120.0));
     SideTables(scenario_).penaltyAge[slot] = static_cast<float>(std::trunc(penaltyAge));
 
-    if (mode_ != AccountDialogMode::Edit) {
+    // An imported record gets its id and is counted by the importer once the dialog said OK.
+    if (mode_ == AccountDialogMode::New) {
         a.id = TakeNewAccountId(scenario_);
         ++scenario_.accounts.count;
     }

@@ -63,8 +63,9 @@ private:
     QPushButton* calculate_;
 };
 
-// Opens the dialog modally. True when OK stored the account (and, in New and Import modes,
-// counted it); the caller then marks the scenario modified and the results stale.
+// Opens the dialog modally. True when OK stored the account (and, in New mode, gave it an id
+// and counted it; an imported record is counted by the importer). The caller then marks the
+// scenario modified and the results stale.
 bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index,
                       std::function<void()> help = {});
 

@@ -1,7 +1,9 @@
-#include "app/results/ScheduleDelegate.h"
-
-#include "app/results/ScheduleLines.h"
+// The scenario headers come before any Qt header: Qt's `slots` keyword macro would otherwise
+// rewrite the scenario's field of that name.
 #include "app/results/ScheduleModel.h"
+
+#include "app/results/ScheduleDelegate.h"
+#include "app/results/ScheduleLines.h"
 
 #include <QPainter>
 #include <QTableView>
