@@ -5,11 +5,13 @@
 #include "app/accounts/AccountsPage.h"
 #include "app/accounts/GroupNamesDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,41 @@ TEST(AccountsFolder, GroupDialogKeepsRowsBeforeARejectedRow)
     dialog.accept();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], (Message{"Rate Error", "The minimum rate must be less than the maximum rate."}));
+}
+
+// Answers the next modal dialog: optionally types an amount, then OK or Cancel.
+void AnswerNextDialog(const char* amount, bool ok)
+{
+    QTimer::singleShot(0, [amount, ok] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (amount) dialog->findChild<QLineEdit*>("amount")->setText(QString::fromLatin1(amount));
+        if (ok) dialog->accept();
+        else dialog->reject();
+    });
+}
+
+TEST(AccountsFolder, ImportReviewAnswers)
+{
+    FolderState f;
+    Scenario& s = f.scenario();
+    Account& read = s.account(0);
+    SetText(read.name, "Checking");
+    read.initialAmount = read.balance = 1234.56f;
+    read.initialRate = read.rate = 10.0f;
+    read.kind = KindInvestment;
+    read.randomMaxRate = 20.0f;
+    SetText(read.accessOrderText, "0");
+
+    AnswerNextDialog(nullptr, true);
+    EXPECT_EQ(ReviewImportInDialog(nullptr, s, 0), ImportReview::Accept);
+    AnswerNextDialog("99.5", true);
+    EXPECT_EQ(ReviewImportInDialog(nullptr, s, 0), ImportReview::AcceptChanged);
+    EXPECT_FLOAT_EQ(s.account(0).initialAmount, 99.5f);
+    AnswerNextDialog(nullptr, false);
+    EXPECT_EQ(ReviewImportInDialog(nullptr, s, 0), ImportReview::Cancel);
+    // The importer counts the record, not the dialog.
+    EXPECT_EQ(s.accountCount(), 0);
 }
 
 } // namespace

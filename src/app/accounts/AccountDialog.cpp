@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -265,6 +266,16 @@ bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mod
     if (mode == AccountDialogMode::New && scenario.accountCount() >= MaxAccounts) return false;
     AccountDialog dialog(scenario, mode, index, parent, std::move(help));
     return dialog.exec() == QDialog::Accepted;
+}
+
+ImportReview ReviewImportInDialog(QWidget* parent, Scenario& scenario, int index, std::function<void()> help)
+{
+    const Scenario before = scenario;
+    AccountDialog dialog(scenario, AccountDialogMode::Import, index, parent, std::move(help));
+    if (dialog.exec() != QDialog::Accepted) return ImportReview::Cancel;
+    const bool same = std::memcmp(&before.accounts, &scenario.accounts, sizeof before.accounts) == 0 &&
+                      std::memcmp(&SideTables(before), &SideTables(scenario), sizeof(SlotRmdBlock)) == 0;
+    return same ? ImportReview::Accept : ImportReview::AcceptChanged;
 }
 
 } // namespace tv::app

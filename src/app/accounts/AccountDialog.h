@@ -2,6 +2,7 @@
 // account read from a delimited file (import mode).
 #pragma once
 
+#include "model/DelimitedImport.h"
 #include "model/Scenario.h"
 
 #include <QDialog>
@@ -68,5 +69,10 @@ private:
 // scenario modified and the results stale.
 bool RunAccountDialog(QWidget* parent, Scenario& scenario, AccountDialogMode mode, int index,
                       std::function<void()> help = {});
+
+// The importer's review step (ImportCallbacks::review): the dialog in import mode on record
+// `index`. Accept when OK left the record as read, AcceptChanged when the user corrected it.
+ImportReview ReviewImportInDialog(QWidget* parent, Scenario& scenario, int index,
+                                  std::function<void()> help = {});
 
 } // namespace tv::app
