@@ -1,6 +1,7 @@
 // The command dispatcher: every menu item, toolbar button, accelerator and child-window command.
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "app/accounts/AccountCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/Programs.h"
 
@@ -64,6 +65,12 @@ void MainWindow::DispatchCommand(int command)
     case cmd::ExportTab:
     case cmd::ExportCsv: CommandDelimited(id); break;
     case cmd::ReIndexAccounts: CommandReIndexAccounts(); break;
+    case cmd::AddAccount:
+        if (!state_.BusyCheck()) AddAccountCommand(this, state_);
+        break;
+    case cmd::GroupNames:
+        if (!state_.BusyCheck()) GroupNamesCommand(this, state_);
+        break;
     case cmd::HelpContents: ShowHelp(HelpContentsContext); break;
     case cmd::HelpOnHelp: ShowHelp(HelpOnHelpContext); break;
     case cmd::CompareScenarios:

@@ -3,6 +3,9 @@
 #include "app/AppState.h"
 #include "app/FolderLabels.h"
 #include "app/PlaceholderPage.h"
+#include "app/accounts/AccountsPage.h"
+#include "app/events/EventListPage.h"
+#include "app/results/ResultsPage.h"
 
 #include <QString>
 
@@ -30,12 +33,9 @@ QWidget* CreateFolderPage(int index, AppState& state, QWidget* parent)
     case SummaryFolder:
         if (!state.SummaryUnlocked) return new SplashPage(parent);
         return new PlaceholderPage(QStringLiteral("SUMMARY"), QStringLiteral("Net worth, incoming and outgoing charts of the last projection."), parent);
-    case AccountsFolder:
-        return new PlaceholderPage(QStringLiteral("ACCOUNTS"), QStringLiteral("The accounts list."), parent);
-    case ScenarioFolder:
-        return new PlaceholderPage(QStringLiteral("SCENARIO"), QStringLiteral("The events of the scenario."), parent);
-    case ResultsFolder:
-        return new PlaceholderPage(QStringLiteral("RESULTS"), QStringLiteral("The results schedule of the last projection."), parent);
+    case AccountsFolder: return new AccountsPage(state, parent);
+    case ScenarioFolder: return new EventListPage(state, parent);
+    case ResultsFolder: return new ResultsPage(state, parent);
     default:
         break;
     }

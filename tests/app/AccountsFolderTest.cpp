@@ -98,7 +98,7 @@ TEST(AccountsFolder, PenaltyColumnsFollowTheKind)
     EXPECT_TRUE(penalty->isChecked());
     EXPECT_TRUE(Field<QLineEdit>(dialog, "penaltyAge")->isEnabled());
     kind->setCurrentIndex(KindInvestment);
-    emit kind->activated(KindInvestment);
+    Q_EMIT kind->activated(KindInvestment);
     EXPECT_FALSE(penalty->isEnabled());
     EXPECT_FALSE(penalty->isChecked());
     EXPECT_FALSE(Field<QLineEdit>(dialog, "penaltyAge")->isEnabled());

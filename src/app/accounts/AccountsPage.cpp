@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/accounts/AccountCommands.h"
 #include "app/accounts/AccountDialog.h"
 #include "app/accounts/AccountTable.h"
 #include "app/accounts/AccountText.h"
@@ -165,15 +166,7 @@ void AccountsPage::edited()
 
 void AccountsPage::addAccount()
 {
-    if (state_.scenario.accountCount() >= MaxAccounts) {
-        ShowFolderWarning(this, Message{"Account Warning", "Maximum number of accounts reached!"});
-        return;
-    }
-    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::New, 0, helpAction())) {
-        edited();
-        // The account folders' tabs follow the number of accounts.
-        state_.FolderRefresh(AccountsFolder);
-    }
+    if (AddAccountCommand(this, state_)) refresh();
 }
 
 void AccountsPage::editAccount(int row)

@@ -1,14 +1,12 @@
 #include "app/accounts/FolderNotice.h"
 
-#include <QMessageBox>
-#include <QString>
+#include "platform/MessageBox.h"
 
 namespace tv::app {
 
 void ShowFolderWarning(QWidget* parent, const Message& message)
 {
-    QMessageBox::warning(parent, QString::fromStdString(message.caption),
-                         QString::fromStdString(message.text));
+    platform::ShowMessage(parent, message, platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 } // namespace tv::app

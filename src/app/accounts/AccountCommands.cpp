@@ -1,0 +1,39 @@
+#include "app/accounts/AccountCommands.h"
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/accounts/AccountDialog.h"
+#include "app/accounts/FolderNotice.h"
+#include "app/accounts/GroupNamesDialog.h"
+
+namespace tv::app {
+
+bool AddAccountCommand(QWidget* parent, AppState& state)
+{
+    if (state.scenario.accountCount() >= MaxAccounts) {
+        ShowFolderWarning(parent, Message{"Account Warning", "Maximum number of accounts reached!"});
+        return false;
+    }
+    if (!RunAccountDialog(parent, state.scenario, AccountDialogMode::New, 0,
+                          [&state] { state.SendCommand(cmd::HelpContents); }))
+        return false;
+    state.MarkEdited();
+    // The account chart folders follow the number of accounts.
+    state.FolderRefresh(state.CurrentFolder);
+    return true;
+}
+
+bool GroupNamesCommand(QWidget* parent, AppState& state)
+{
+    if (!RunGroupNamesDialog(parent, state.scenario, [&state] { state.SendCommand(cmd::HelpContents); }))
+        return false;
+    state.MarkEdited();
+    if (parent) {
+        parent->window()->raise();
+        parent->window()->activateWindow();
+    }
+    if (state.CurrentFolder == AccountsFolder) state.FolderRefresh(AccountsFolder);
+    return true;
+}
+
+} // namespace tv::app
