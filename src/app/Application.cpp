@@ -81,7 +81,11 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
         if (read == ScenarioRead::Invalid && warning)
             platform::ShowMessage(window.get(), *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
         opened = read == ScenarioRead::Ok;
-        if (opened) state.scenario.fileName = toOpen;
+        if (opened) {
+            state.scenario.fileName = toOpen;
+            TakeSettingsFromScenario(state.scenario.settings, HasSettingsBlock(state.scenario, toOpen),
+                                     state.Preferences);
+        }
         else state.scenario.fileName = FallbackScenarioName;
     }
     if (opened) {

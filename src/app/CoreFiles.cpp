@@ -18,6 +18,14 @@ ScenarioRead ReadScenarioFile(Scenario& s, const std::filesystem::path& file, st
     return ScenarioRead::Unreadable;
 }
 
+bool HasSettingsBlock(const Scenario& s, const std::filesystem::path& file)
+{
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::uintmax_t events = s.eventCount > 0 ? static_cast<std::uintmax_t>(s.eventCount) : 0;
+    return !ec && size >= 7460 + 160 * events;
+}
+
 std::optional<Message> WriteScenarioFile(Scenario& s)
 {
     return tv::WriteScenario(s, s.fileName);

@@ -19,6 +19,9 @@ enum class ScenarioRead { Ok, Unreadable, Invalid };
 // be a valid" warning and leaves a new scenario named "tmp01.ret".
 ScenarioRead ReadScenarioFile(Scenario& s, const std::filesystem::path& file, std::optional<Message>& message);
 
+// True when the file holds the settings block (its page margins and report options).
+bool HasSettingsBlock(const Scenario& s, const std::filesystem::path& file);
+
 // Writes the whole scenario to its current file (the file must exist).
 std::optional<Message> WriteScenarioFile(Scenario& s);
 

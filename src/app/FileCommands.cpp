@@ -110,6 +110,8 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         case ScenarioRead::Ok:
             success = true;
             state_.scenario.fileName = fileName;
+            TakeSettingsFromScenario(state_.scenario.settings, HasSettingsBlock(state_.scenario, fileName),
+                                     state_.Preferences);
             SetTitleFor(fileName);
             EnableScenarioCommands(true);
             state_.CloseToolWindows();
