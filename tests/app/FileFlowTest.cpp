@@ -318,5 +318,42 @@ TEST_F(FileFlow, SaveAsDeclinedKeepsTheChanges)
     EXPECT_EQ(RecentMenu(), (std::vector<std::string>{"(1) " + couple.string(), "-"}));
 }
 
+TEST_F(FileFlow, ReadAccountsRefusesAFileOfTheWrongSize)
+{
+    std::filesystem::path couple = Example("couple");
+    StartWithLast(couple);
+    const int accounts = state->scenario.accountCount();
+    std::filesystem::path bad = dir / "short.acc";
+    std::ofstream(bad, std::ios::binary) << std::string(6061, '\1');
+    files = {bad};
+    window->DispatchCommand(app::cmd::ReadAccounts);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Read Accounts");
+    EXPECT_EQ(dialogs[0].types.defaultExtension, "acc");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].caption, "FILE WARNING");
+    EXPECT_EQ(messages[0].text, "The file " + bad.string() + " does not appear to be a valid accounts file!");
+    EXPECT_EQ(messages[1].caption, "Read Error");
+    EXPECT_EQ(messages[1].text, "Cannot read " + bad.string() + " accounts file!");
+    EXPECT_EQ(messages[1].icon, platform::Icon::Stop);
+    EXPECT_EQ(state->scenario.accountCount(), accounts);
+    EXPECT_FALSE(state->ScenarioModified());
+
+    // A file the program wrote reads back into a new scenario and shows the accounts folder.
+    files = {dir / "mine.acc"};
+    window->DispatchCommand(app::cmd::SaveAccounts);
+    EXPECT_EQ(std::filesystem::file_size(dir / "mine.acc"), 6062u);
+    choices = {2};
+    window->DispatchCommand(app::cmd::New);
+    EXPECT_EQ(state->scenario.accountCount(), 0);
+    messages.clear();
+    files = {dir / "mine.acc"};
+    window->DispatchCommand(app::cmd::ReadAccounts);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(state->scenario.accountCount(), accounts);
+    EXPECT_TRUE(state->ScenarioModified());
+    EXPECT_EQ(window->currentFolder(), app::AccountsFolder);
+}
+
 } // namespace
 } // namespace tv::test
