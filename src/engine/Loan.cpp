@@ -1,12 +1,23 @@
 #include "engine/Loan.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace tv {
+
+// Plain float arithmetic is exactly single precision only where the compiler evaluates float
+// expressions in float (SSE, not the x87 stack).
+static_assert(FLT_EVAL_METHOD == 0, "single-precision results need float evaluation");
 
 float PowerInt(float x, int n)
 {
-    // volatile keeps every product a stored 32-bit float, whatever the optimiser does.
-    volatile float v = x;
-    for (int i = 1; i < n; ++i) v = x * v;
+    float v = x;
+    for (int i = 1; i < n; ++i) {
+        const float next = x * v;
+        // Once a product repeats (1, 0, an infinity) or is NaN, every later one is the same.
+        if ((next == v && std::signbit(next) == std::signbit(v)) || next != next) return next;
+        v = next;
+    }
     return v;
 }
 

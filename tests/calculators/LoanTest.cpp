@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tv {
 namespace {
 
@@ -49,6 +51,26 @@ TEST(Loan, ExtraPrincipalClearsTheLoanEarly)
     AmortizedRange y = amortizeMonths(12000.0f, 0.01f, 360, 0, 11, 2000.0f, 0);
     EXPECT_NEAR(y.principal, 12000.0f, 0.01f);
     EXPECT_EQ(y.payments, 6);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Loan, PowerIntStopsOnceTheProductRepeats)
+{
+    // A rate of 0 over an absurd number of years answers at once, and the fixed points (1, 0,
+    // infinity, NaN) are what the long multiplication would give.
+    EXPECT_EQ(PowerInt(1.0f, 2000000000), 1.0f);
+    EXPECT_EQ(PowerInt(0.5f, 2000000000), 0.0f);
+    EXPECT_EQ(PowerInt(2.0f, 2000000000), INFINITY);
+    EXPECT_TRUE(std::isnan(PowerInt(NAN, 2000000000)));
+    // A negative base keeps alternating signs: the zero it ends in is negative after an odd number of factors.
+    EXPECT_TRUE(std::signbit(PowerInt(-0.5f, 1001)));
+    EXPECT_FALSE(std::signbit(PowerInt(-0.5f, 1000)));
+    EXPECT_TRUE(std::signbit(PowerInt(-0.5f, 999)));
 }
 
 } // namespace
