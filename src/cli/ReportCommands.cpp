@@ -6,6 +6,7 @@
 #include "reports/Reports.h"
 #include "reports/SchedulePages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,29 @@ bool ReportPages(const PageBuild& b)
     return true;
 }
 
+// Loads and projects the scenario in a private working directory, builds pages there with
+// `build` (which returns the page files' prefix and how many to show) and writes their text out.
+template <class Build>
+int ProjectAndShow(const std::string& file, RunMode mode, Build build)
+{
+    std::string text;
+    {
+        WorkDir dir;
+        if (dir.path().empty()) {
+            std::fprintf(stderr, "Cannot create a working directory\n");
+            return 1;
+        }
+        auto s = std::make_unique<Scenario>();
+        auto results = std::make_unique<RunResults>();
+        if (!LoadAndRun(file, mode, dir.path(), *s, *results)) return 1;
+        std::string prefix;
+        int count = 0;
+        if (!build(*s, *results, dir.path(), prefix, count)) return 1;
+        text = CollectPages(dir.path(), prefix, count);
+    }
+    return Emit(text);
+}
+
 } // namespace
 
 int RunReport(const Args& args)
@@ -109,24 +133,17 @@ int RunReport(const Args& args)
         std::fprintf(stderr, "\n");
         return 2;
     }
-    std::string text;
-    {
-        WorkDir dir;
-        if (dir.path().empty()) {
-            std::fprintf(stderr, "Cannot create a working directory\n");
-            return 1;
-        }
-        auto s = std::make_unique<Scenario>();
-        auto results = std::make_unique<RunResults>();
-        if (!LoadAndRun(args[1], RunMode::List, dir.path(), *s, *results)) return 1;
-        const PageVariant variant = print ? PageVariant::Print : PageVariant::Screen;
-        const PageBuild b = BuildReport(info->kind, *s, *results, variant, dir.path());
-        if (!ReportPages(b)) return 1;
-        // A report without rows has only its end mark: show that page all the same.
-        const int pages = b.pages > 0 ? b.pages : 1;
-        text = CollectPages(dir.path(), ReportPagePrefix(variant), print ? pages : 1);
-    }
-    return Emit(text);
+    const PageVariant variant = print ? PageVariant::Print : PageVariant::Screen;
+    return ProjectAndShow(args[1], RunMode::List,
+                          [&](const Scenario& s, const RunResults& results,
+                              const std::filesystem::path& dir, std::string& prefix, int& count) {
+                              const PageBuild b = BuildReport(info->kind, s, results, variant, dir);
+                              if (!ReportPages(b)) return false;
+                              prefix = ReportPagePrefix(variant);
+                              // A report without rows has only its end mark: show that page.
+                              count = print ? std::max(b.pages, 1) : 1;
+                              return true;
+                          });
 }
 
 int RunSchedule(const Args& args)
@@ -135,21 +152,15 @@ int RunSchedule(const Args& args)
         std::fprintf(stderr, "usage: tallyvale-cli schedule FILE\n");
         return 2;
     }
-    std::string text;
-    {
-        WorkDir dir;
-        if (dir.path().empty()) {
-            std::fprintf(stderr, "Cannot create a working directory\n");
-            return 1;
-        }
-        auto s = std::make_unique<Scenario>();
-        auto results = std::make_unique<RunResults>();
-        if (!LoadAndRun(args[0], RunMode::PrintFile, dir.path(), *s, *results)) return 1;
-        const PageBuild b = BuildSchedulePages(dir.path(), false);
-        if (!ReportPages(b)) return 1;
-        text = CollectPages(dir.path(), "page", b.pages);
-    }
-    return Emit(text);
+    return ProjectAndShow(args[0], RunMode::PrintFile,
+                          [](const Scenario&, const RunResults&, const std::filesystem::path& dir,
+                             std::string& prefix, int& count) {
+                              const PageBuild b = BuildSchedulePages(dir, false);
+                              if (!ReportPages(b)) return false;
+                              prefix = "page";
+                              count = b.pages;
+                              return true;
+                          });
 }
 
 } // namespace tv::cli

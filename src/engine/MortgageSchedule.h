@@ -17,6 +17,10 @@ inline constexpr int MortgageScheduleColumns = 10;
 // List captions, in column order; also the heading of "psched.tmp".
 extern const std::array<const char*, MortgageScheduleColumns> MortgageScheduleCaptions;
 
+// How the list's width (the window's less 20 units) is shared by the columns, out of 625.
+inline constexpr std::array<int, MortgageScheduleColumns> MortgageScheduleColumnShares = {
+    33, 77, 77, 85, 85, 85, 85, 85, 85, 90};
+
 struct MortgageScheduleRow {
     int age = 0; // age at the end of the row's year
     float principal = 0, interest = 0;
