@@ -17,7 +17,8 @@ inline constexpr int MortgageScheduleColumns = 10;
 // List captions, in column order; also the heading of "psched.tmp".
 extern const std::array<const char*, MortgageScheduleColumns> MortgageScheduleCaptions;
 
-// How the list's width (the window's less 20 units) is shared by the columns, out of 625.
+// Column widths of the list: (window width - 20) x share / 625. The shares add up to 787, so
+// the columns together are wider than the list and it scrolls sideways.
 inline constexpr std::array<int, MortgageScheduleColumns> MortgageScheduleColumnShares = {
     33, 77, 77, 85, 85, 85, 85, 85, 85, 90};
 
