@@ -73,13 +73,24 @@ void ScanValues(const std::string& line, StartupList& list, float& counter)
     ScanNumber(rest, list.storedValue9);
 }
 
+// "%6.2f" in the C locale whatever locale the program runs in, so that the file reads back.
+std::string Fixed62(float value)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 2);
+    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0.00");
+    if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+    return text;
+}
+
 std::string ValuesLine(const StartupList& list, int counter)
 {
-    return Format("%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %1d\n", static_cast<double>(counter),
-                  static_cast<double>(list.rangeTrackers[0]), static_cast<double>(list.rangeTrackers[1]),
-                  static_cast<double>(list.storedValue4), static_cast<double>(list.rangeTrackers[2]),
-                  static_cast<double>(list.rangeTrackers[3]), static_cast<double>(list.rangeTrackers[4]),
-                  static_cast<double>(list.storedValue8), list.storedValue9);
+    const float values[8] = {static_cast<float>(counter), list.rangeTrackers[0], list.rangeTrackers[1],
+                             list.storedValue4,           list.rangeTrackers[2], list.rangeTrackers[3],
+                             list.rangeTrackers[4],       list.storedValue8};
+    std::string line;
+    for (float v : values) line += Fixed62(v) + " ";
+    return line + std::to_string(list.storedValue9) + "\n";
 }
 
 // A name that would break the line structure of the file is written as an empty line.
