@@ -1,5 +1,6 @@
 #include "model/DelimitedImport.h"
 
+#include "model/AccountRules.h"
 #include "model/Text.h"
 
 #include <charconv>
@@ -241,17 +242,8 @@ void FillImportedAccount(Scenario& s, int index, const std::string& name, float 
 // Gives the record at the end of the table a new id and counts it.
 void ConfirmImportedAccount(Scenario& s)
 {
-    AccountTableTail& tail = s.accounts.tail;
-    if (tail.nextAccountId >= 30000) tail.nextAccountId = 10;
-    auto inUse = [&](std::uint32_t id) {
-        for (int i = 0; i < s.accountCount(); ++i)
-            if (s.account(i).id == id) return true;
-        return false;
-    };
-    while (inUse(tail.nextAccountId)) ++tail.nextAccountId;
-    s.account(s.accountCount()).id = static_cast<std::uint16_t>(tail.nextAccountId);
+    s.account(s.accountCount()).id = AssignNewAccountId(s);
     ++s.accounts.count;
-    ++tail.nextAccountId;
 }
 
 // Adds an account for a line, asking the account dialog; true when it was counted.
