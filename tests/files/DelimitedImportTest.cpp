@@ -1,4 +1,4 @@
-#include "files/TestDir.h"
+#include "files/ImportFixtures.h"
 #include "model/DelimitedImport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 
 using test::ImportFixture;
 using test::ReadBytes;
-using test::TestDir;
+using test::TempDir;
 using test::WriteBytes;
 
 TEST(CleanAmountText, KeepsPlainNumbersAndTurnsAccountingNegativesIntoMinus)
@@ -140,13 +140,13 @@ using Accounts = std::vector<std::pair<std::string, float>>;
 
 TEST(CreateAccountsFromFile, TabFileGivesCheckingWithTheCommaAmount)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = FreshScenario();
     auto result = CreateAccountsFromFile(s, ImportFixture("checking.bwi"), TabDelimiter, dir.path(), {});
     EXPECT_FALSE(result.stop);
     EXPECT_EQ(result.accountsAdded, 1);
     EXPECT_EQ(AccountsOf(s), (Accounts{{"Checking", 1234.56f}}));
-    EXPECT_EQ(ReadBytes(dir / "tabout.tmp"), "Checking\t1234.56\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "tabout.tmp"), "Checking\t1234.56\n");
 
     const Account& a = s.account(0);
     EXPECT_EQ(a.initialRate, 10.0f);
@@ -162,7 +162,7 @@ TEST(CreateAccountsFromFile, TabFileGivesCheckingWithTheCommaAmount)
 
 TEST(CreateAccountsFromFile, NetWorthReportKeepsAccountsAndDropsTotalsLiabilitiesAndDollarAmounts)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = FreshScenario();
     s.slots.assetAllocation[3] = 1;
     s.slots.rmdAssignment[4] = 21;
@@ -172,7 +172,7 @@ TEST(CreateAccountsFromFile, NetWorthReportKeepsAccountsAndDropsTotalsLiabilitie
     auto result = CreateAccountsFromFile(s, ImportFixture("networth.csv"), CommaDelimiter, dir.path(), {});
     EXPECT_FALSE(result.stop);
     EXPECT_EQ(AccountsOf(s), (Accounts{{"Savings", -250.0f}, {"Brokerage, joint", 12500.0f}, {"Balanced Fund", 3000.0f}}));
-    EXPECT_EQ(ReadBytes(dir / "csvout.tmp"),
+    EXPECT_EQ(ReadBytes(dir.path() / "csvout.tmp"),
               "\"Savings\"\t-250.00\n\"Brokerage, joint\"\t12500.00\nBalanced Fund\t3000.00\n");
     for (int i = 0; i < s.accountCount(); ++i) {
         SCOPED_TRACE(i);
@@ -188,7 +188,7 @@ TEST(CreateAccountsFromFile, NetWorthReportKeepsAccountsAndDropsTotalsLiabilitie
 
 TEST(CreateAccountsFromFile, TheAccountDialogCanCancelOrCorrectEachAccount)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = FreshScenario();
     int asked = 0;
     ImportCallbacks cb;
@@ -226,10 +226,10 @@ TEST(CreateAccountsFromFile, StopsAtFiftyAccountsWithTheLimitMessage)
 {
     for (int lines : {50, 51, 60}) {
         SCOPED_TRACE(lines);
-        TestDir dir;
-        WriteBytes(dir / "many.bwi", NumberedAccounts(lines));
+        TempDir dir;
+        WriteBytes(dir.path() / "many.bwi", NumberedAccounts(lines));
         Scenario s = FreshScenario();
-        auto result = CreateAccountsFromFile(s, dir / "many.bwi", TabDelimiter, dir.path(), {});
+        auto result = CreateAccountsFromFile(s, dir.path() / "many.bwi", TabDelimiter, dir.path(), {});
         EXPECT_EQ(s.accountCount(), 50);
         EXPECT_EQ(GetText(s.account(49).name), "Account 50");
         if (lines == 50) {
@@ -242,14 +242,14 @@ TEST(CreateAccountsFromFile, StopsAtFiftyAccountsWithTheLimitMessage)
 
 TEST(CreateAccountsFromFile, NewIdsSkipIdsInUseAndWrapAt30000)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = FreshScenario();
     s.accounts.count = 1;
     SetText(s.account(0).name, "Existing");
     s.account(0).id = 10;
     s.accounts.tail.nextAccountId = 30000;
-    WriteBytes(dir / "two.bwi", "First one\t10.00\nSecond one\t20.00\n");
-    CreateAccountsFromFile(s, dir / "two.bwi", TabDelimiter, dir.path(), {});
+    WriteBytes(dir.path() / "two.bwi", "First one\t10.00\nSecond one\t20.00\n");
+    CreateAccountsFromFile(s, dir.path() / "two.bwi", TabDelimiter, dir.path(), {});
     ASSERT_EQ(s.accountCount(), 3);
     EXPECT_EQ(s.account(1).id, 11);
     EXPECT_EQ(s.account(2).id, 12);
@@ -258,13 +258,13 @@ TEST(CreateAccountsFromFile, NewIdsSkipIdsInUseAndWrapAt30000)
 
 TEST(CreateAccountsFromFile, MissingInputAndUnwritableWorkingDirectoryEndTheCommand)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = FreshScenario();
-    auto missing = dir / "nothing.csv";
+    auto missing = dir.path() / "nothing.csv";
     auto result = CreateAccountsFromFile(s, missing, CommaDelimiter, dir.path(), {});
     EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + missing.string() + "."}));
 
-    result = CreateAccountsFromFile(s, ImportFixture("checking.bwi"), TabDelimiter, dir / "no-such-dir", {});
+    result = CreateAccountsFromFile(s, ImportFixture("checking.bwi"), TabDelimiter, dir.path() / "no-such-dir", {});
     EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open tabout.tmp"}));
     EXPECT_EQ(s.accountCount(), 0);
 }
@@ -286,10 +286,10 @@ TEST(CreateAccountsFromFile, MessyExportsGiveTheSameAccounts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TestDir dir;
-        WriteBytes(dir / "in.bwi", c.bytes);
+        TempDir dir;
+        WriteBytes(dir.path() / "in.bwi", c.bytes);
         Scenario s = FreshScenario();
-        auto result = CreateAccountsFromFile(s, dir / "in.bwi", TabDelimiter, dir.path(), {});
+        auto result = CreateAccountsFromFile(s, dir.path() / "in.bwi", TabDelimiter, dir.path(), {});
         EXPECT_FALSE(result.stop);
         EXPECT_EQ(AccountsOf(s), (Accounts{{"Checking", 1234.56f}, {"Savings", 99.5f}}));
     }
@@ -308,11 +308,11 @@ TEST(CreateAccountsFromFile, LongLinesAndBinaryJunkNeverOverrunTheRecords)
         junk,
     };
     for (const auto& bytes : cases) {
-        TestDir dir;
-        WriteBytes(dir / "in.csv", bytes);
+        TempDir dir;
+        WriteBytes(dir.path() / "in.csv", bytes);
         Scenario s = FreshScenario();
-        CreateAccountsFromFile(s, dir / "in.csv", CommaDelimiter, dir.path(), {});
-        CreateAccountsFromFile(s, dir / "in.csv", TabDelimiter, dir.path(), {});
+        CreateAccountsFromFile(s, dir.path() / "in.csv", CommaDelimiter, dir.path(), {});
+        CreateAccountsFromFile(s, dir.path() / "in.csv", TabDelimiter, dir.path(), {});
         ASSERT_LE(s.accountCount(), MaxAccounts);
         for (int i = 0; i < s.accountCount(); ++i) {
             const Account& a = s.account(i);
@@ -342,7 +342,7 @@ Scenario ScenarioToUpdate()
 
 TEST(UpdateAccountsFromFile, SetsAmountsAddsAnAcceptedNewAccountAndRemovesNeighbouringDuplicates)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = ScenarioToUpdate();
     std::vector<Message> questions;
     ImportCallbacks cb;
@@ -374,7 +374,7 @@ TEST(UpdateAccountsFromFile, SetsAmountsAddsAnAcceptedNewAccountAndRemovesNeighb
 
 TEST(UpdateAccountsFromFile, NoMatchingNameSaysFoundZeroAndChangesNothing)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = ScenarioToUpdate();
     const AccountBlock before = s.accounts;
     bool asked = false;
@@ -391,7 +391,7 @@ TEST(UpdateAccountsFromFile, NoMatchingNameSaysFoundZeroAndChangesNothing)
 
 TEST(UpdateAccountsFromFile, AnsweringNoChangesNothing)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = ScenarioToUpdate();
     const AccountBlock before = s.accounts;
     ImportCallbacks cb;
@@ -404,7 +404,7 @@ TEST(UpdateAccountsFromFile, AnsweringNoChangesNothing)
 
 TEST(UpdateAccountsFromFile, DecliningANewAccountStillUpdatesTheOthers)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = ScenarioToUpdate();
     ImportCallbacks cb;
     cb.ask = [](const Message& m) { return m.caption == "Updating Accounts"; };
@@ -414,33 +414,33 @@ TEST(UpdateAccountsFromFile, DecliningANewAccountStillUpdatesTheOthers)
 
 TEST(UpdateAccountsFromFile, TheMatchCountIsCappedAtTheNumberOfAccounts)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = ScenarioToUpdate();
-    WriteBytes(dir / "twice.csv", "Savings,10.00\nSavings,20.00\nChecking,30.00\n");
+    WriteBytes(dir.path() / "twice.csv", "Savings,10.00\nSavings,20.00\nChecking,30.00\n");
     Message question;
     ImportCallbacks cb;
     cb.ask = [&](const Message& m) {
         question = m;
         return true;
     };
-    UpdateAccountsFromFile(s, dir / "twice.csv", CommaDelimiter, dir.path(), cb);
+    UpdateAccountsFromFile(s, dir.path() / "twice.csv", CommaDelimiter, dir.path(), cb);
     EXPECT_EQ(question.text, "Updating 4 out of 4 accounts.\nDo you wish to continue?");
     EXPECT_EQ(AccountsOf(s), (Accounts{{"Checking", 30.0f}, {"Savings", 20.0f}, {"IRA", 4.0f}}));
 }
 
 TEST(UpdateAccountsFromFile, ANewAccountBeyondFiftyIsRefusedAndTheUpdateGoesOn)
 {
-    TestDir dir;
-    WriteBytes(dir / "many.bwi", NumberedAccounts(50));
+    TempDir dir;
+    WriteBytes(dir.path() / "many.bwi", NumberedAccounts(50));
     Scenario s = FreshScenario();
-    CreateAccountsFromFile(s, dir / "many.bwi", TabDelimiter, dir.path(), {});
+    CreateAccountsFromFile(s, dir.path() / "many.bwi", TabDelimiter, dir.path(), {});
     ASSERT_EQ(s.accountCount(), 50);
 
-    WriteBytes(dir / "update.bwi", "Brand new\t5.00\nAccount 7\t70.00\n");
+    WriteBytes(dir.path() / "update.bwi", "Brand new\t5.00\nAccount 7\t70.00\n");
     std::vector<Message> shown;
     ImportCallbacks cb;
     cb.show = [&](const Message& m) { shown.push_back(m); };
-    auto result = UpdateAccountsFromFile(s, dir / "update.bwi", TabDelimiter, dir.path(), cb);
+    auto result = UpdateAccountsFromFile(s, dir.path() / "update.bwi", TabDelimiter, dir.path(), cb);
     EXPECT_EQ(shown, (std::vector<Message>{{"Account Error", "Number of accounts exceed limit."}}));
     EXPECT_EQ(result.accountsAdded, 0);
     EXPECT_EQ(s.accountCount(), 50);
@@ -449,10 +449,10 @@ TEST(UpdateAccountsFromFile, ANewAccountBeyondFiftyIsRefusedAndTheUpdateGoesOn)
 
 TEST(UpdateAccountsFromFile, MissingInputEndsTheCommand)
 {
-    TestDir dir;
+    TempDir dir;
     Scenario s = ScenarioToUpdate();
-    auto result = UpdateAccountsFromFile(s, dir / "gone.bwi", TabDelimiter, dir.path(), {});
-    EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + (dir / "gone.bwi").string() + "."}));
+    auto result = UpdateAccountsFromFile(s, dir.path() / "gone.bwi", TabDelimiter, dir.path(), {});
+    EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + (dir.path() / "gone.bwi").string() + "."}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Runs the built tallyvale-cli import and update commands as a user would.
-#include "files/TestDir.h"
+#include "files/ImportFixtures.h"
 #include "model/ScenarioFile.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 
 using test::ImportFixture;
 using test::ReadBytes;
-using test::TestDir;
+using test::TempDir;
 using test::WriteBytes;
 
 std::string Quoted(const std::string& s)
@@ -32,7 +32,7 @@ struct CliRun {
 };
 
 // Runs the command line in `dir` as the current directory, with `input` on standard input.
-CliRun RunCli(const TestDir& dir, const std::string& arguments, const std::string& input = "")
+CliRun RunCli(const TempDir& dir, const std::string& arguments, const std::string& input = "")
 {
     auto io = std::filesystem::temp_directory_path() / ("tvcli-io." + std::to_string(::getpid()));
     std::filesystem::create_directories(io);
@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, float>> AccountsIn(const std::filesystem::pat
 
 using Accounts = std::vector<std::pair<std::string, float>>;
 
-std::vector<std::string> FilesIn(const TestDir& dir)
+std::vector<std::string> FilesIn(const TempDir& dir)
 {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
@@ -71,22 +71,22 @@ std::vector<std::string> FilesIn(const TestDir& dir)
 
 TEST(ImportCommand, CreatesAScenarioFromATabOrCommaFileAndLeavesNothingElseBehind)
 {
-    TestDir dir;
+    TempDir dir;
     auto run = RunCli(dir, "import --tab " + Quoted(ImportFixture("checking.bwi").string()) + " -o new.RET");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(AccountsIn(dir / "new.RET"), (Accounts{{"Checking", 1234.56f}}));
+    EXPECT_EQ(AccountsIn(dir.path() / "new.RET"), (Accounts{{"Checking", 1234.56f}}));
 
     run = RunCli(dir, "import --csv " + Quoted(ImportFixture("networth.csv").string()) + " -o worth.RET");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(AccountsIn(dir / "worth.RET"),
+    EXPECT_EQ(AccountsIn(dir.path() / "worth.RET"),
               (Accounts{{"Savings", -250.0f}, {"Brokerage, joint", 12500.0f}, {"Balanced Fund", 3000.0f}}));
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"new.RET", "worth.RET"}));
 }
 
 TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
 {
-    TestDir dir;
-    WriteBytes(dir / "totals.csv", "Total Assets,,100.00\nNet Worth,,100.00\n");
+    TempDir dir;
+    WriteBytes(dir.path() / "totals.csv", "Total Assets,,100.00\nNet Worth,,100.00\n");
     auto run = RunCli(dir, "import --csv totals.csv -o new.RET");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file totals.csv.\n"
@@ -105,26 +105,26 @@ TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
 }
 
 // A scenario with Checking, Savings and IRA, made by the import command.
-void MakeScenario(const TestDir& dir)
+void MakeScenario(const TempDir& dir)
 {
-    WriteBytes(dir / "start.bwi", "Checking\t100.00\nSavings\t200.00\nIRA\t300.00\n");
+    WriteBytes(dir.path() / "start.bwi", "Checking\t100.00\nSavings\t200.00\nIRA\t300.00\n");
     ASSERT_EQ(RunCli(dir, "import --tab start.bwi -o plan.RET").exitCode, 0);
 }
 
 TEST(UpdateCommand, WithYesUpdatesAmountsAndAddsNewAccounts)
 {
-    TestDir dir;
+    TempDir dir;
     MakeScenario(dir);
     auto run = RunCli(dir, "update plan.RET --tab " + Quoted(ImportFixture("update.bwi").string()) + " --yes");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(AccountsIn(dir / "plan.RET"),
+    EXPECT_EQ(AccountsIn(dir.path() / "plan.RET"),
               (Accounts{{"Checking", 1500.0f}, {"Savings", 2000.0f}, {"IRA", 300.0f}, {"Car Loan", -5000.0f}}));
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"plan.RET", "start.bwi"}));
 }
 
 TEST(UpdateCommand, AsksOnTheTerminalAndTakesNoForAnAnswer)
 {
-    TestDir dir;
+    TempDir dir;
     MakeScenario(dir);
     auto update = "update plan.RET --tab " + Quoted(ImportFixture("update.bwi").string());
     auto run = RunCli(dir, update, "y\nn\n");
@@ -133,26 +133,26 @@ TEST(UpdateCommand, AsksOnTheTerminalAndTakesNoForAnAnswer)
               std::string::npos);
     EXPECT_NE(run.err.find("New Account Found: Account Car Loan is not an existing account.\nDo you wish to add it?"),
               std::string::npos);
-    EXPECT_EQ(AccountsIn(dir / "plan.RET"), (Accounts{{"Checking", 1500.0f}, {"Savings", 2000.0f}, {"IRA", 300.0f}}));
+    EXPECT_EQ(AccountsIn(dir.path() / "plan.RET"), (Accounts{{"Checking", 1500.0f}, {"Savings", 2000.0f}, {"IRA", 300.0f}}));
 
     // No answer at all (end of input) is No: the scenario stays as it is.
-    const std::string before = ReadBytes(dir / "plan.RET");
+    const std::string before = ReadBytes(dir.path() / "plan.RET");
     run = RunCli(dir, update);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(ReadBytes(dir / "plan.RET"), before);
+    EXPECT_EQ(ReadBytes(dir.path() / "plan.RET"), before);
 }
 
 TEST(UpdateCommand, ANameMatchingNoAccountSaysFoundZeroAndLeavesTheFile)
 {
-    TestDir dir;
+    TempDir dir;
     MakeScenario(dir);
-    const std::string before = ReadBytes(dir / "plan.RET");
+    const std::string before = ReadBytes(dir.path() / "plan.RET");
     auto input = ImportFixture("nomatch.csv").string();
     auto run = RunCli(dir, "update plan.RET --csv " + Quoted(input) + " --yes");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file " + input +
                            ".\nPlease make sure this is the correct delimited file type.\n");
-    EXPECT_EQ(ReadBytes(dir / "plan.RET"), before);
+    EXPECT_EQ(ReadBytes(dir.path() / "plan.RET"), before);
 
     run = RunCli(dir, "update nothere.RET --csv " + Quoted(input) + " --yes");
     EXPECT_EQ(run.exitCode, 1);

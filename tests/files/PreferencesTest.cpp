@@ -1,4 +1,4 @@
-#include "files/TestDir.h"
+#include "files/ImportFixtures.h"
 #include "model/Preferences.h"
 #include "model/Scenario.h"
 
@@ -11,7 +11,7 @@ namespace tv {
 namespace {
 
 using test::ReadBytes;
-using test::TestDir;
+using test::TempDir;
 using test::WriteBytes;
 
 std::string BlockBytes(const SettingsBlock& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); }
@@ -25,7 +25,7 @@ std::int32_t Int32At(const std::string& bytes, std::size_t offset)
 
 TEST(ReadPreferences, MissingFileGivesDefaultsWithColourBandingOn)
 {
-    TestDir dir;
+    TempDir dir;
     SettingsBlock s = ReadPreferences(dir.path());
     EXPECT_EQ(s.windowLeft, 10);
     EXPECT_EQ(s.windowTop, 10);
@@ -47,11 +47,11 @@ TEST(ReadPreferences, WindowEdgesOutsideTenToThreeHundredMoveToTen)
     } cases[] = {{400, 10}, {301, 10}, {300, 300}, {150, 150}, {10, 10}, {9, 10}, {-20, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        TestDir dir;
+        TempDir dir;
         SettingsBlock stored{};
         stored.windowLeft = c.stored;
         stored.windowTop = c.stored;
-        WriteBytes(dir / "prefinf.dat", BlockBytes(stored));
+        WriteBytes(dir.path() / "prefinf.dat", BlockBytes(stored));
         SettingsBlock s = ReadPreferences(dir.path());
         EXPECT_EQ(s.windowLeft, c.used);
         EXPECT_EQ(s.windowTop, c.used);
@@ -60,7 +60,7 @@ TEST(ReadPreferences, WindowEdgesOutsideTenToThreeHundredMoveToTen)
 
 TEST(WritePreferences, StoresTheWindowRectangleAndOptionsInTheFixedLayout)
 {
-    TestDir dir;
+    TempDir dir;
     SettingsBlock live = DefaultPreferences();
     live.reportColumns = 1;
     live.reportBoxes = 1;
@@ -68,7 +68,7 @@ TEST(WritePreferences, StoresTheWindowRectangleAndOptionsInTheFixedLayout)
     SetDefaultFonts(live, true);
     ASSERT_TRUE(WritePreferences(dir.path(), live, WindowRect{50, 660, 850, 60}));
 
-    std::string bytes = ReadBytes(dir / "prefinf.dat");
+    std::string bytes = ReadBytes(dir.path() / "prefinf.dat");
     ASSERT_EQ(bytes.size(), 152u);
     EXPECT_EQ(Int32At(bytes, 0), 50);    // left
     EXPECT_EQ(Int32At(bytes, 4), 660);   // top
@@ -89,7 +89,7 @@ TEST(WritePreferences, StoresTheWindowRectangleAndOptionsInTheFixedLayout)
     EXPECT_EQ(back.hideStartFolder, 1);
     EXPECT_EQ(back.colourBanding, 1);
 
-    EXPECT_FALSE(WritePreferences(dir / "missing", live, WindowRect{}));
+    EXPECT_FALSE(WritePreferences(dir.path() / "missing", live, WindowRect{}));
 }
 
 TEST(ReadPreferences, ShortOrJunkFilesNeverGiveAnUnusableWindow)
@@ -97,10 +97,10 @@ TEST(ReadPreferences, ShortOrJunkFilesNeverGiveAnUnusableWindow)
     std::mt19937 random(11);
     for (std::size_t size : {0u, 1u, 100u, 151u, 152u, 152u, 152u, 400u}) {
         SCOPED_TRACE(size);
-        TestDir dir;
+        TempDir dir;
         std::string junk;
         for (std::size_t i = 0; i < size; ++i) junk += static_cast<char>(random() & 0xFF);
-        WriteBytes(dir / "prefinf.dat", junk);
+        WriteBytes(dir.path() / "prefinf.dat", junk);
         SettingsBlock s = ReadPreferences(dir.path());
         EXPECT_GE(s.windowLeft, 10);
         EXPECT_LE(s.windowLeft, 300);
@@ -112,7 +112,7 @@ TEST(ReadPreferences, ShortOrJunkFilesNeverGiveAnUnusableWindow)
         EXPECT_LE(s.windowHeight, WindowSizeMax);
         EXPECT_EQ(s.marginLeft, 1000);
         if (size < 152) {
-            EXPECT_EQ(BlockBytes(s), BlockBytes(ReadPreferences(dir / "missing")));
+            EXPECT_EQ(BlockBytes(s), BlockBytes(ReadPreferences(dir.path() / "missing")));
         }
     }
 }

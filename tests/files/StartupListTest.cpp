@@ -1,4 +1,4 @@
-#include "files/TestDir.h"
+#include "files/ImportFixtures.h"
 #include "model/StartupList.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace tv {
 namespace {
 
 using test::ReadBytes;
-using test::TestDir;
+using test::TempDir;
 using test::WriteBytes;
 
 // "%6.2f" of 1, 10, -10, 0, 0, 10, -10, 0 and "%1d" of 0, worked out by hand.
@@ -17,10 +17,10 @@ const std::string FirstValuesLine = "  1.00  10.00 -10.00   0.00   0.00  10.00 -
 
 TEST(ReadStartupList, FirstRunCreatesTheFileAndOpensNoScenario)
 {
-    TestDir dir;
+    TempDir dir;
     StartupList list;
     EXPECT_FALSE(ReadStartupList(dir.path(), list));
-    EXPECT_EQ(ReadBytes(dir / "finance.dat"), "\n" + FirstValuesLine + "\n\n\n\n\n\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "finance.dat"), "\n" + FirstValuesLine + "\n\n\n\n\n\n");
     EXPECT_EQ(list.startCounter, 0);
     EXPECT_EQ(list.currentScenario, "");
     EXPECT_EQ(list.rangeTrackers, (std::array<float, 5>{10.0f, -10.0f, 0.0f, 10.0f, -10.0f}));
@@ -30,7 +30,7 @@ TEST(ReadStartupList, FirstRunCreatesTheFileAndOpensNoScenario)
     EXPECT_TRUE(ReadStartupList(dir.path(), again));
     EXPECT_EQ(again.startCounter, 1);
     EXPECT_EQ(again.currentScenario, "");
-    EXPECT_EQ(ReadBytes(dir / "finance.dat"),
+    EXPECT_EQ(ReadBytes(dir.path() / "finance.dat"),
               "\n  2.00  10.00 -10.00   0.00   0.00  10.00 -10.00   0.00 0\n\n\n\n\n\n\n");
 }
 
@@ -46,12 +46,12 @@ TEST(ReadStartupList, CounterIsUsedAsReadAndAdvancedInTheFileUntilNineWrapsToZer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        TestDir dir;
-        WriteBytes(dir / "finance.dat", std::string("plan.ret\n") + c.stored + " 10.00 -10.00 0.00 0.00 10.00 -10.00 0.00 0\n");
+        TempDir dir;
+        WriteBytes(dir.path() / "finance.dat", std::string("plan.ret\n") + c.stored + " 10.00 -10.00 0.00 0.00 10.00 -10.00 0.00 0\n");
         StartupList list;
         EXPECT_TRUE(ReadStartupList(dir.path(), list));
         EXPECT_EQ(list.startCounter, c.used);
-        std::string file = ReadBytes(dir / "finance.dat");
+        std::string file = ReadBytes(dir.path() / "finance.dat");
         EXPECT_EQ(file.substr(0, 9 + 6), std::string("plan.ret\n") + c.written);
 
         // At File Exit the counter is written as held, not advanced.
@@ -64,8 +64,8 @@ TEST(ReadStartupList, CounterIsUsedAsReadAndAdvancedInTheFileUntilNineWrapsToZer
 
 TEST(ReadStartupList, KeepsStoredValuesAndRecentEntriesAndRewritesThemWhole)
 {
-    TestDir dir;
-    WriteBytes(dir / "finance.dat",
+    TempDir dir;
+    WriteBytes(dir.path() / "finance.dat",
                "/home/ann/plans/retire.RET\n"
                "2.00 12.50 -3.25 7.00 1.50 20.00 -20.00 99.99 5\n"
                "/home/ann/plans/a.RET\r\n"
@@ -79,7 +79,7 @@ TEST(ReadStartupList, KeepsStoredValuesAndRecentEntriesAndRewritesThemWhole)
     EXPECT_EQ(list.storedValue8, 99.99f);
     EXPECT_EQ(list.storedValue9, 5);
     EXPECT_EQ(list.recent, (std::array<std::string, 6>{"/home/ann/plans/a.RET", "/home/ann/plans/b.RET", "", "", "", ""}));
-    EXPECT_EQ(ReadBytes(dir / "finance.dat"),
+    EXPECT_EQ(ReadBytes(dir.path() / "finance.dat"),
               "/home/ann/plans/retire.RET\n"
               "  3.00  12.50  -3.25   7.00   1.50  20.00 -20.00  99.99 5\n"
               "/home/ann/plans/a.RET\n/home/ann/plans/b.RET\n\n\n\n\n");
@@ -87,7 +87,7 @@ TEST(ReadStartupList, KeepsStoredValuesAndRecentEntriesAndRewritesThemWhole)
     // File Exit writes only the entries that are there.
     list.currentScenario = "/home/ann/plans/b.RET";
     ASSERT_TRUE(WriteStartupList(dir.path(), list));
-    EXPECT_EQ(ReadBytes(dir / "finance.dat"),
+    EXPECT_EQ(ReadBytes(dir.path() / "finance.dat"),
               "/home/ann/plans/b.RET\n"
               "  2.00  12.50  -3.25   7.00   1.50  20.00 -20.00  99.99 5\n"
               "/home/ann/plans/a.RET\n/home/ann/plans/b.RET\n");
@@ -95,8 +95,8 @@ TEST(ReadStartupList, KeepsStoredValuesAndRecentEntriesAndRewritesThemWhole)
 
 TEST(ReadStartupList, ValuesThatDoNotScanKeepTheirPreviousValues)
 {
-    TestDir dir;
-    WriteBytes(dir / "finance.dat", "\n3.00 7.5 oops 1 2 3\n");
+    TempDir dir;
+    WriteBytes(dir.path() / "finance.dat", "\n3.00 7.5 oops 1 2 3\n");
     StartupList list;
     list.storedValue9 = 4;
     EXPECT_TRUE(ReadStartupList(dir.path(), list));
@@ -118,8 +118,8 @@ TEST(ReadStartupList, DamagedFilesFallBackQuietly)
         "",
     };
     for (const auto& bytes : cases) {
-        TestDir dir;
-        WriteBytes(dir / "finance.dat", bytes);
+        TempDir dir;
+        WriteBytes(dir.path() / "finance.dat", bytes);
         StartupList list;
         EXPECT_TRUE(ReadStartupList(dir.path(), list));
         EXPECT_GE(list.startCounter, 0);
@@ -138,10 +138,10 @@ TEST(ReadStartupList, DamagedFilesFallBackQuietly)
 
 TEST(ReadStartupList, AnUnreadableDirectoryIsNoFailure)
 {
-    TestDir dir;
+    TempDir dir;
     StartupList list;
-    EXPECT_FALSE(ReadStartupList(dir / "missing" / "deeper", list));
-    EXPECT_FALSE(WriteStartupList(dir / "missing" / "deeper", list));
+    EXPECT_FALSE(ReadStartupList(dir.path() / "missing" / "deeper", list));
+    EXPECT_FALSE(WriteStartupList(dir.path() / "missing" / "deeper", list));
 }
 
 TEST(AddRecentScenario, PutsThePreviousScenarioFirstAndDropsCaseInsensitiveRepeats)
