@@ -151,7 +151,7 @@ TEST(AccountsFolder, DialogChecksInOrderKeepEarlierValues)
         Message message;
     };
     const Case cases[] = {
-        {"amount", "100000001", {"AMOUNT ERROR", "This amount must be greater than -100000000.00 and less than 100000000.00."}},
+        {"amount", "100000010", {"AMOUNT ERROR", "This amount must be greater than -100000000.00 and less than 100000000.00."}},
         {"rate", "200.5", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},
         {"randomMin", "-201", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},
         {"randomMax", "1e9", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},

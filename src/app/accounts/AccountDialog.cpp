@@ -1,9 +1,10 @@
 #include "app/accounts/AccountDialog.h"
 
-#include "app/accounts/AccountIds.h"
 #include "app/accounts/AccountText.h"
 #include "app/accounts/FieldText.h"
 #include "app/accounts/FolderNotice.h"
+#include "model/AccountRules.h"
+#include "model/GroupRules.h"
 #include "model/Text.h"
 
 #include <QCheckBox>
@@ -25,8 +26,8 @@ namespace tv::app {
 
 namespace {
 
-constexpr double AmountLimit = 100000000.0;
-constexpr double RateLimit = 200.0;
+constexpr float AmountLimit = 100000000.0f;
+constexpr float RateLimit = 200.0f;
 constexpr int NumberChars = 20;
 
 QString Printed(const char* fmt, double v)
@@ -34,7 +35,7 @@ QString Printed(const char* fmt, double v)
     return QString::fromStdString(Format(fmt, v)).trimmed();
 }
 
-std::string RangeText(const char* what, double min, double max)
+std::string RangeText(const char* what, float min, float max)
 {
     return Format("This %s must be greater than %s and less than %s.", what, BoundText(min).c_str(),
                   BoundText(max).c_str());
@@ -148,7 +149,7 @@ void AccountDialog::fill()
     // The group list: groups in use, sorted by name byte by byte; each item carries its index.
     std::vector<int> groups;
     for (int g = 0; g < GroupCount; ++g)
-        if (GroupInUse(scenario_, g)) groups.push_back(g);
+        if (GroupInUse(scenario_.groups, g)) groups.push_back(g);
     std::stable_sort(groups.begin(), groups.end(), [this](int x, int y) {
         return GetText(scenario_.groups.groupName[x]) < GetText(scenario_.groups.groupName[y]);
     });
@@ -209,40 +210,40 @@ void AccountDialog::accept()
     if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
     a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
 
-    const double amount = ParseFieldNumber(amount_->text(), NumberChars);
-    if (!InRange(amount, -AmountLimit, AmountLimit))
+    const std::optional<float> amount = ReadNumber(amount_->text(), NumberChars, -AmountLimit, AmountLimit);
+    if (!amount)
         return fail(amount_, "AMOUNT ERROR", RangeText("amount", -AmountLimit, AmountLimit));
-    a.initialAmount = a.balance = static_cast<float>(amount);
+    a.initialAmount = a.balance = *amount;
 
-    const double rate = ParseFieldNumber(rate_->text(), NumberChars);
-    if (!InRange(rate, -RateLimit, RateLimit))
+    const std::optional<float> rate = ReadNumber(rate_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!rate)
         return fail(rate_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
-    a.initialRate = a.rate = static_cast<float>(rate);
+    a.initialRate = a.rate = *rate;
 
-    const double randomMin = ParseFieldNumber(randomMin_->text(), NumberChars);
-    if (!InRange(randomMin, -RateLimit, RateLimit))
+    const std::optional<float> randomMin = ReadNumber(randomMin_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!randomMin)
         return fail(randomMin_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
-    const double randomMax = ParseFieldNumber(randomMax_->text(), NumberChars);
-    if (!InRange(randomMax, -RateLimit, RateLimit))
+    const std::optional<float> randomMax = ReadNumber(randomMax_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!randomMax)
         return fail(randomMax_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
-    a.randomMinRate = static_cast<float>(randomMin);
-    a.randomMaxRate = static_cast<float>(randomMax);
+    a.randomMinRate = *randomMin;
+    a.randomMaxRate = *randomMax;
 
     SetText(a.accessOrderText, accessOrder_->text().left(3).toStdString());
 
-    const double penaltyRate = ParseFieldNumber(penaltyRate_->text(), NumberChars);
-    if (!InRange(penaltyRate, -RateLimit, RateLimit))
+    const std::optional<float> penaltyRate = ReadNumber(penaltyRate_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!penaltyRate)
         return fail(penaltyRate_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
-    SideTables(scenario_).penaltyRate[slot] = static_cast<float>(penaltyRate);
+    SideTables(scenario_).penaltyRate[slot] = *penaltyRate;
 
-    const double penaltyAge = ParseFieldNumber(penaltyAge_->text(), NumberChars);
-    if (!InRange(penaltyAge, 0.0, 120.0))
-        return fail(penaltyAge_, "PENALTY AGE ERROR", RangeText("age", 0.0, 120.0));
-    SideTables(scenario_).penaltyAge[slot] = static_cast<float>(std::trunc(penaltyAge));
+    const std::optional<float> penaltyAge = ReadNumber(penaltyAge_->text(), NumberChars, 0.0f, 120.0f);
+    if (!penaltyAge)
+        return fail(penaltyAge_, "PENALTY AGE ERROR", RangeText("age", 0.0f, 120.0f));
+    SideTables(scenario_).penaltyAge[slot] = std::trunc(*penaltyAge);
 
     // An imported record gets its id and is counted by the importer once the dialog said OK.
     if (mode_ == AccountDialogMode::New) {
-        a.id = TakeNewAccountId(scenario_);
+        a.id = AssignNewAccountId(scenario_);
         ++scenario_.accounts.count;
     }
 

@@ -48,13 +48,13 @@ AccountRateDialog::AccountRateDialog(Scenario& scenario, int accountIndex, QWidg
 
 void AccountRateDialog::accept()
 {
-    const double rate = ParseFieldNumber(rate_->text(), 20);
-    if (!InRange(rate, -200.0, 200.0)) {
+    const std::optional<float> rate = ReadNumber(rate_->text(), 20, -200.0f, 200.0f);
+    if (!rate) {
         ShowFolderWarning(this, Message{"RATE ERROR", "This rate must be between -99.0% and 99.0%"});
         rate_->setFocus();
         return;
     }
-    scenario_.account(index_).rate = static_cast<float>(rate);
+    scenario_.account(index_).rate = *rate;
     QDialog::accept();
 }
 

@@ -8,8 +8,8 @@
 
 namespace tv::app {
 
-// The account list's columns.
-enum AccountColumn : int {
+// The account list's columns (numbered like the core's AccountColumn, which sorts by them).
+enum AccountListColumn : int {
     ColName = 0,
     ColGroup = 1,
     ColPenalty = 2,
@@ -26,10 +26,6 @@ enum AccountColumn : int {
     ColId = 13,
     AccountColumnCount = 14,
 };
-
-// Sorts the used records by a column, ascending or descending; text compares without regard to
-// case and equal keys keep their order. Whole records move, so ids and slots go with them.
-void SortAccountsByColumn(Scenario& s, int column, bool descending);
 
 // Indexes of the events that need the account: a rate change, deposit or loan naming it as
 // their account, or a transfer taking money from it.

@@ -13,11 +13,6 @@ std::string AccountKindText(unsigned kind)
     return kind < AccountKindCount ? texts[kind] : std::string();
 }
 
-bool GroupInUse(const Scenario& s, int group)
-{
-    return group >= 0 && group < GroupCount && GetText(s.groups.groupName[group]).size() >= 2;
-}
-
 std::string GroupNameOf(const Scenario& s, const Account& a)
 {
     return a.group < GroupCount ? GetText(s.groups.groupName[a.group]) : std::string();

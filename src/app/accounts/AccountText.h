@@ -15,9 +15,6 @@ const SlotRmdBlock& SideTables(const Scenario& s);
 // The kind list's text for an account kind code, padded to 18 characters; empty when unknown.
 std::string AccountKindText(unsigned kind);
 
-// A group is in use when its name has at least 2 characters.
-bool GroupInUse(const Scenario& s, int group);
-
 // The name of the account's group, or empty when the group index is out of range.
 std::string GroupNameOf(const Scenario& s, const Account& a);
 

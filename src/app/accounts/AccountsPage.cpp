@@ -8,6 +8,7 @@
 #include "app/accounts/AccountText.h"
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/RowColours.h"
+#include "model/AccountRules.h"
 #include "model/Text.h"
 
 #include <QCheckBox>
@@ -200,14 +201,13 @@ void AccountsPage::deleteAccount(int row)
 void AccountsPage::sortByColumn(int column)
 {
     if (column < 0 || column >= AccountColumnCount) return;
-    SortAccountsByColumn(state_.scenario, column, descendingNext_[column]);
-    descendingNext_[column] = !descendingNext_[column];
+    SortAccountsByColumn(state_.scenario, static_cast<tv::AccountColumn>(column), sortState_);
     refresh();
 }
 
 void AccountsPage::sortByWithdrawalOrder(bool on)
 {
-    SortAccountsByColumn(state_.scenario, on ? ColAccessOrder : ColName, false);
+    SortAccounts(state_.scenario, on ? tv::AccountColumn::AccessOrder : tv::AccountColumn::Name, true);
     withdrawalOrder_->setChecked(on);
     refresh();
 }

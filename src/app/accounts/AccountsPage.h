@@ -2,6 +2,8 @@
 // add, edit, import and delete accounts.
 #pragma once
 
+#include "model/AccountRules.h"
+
 #include <QWidget>
 
 #include <array>
@@ -45,8 +47,8 @@ private:
     QLabel* count_;
     QLabel* total_;
     QCheckBox* withdrawalOrder_;
-    // Each column keeps its own direction: true when its next click sorts descending.
-    std::array<bool, 14> descendingNext_{};
+    // Each column keeps its own direction for its next heading click.
+    AccountSortState sortState_;
 };
 
 } // namespace tv::app

@@ -1,15 +1,14 @@
 #include "app/accounts/FieldText.h"
 
+#include "model/FieldInRange.h"
 #include "model/Text.h"
-
-#include <cstdlib>
 
 namespace tv::app {
 
-double ParseFieldNumber(const QString& text, int maxChars)
+std::optional<float> ReadNumber(const QString& text, int maxChars, float min, float max)
 {
-    std::string bytes = text.left(maxChars > 0 ? maxChars - 1 : 0).toStdString();
-    return std::atof(bytes.c_str());
+    const std::string bytes = text.toStdString();
+    return ReadFieldInRange(bytes, true, maxChars, min, max, 0, std::string()).value;
 }
 
 std::string BoundText(double bound)

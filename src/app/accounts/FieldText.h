@@ -1,20 +1,18 @@
-// Reading numbers from dialog fields the way the program always has: the leading number of the
-// text (blank or garbage reads as 0), limited to a number of characters.
+// Reading numbers from dialog fields: the checks of ReadFieldInRange, with the dialog's own
+// message when a value is refused.
 #pragma once
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace tv::app {
 
-// The value of the first (maxChars - 1) characters of text, read like the C library's atof.
-double ParseFieldNumber(const QString& text, int maxChars);
+// The value of the first (maxChars - 1) characters of text when it lies within min..max.
+std::optional<float> ReadNumber(const QString& text, int maxChars, float min, float max);
 
 // A bound for a range message: printed with "%13.2f" and every blank removed.
 std::string BoundText(double bound);
-
-// Whether min <= value <= max (false for a value that is not a number).
-inline bool InRange(double value, double min, double max) { return value >= min && value <= max; }
 
 } // namespace tv::app

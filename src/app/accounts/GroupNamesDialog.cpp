@@ -66,21 +66,21 @@ void GroupNamesDialog::accept()
             groups.groupRandomMax[g] = 0;
             continue;
         }
-        const double min = ParseFieldNumber(mins_[g]->text(), RateChars + 1);
-        if (!InRange(min, -200.0, 200.0)) {
+        const std::optional<float> min = ReadNumber(mins_[g]->text(), RateChars + 1, -200.0f, 200.0f);
+        if (!min) {
             ShowFolderWarning(this, outOfRange);
             mins_[g]->setFocus();
             return;
         }
-        groups.groupRandomMin[g] = static_cast<float>(min);
-        const double max = ParseFieldNumber(maxes_[g]->text(), RateChars + 1);
-        if (!InRange(max, -200.0, 200.0)) {
+        groups.groupRandomMin[g] = *min;
+        const std::optional<float> max = ReadNumber(maxes_[g]->text(), RateChars + 1, -200.0f, 200.0f);
+        if (!max) {
             ShowFolderWarning(this, outOfRange);
             maxes_[g]->setFocus();
             return;
         }
-        groups.groupRandomMax[g] = static_cast<float>(max);
-        if (min > max) {
+        groups.groupRandomMax[g] = *max;
+        if (*min > *max) {
             ShowFolderWarning(this, Message{"Rate Error", "The minimum rate must be less than the maximum rate."});
             mins_[g]->setFocus();
             return;

@@ -193,12 +193,12 @@ void ResultsPage::bottom()
 
 void ResultsPage::goTo()
 {
-    const double value = ParseFieldNumber(age_->text(), 5);
-    if (!InRange(value, 1.0, 120.0)) {
+    const std::optional<float> value = ReadNumber(age_->text(), 5, 1.0f, 120.0f);
+    if (!value) {
         ShowFolderWarning(this, Message{"AGE ERROR", "This age must be between 1.0 and 120.0."});
         return;
     }
-    const int age = static_cast<int>(value);
+    const int age = static_cast<int>(*value);
     if (age < startAge()) {
         top();
     } else if (age > endAge()) {
