@@ -9,10 +9,20 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+
+#include <algorithm>
 
 #include <iostream>
 
 namespace tv::app {
+
+namespace {
+constexpr int FirstStartWidth = 960;
+constexpr int FirstStartHeight = 640;
+} // namespace
 
 StartOptions ParseCommandLine(const QStringList& arguments)
 {
@@ -61,6 +71,17 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     const SettingsBlock& p = state.Preferences;
     int width = p.windowWidth >= 600 ? p.windowWidth : 640;
     int height = p.windowHeight >= 300 ? p.windowHeight : 500;
+    // Without saved preferences the window opens at a size today's screens and the folders'
+    // tables need, and never narrower than the toolbar.
+    if (p.windowWidth < 600) {
+        width = std::max({FirstStartWidth, window->toolbar()->sizeHint().width() + 24});
+        height = std::max(height, FirstStartHeight);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect free = screen->availableGeometry();
+            width = std::min(width, std::max(600, free.width() - 40));
+            height = std::min(height, std::max(300, free.height() - 60));
+        }
+    }
     window->resize(width, height);
     window->move(p.windowLeft, p.windowTop);
     if (p.hideStartFolder == 1) state.SummaryUnlocked = true;

@@ -32,17 +32,17 @@ QWidget* CreateFolderPage(int index, AppState& state, QWidget* parent)
     switch (index) {
     case SummaryFolder:
         if (!state.SummaryUnlocked) return new SplashPage(parent);
-        return new PlaceholderPage(QStringLiteral("SUMMARY"), QStringLiteral("Net worth, incoming and outgoing charts of the last projection."), parent);
+        return new PlaceholderPage(QStringLiteral("SUMMARY"), QStringLiteral("Charts are not part of this version; the projection's figures are in the Results folder."), parent);
     case AccountsFolder: return new AccountsPage(state, parent);
     case ScenarioFolder: return new EventListPage(state, parent);
     case ResultsFolder: return new ResultsPage(state, parent);
     default:
         break;
     }
-    QString detail;
+    QString detail = QStringLiteral("Charts are not part of this version; the projection's figures are in the Results folder.");
     if (index >= FirstAccountChartFolder) {
         AccountRange range = AccountFolderRange(index - FirstAccountChartFolder, state.scenario.accountCount());
-        detail = QStringLiteral("Accounts %1 to %2.").arg(range.first).arg(range.last);
+        detail = QStringLiteral("Accounts %1 to %2. ").arg(range.first).arg(range.last) + detail;
     }
     return new PlaceholderPage(QString::fromLatin1(ChartTitle(index)), detail, parent);
 }

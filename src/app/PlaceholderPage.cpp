@@ -41,7 +41,7 @@ void SplashPage::paintEvent(QPaintEvent*)
     QPolygonF line;
     for (int i = 0; i <= 8; ++i) {
         double x = square.left() + side * (0.12 + 0.095 * i);
-        double y = square.top() + side * (0.66 - 0.05 * i * i / 8.0 - 0.015 * i);
+        double y = square.top() + side * (0.70 - 0.035 * i * i / 8.0 - 0.01 * i);
         line << QPointF(x, y);
     }
     p.drawPolyline(line);
