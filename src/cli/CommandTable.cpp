@@ -15,6 +15,11 @@ const std::vector<Command>& AllCommands()
          RunImport},
         {"update", "update SCENARIO.RET (--tab | --csv) INPUT [--yes]   set account amounts from a delimited file",
          RunUpdate},
+        {"run", "run FILE [--detailed] [--accounts] [--summary] [--random-accounts | --random-groups] [--seed N] "
+                "[-o OUT.SCH] [--workdir DIR]   project a scenario: its description, then the results",
+         RunRun},
+        {"export", "export FILE (--csv | --tab) -o OUT [--workdir DIR]   the yearly account balances of a projection",
+         RunExport},
         {"describe", "describe FILE   write the event descriptions of a scenario", RunDescribe},
     };
     return commands;

@@ -23,6 +23,8 @@ int RunReport(const Args& args);
 int RunSchedule(const Args& args);
 int RunImport(const Args& args);
 int RunUpdate(const Args& args);
+int RunRun(const Args& args);
+int RunExport(const Args& args);
 int RunDescribe(const Args& args);
 
 } // namespace tv::cli

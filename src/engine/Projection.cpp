@@ -4,6 +4,7 @@
 #include "engine/EngineState.h"
 #include "engine/EventDescriptions.h"
 #include "engine/MoneyText.h"
+#include "model/Birthday.h"
 #include "model/Text.h"
 
 #include <algorithm>
@@ -300,7 +301,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     // 5, 6. Account order and the start age.
     SortAccountsByAccessOrder(s);
     float start = std::trunc(ClampAge(iv.startAge));
-    if (iv.useBirthday == 1) start += BirthdayFraction(today, iv.birthMonth, iv.birthDay);
+    if (iv.useBirthday == 1) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
     s.initial.startAge = start;
     e.startAge = start;
     e.projectionStartAge = std::trunc(start);

@@ -70,10 +70,6 @@ struct DateTime {
 // The local date and time now.
 DateTime LocalNow();
 
-// Days since the last birthday over 365, with February always 28 days and days capped at 364.
-// birthMonth/birthDay out of range are clamped to 1..12 / 1..31.
-float BirthdayFraction(const DateTime& today, int birthMonth, int birthDay);
-
 // The 64-bit linear congruential generator of the random-rate runs. Its state lives with the
 // caller (the desktop program seeds one from the clock at start-up and keeps it across runs).
 struct RandomGenerator {

@@ -14,27 +14,6 @@ DateTime LocalNow()
     return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-float BirthdayFraction(const DateTime& today, int birthMonth, int birthDay)
-{
-    static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); };
-    const int m = clamp(today.month, 1, 12);
-    const int d = clamp(today.day, 1, 31);
-    const int bm = clamp(birthMonth, 1, 12);
-    const int bd = clamp(birthDay, 1, 31);
-    int days = 0;
-    if (m == bm) {
-        days = d > bd ? d - bd : (d == bd ? 0 : 365 - (bd - d));
-    } else {
-        days = monthDays[bm - 1] - bd;
-        for (int month = bm % 12 + 1; month != m; month = month % 12 + 1) days += monthDays[month - 1];
-        days += d;
-    }
-    if (days > 364) days = 364;
-    if (days < 0) days = 0;
-    return static_cast<float>(days) / 365.0f;
-}
-
 RandomGenerator RandomGenerator::FromClock()
 {
     RandomGenerator g;

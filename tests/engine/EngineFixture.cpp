@@ -1,25 +1,9 @@
 #include "EngineFixture.h"
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace tv::test {
-
-TempDir::TempDir()
-{
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("tv-engine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
 
 Scenario MakeScenario(float start, float end, float tax, float inflation)
 {
@@ -80,15 +64,15 @@ std::vector<std::string> Run::linesWith(const std::string& part) const
 
 std::string Run::file(const std::string& name) const
 {
-    return ReadFile(dir.path / name);
+    return ReadFile(dir.path() / name);
 }
 
 std::unique_ptr<Run> Project(Scenario& s, RunOptions options, RunMode mode)
 {
     auto run = std::make_unique<Run>();
-    run->context.workDir = run->dir.path;
+    run->context.workDir = run->dir.path();
     run->context.mode = mode;
-    run->context.resultsPath = run->dir.path / "results.sch";
+    run->context.resultsPath = run->dir.path() / "results.sch";
     if (!options.today) options.today = DateTime{2026, 3, 15, 14, 5, 9};
     if (!options.seed) options.seed = 1;
     run->returned = RunProjection(s, options, run->context, *run->results);

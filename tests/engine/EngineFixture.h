@@ -3,6 +3,7 @@
 
 #include "engine/Projection.h"
 #include "model/Scenario.h"
+#include "TempDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace tv::test {
-
-// A directory under the system temp directory, removed with everything in it at the end.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
 
 // A new scenario from `start` to `end` with the given tax and inflation rates.
 Scenario MakeScenario(float start, float end, float tax = 15.0f, float inflation = 4.0f);

@@ -74,7 +74,7 @@ TEST(Journal, ResultsAndPrintFiles)
     EXPECT_FALSE(only->results->failure);
     const auto onlyLines = SplitLines(only->file("ptmpsch.dat"));
     EXPECT_EQ(onlyLines.size(), 2u); // the description alone
-    EXPECT_FALSE(std::filesystem::exists(only->dir.path / "plotinf01.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(only->dir.path() / "plotinf01.tmp"));
 }
 
 TEST(Journal, UnopenableResultsFileFailsTheRun)
@@ -82,16 +82,16 @@ TEST(Journal, UnopenableResultsFileFailsTheRun)
     Scenario s = WithDeposit();
     RunContext context;
     TempDir dir;
-    context.workDir = dir.path;
+    context.workDir = dir.path();
     context.mode = RunMode::ResultsFile;
-    context.resultsPath = dir.path / "missing" / "out.sch";
+    context.resultsPath = dir.path() / "missing" / "out.sch";
     auto results = std::make_unique<RunResults>();
     EXPECT_EQ(RunProjection(s, RunOptions{}, context, *results), 0);
     ASSERT_TRUE(results->failure);
     EXPECT_EQ(*results->failure, (Message{"FILE ERROR", "Cannot open " + context.resultsPath.string()}));
 
     context.mode = RunMode::List;
-    context.workDir = dir.path / "missing";
+    context.workDir = dir.path() / "missing";
     EXPECT_EQ(RunProjection(s, RunOptions{}, context, *results), 0);
     EXPECT_EQ(*results->failure, (Message{"FILE ERROR", "Cannot open plot file."}));
 }
@@ -137,7 +137,7 @@ TEST(Export, HeaderAndRowsInTabAndCommaForms)
         SetText(s.accounts.accounts[0].accessOrderText, "B");
         SetText(s.accounts.accounts[1].accessOrderText, "a");
         TempDir dir;
-        const auto path = dir.path / "out.csv";
+        const auto path = dir.path() / "out.csv";
         std::ofstream out;
         std::optional<Message> failure;
         ASSERT_EQ(OpenExportFile(path, s, c.kind, nullptr, out, failure), ExportOpen::Opened);
@@ -145,7 +145,7 @@ TEST(Export, HeaderAndRowsInTabAndCommaForms)
         options.exportKind = c.kind;
         options.today = DateTime{};
         RunContext context;
-        context.workDir = dir.path;
+        context.workDir = dir.path();
         context.exportStream = &out;
         auto results = std::make_unique<RunResults>();
         ASSERT_EQ(RunProjection(s, options, context, *results), 1);

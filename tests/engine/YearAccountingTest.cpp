@@ -68,22 +68,6 @@ TEST(YearAccounting, WithoutBirthdayTheStartAgeLosesItsFraction)
     EXPECT_FLOAT_EQ(run->results->yearTable[0][ColNonTaxableIncome], 100.0f);
 }
 
-TEST(BirthdayFraction, DaysSinceTheLastBirthday)
-{
-    struct Case { DateTime today; int month, day; float fraction; };
-    const Case cases[] = {
-        {{2026, 3, 15}, 3, 15, 0.0f},
-        {{2026, 3, 15}, 1, 1, 73.0f / 365},
-        {{2026, 1, 1}, 12, 31, 1.0f / 365},
-        {{2026, 3, 14}, 3, 15, 364.0f / 365},
-        {{2026, 3, 20}, 3, 15, 5.0f / 365},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day));
-        EXPECT_FLOAT_EQ(BirthdayFraction(c.today, c.month, c.day), c.fraction);
-    }
-}
-
 TEST(YearLoop, RowsFromStartToEndAndAClosingRow)
 {
     Scenario s = MakeScenario(45, 90);

@@ -1,0 +1,71 @@
+// Projection of the maximal example (50 accounts, 120 events, 100 years): with the whole journal
+// kept in memory, and with the journal dropped.
+#include "engine/Projection.h"
+#include "model/ScenarioLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+struct BenchDir {
+    std::filesystem::path path;
+    BenchDir()
+    {
+        path = std::filesystem::temp_directory_path() / ("tv-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~BenchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+tv::Scenario Maximal()
+{
+    tv::Scenario s;
+    tv::NewScenario(s);
+    if (auto m = tv::LoadScenarioAnyFormat(s, TV_EXAMPLES_JSON "/maximal.json")) {
+        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
+        std::abort();
+    }
+    return s;
+}
+
+void Project(benchmark::State& state, bool journal)
+{
+    const tv::Scenario base = Maximal();
+    BenchDir dir;
+    tv::RunOptions options;
+    options.detailedResults = journal;
+    options.showSummary = journal;
+    options.showAccounts = journal;
+    options.today = tv::DateTime{2026, 3, 15, 12, 0, 0};
+    tv::RunContext context;
+    context.workDir = dir.path;
+    context.keepJournal = journal;
+    auto results = std::make_unique<tv::RunResults>();
+    auto scenario = std::make_unique<tv::Scenario>();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        *scenario = base;
+        if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
+        lines = static_cast<std::size_t>(results->list.size());
+        benchmark::DoNotOptimize(results->yearTable[0][0]);
+    }
+    state.counters["rows"] = results->rowCount();
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_ProjectMaximalFullJournal(benchmark::State& state) { Project(state, true); }
+void BM_ProjectMaximalNoJournal(benchmark::State& state) { Project(state, false); }
+
+BENCHMARK(BM_ProjectMaximalFullJournal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectMaximalNoJournal)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,108 @@
+// tallyvale-cli run, export and describe, run as a user would.
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tv::test {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command line with `dir` as the current directory.
+CliRun RunCli(const TempDir& dir, const std::string& arguments)
+{
+    TempDir io;
+    const std::string command = "cd '" + dir.path().string() + "' && '" + TV_CLI_PATH + "' " + arguments + " >'" +
+                                (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = io.read("out");
+    run.err = io.read("err");
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+const std::string Couple = std::string("'") + TV_EXAMPLES_JSON + "/couple.json'";
+
+TEST(ProjectionCli, RunWritesDescriptionThenJournalAndLeavesNoFiles)
+{
+    TempDir cwd;
+    const CliRun run = RunCli(cwd, "run " + Couple);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(" 60.0 Initial Rates  Tax=22.00% Inflation=3.00%\n", 0), 0u);
+    EXPECT_NE(run.out.find("\n60.0 \t    $200,000.00\t"), std::string::npos);
+    EXPECT_EQ(run.out.find("??"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+
+    // The same run saved to a file, with its run files kept in a working directory.
+    const CliRun saved = RunCli(cwd, "run " + Couple + " --accounts -o out.sch --workdir work");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_TRUE(saved.out.empty());
+    EXPECT_NE(cwd.read("out.sch").find("End Of Year Account Summary:"), std::string::npos);
+    for (const char* name : {"plotinf01.tmp", "bigfile.tmp", "infile.tmp", "outfile.tmp"})
+        EXPECT_TRUE(cwd.exists(std::string("work/") + name)) << name;
+}
+
+TEST(ProjectionCli, SeededRandomRunsRepeat)
+{
+    TempDir cwd;
+    const CliRun a = RunCli(cwd, "run " + Couple + " --detailed --random-accounts --seed 42");
+    const CliRun b = RunCli(cwd, "run " + Couple + " --detailed --random-accounts --seed 42");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("Rate Statistics:"), std::string::npos);
+}
+
+TEST(ProjectionCli, ExportAndDescribe)
+{
+    TempDir cwd;
+    const CliRun exported = RunCli(cwd, "export " + Couple + " --csv -o balances.csv");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const auto rows = Lines(cwd.read("balances.csv"));
+    ASSERT_EQ(rows.size(), 1u + 35 + 1); // header, ages 60..94, the closing row 95
+    EXPECT_EQ(rows[0].rfind("Age,", 0), 0u);
+    EXPECT_EQ(rows[0].substr(rows[0].size() - 13), ",Equity,Total");
+    EXPECT_EQ(rows[1].rfind("60.00,", 0), 0u);
+    EXPECT_EQ(rows.back().rfind("95.00,", 0), 0u);
+
+    const CliRun described = RunCli(cwd, "describe " + Couple);
+    ASSERT_EQ(described.exitCode, 0) << described.err;
+    EXPECT_EQ(Lines(described.out).at(0), " 60.0 Initial Rates  Tax=22.00% Inflation=3.00%");
+}
+
+TEST(ProjectionCli, ErrorsGoToStandardErrorWithAFailingExit)
+{
+    TempDir cwd;
+    const char* bad[] = {"run missing.json", "run " /* no file */, "export missing.RET --csv -o x.csv",
+                         "run x.json --random-accounts --random-groups", "export x.json -o x.csv", "describe"};
+    cwd.write("x.json", "{}");
+    for (const char* arguments : bad) {
+        SCOPED_TRACE(arguments);
+        const CliRun run = RunCli(cwd, arguments);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+} // namespace
+} // namespace tv::test
