@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,10 +103,8 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     form->addRow(QStringLiteral("Initial amount"), amount_);
     calculate_ = new QPushButton(QStringLiteral("Calculate Effective Yearly Rate"));
     calculate_->setObjectName(QStringLiteral("calculate"));
-    auto* rateRow = new QHBoxLayout;
-    rateRow->addWidget(rate_);
-    rateRow->addWidget(calculate_);
-    form->addRow(QStringLiteral("Effective yearly rate %"), rateRow);
+    form->addRow(QStringLiteral("Effective yearly rate %"), rate_);
+    form->addRow(QString(), calculate_);
     form->addRow(QStringLiteral("Random minimum rate %"), randomMin_);
     form->addRow(QStringLiteral("Random maximum rate %"), randomMax_);
     form->addRow(QStringLiteral("Access (withdrawal) order"), accessOrder_);
@@ -129,7 +126,8 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
 
     connect(kind_, &QComboBox::activated, this, &AccountDialog::kindChosen);
     connect(penalty_, &QCheckBox::toggled, this, &AccountDialog::penaltyToggled);
-    calculate_->setEnabled(static_cast<bool>(rateCalculator()));
+    // Offered only where the effective rate calculator is part of the program.
+    calculate_->setVisible(static_cast<bool>(rateCalculator()));
     connect(calculate_, &QPushButton::clicked, this, [this] {
         if (!rateCalculator()) return;
         if (std::optional<double> rate = rateCalculator()(this)) rate_->setText(Printed("%-8.3f", *rate));

@@ -27,7 +27,7 @@ AccountRateDialog::AccountRateDialog(Scenario& scenario, int accountIndex, QWidg
     rate_->setMaxLength(19);
 
     auto* calculate = new QPushButton(QStringLiteral("Calculate Effective Yearly Rate"));
-    calculate->setEnabled(static_cast<bool>(AccountDialog::rateCalculator()));
+    calculate->setVisible(static_cast<bool>(AccountDialog::rateCalculator()));
     connect(calculate, &QPushButton::clicked, this, [this] {
         if (!AccountDialog::rateCalculator()) return;
         if (std::optional<double> rate = AccountDialog::rateCalculator()(this))
