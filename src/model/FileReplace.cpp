@@ -11,8 +11,21 @@
 namespace tv {
 namespace {
 
-bool WriteAll(int fd, const unsigned char* p, std::size_t n)
+bool Fails(WriteFaults* faults)
 {
+    if (faults == nullptr || !faults->failsNow()) return false;
+    errno = ENOSPC;
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* p, std::size_t n, WriteFaults* faults)
+{
+    if (Fails(faults)) {
+        // A disk that fills up mid-write takes part of the bytes before it refuses the rest.
+        [[maybe_unused]] ssize_t partial = ::write(fd, p, n / 2);
+        errno = ENOSPC;
+        return false;
+    }
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0) {
@@ -34,7 +47,8 @@ bool IsWritableFile(const std::filesystem::path& path)
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-bool ReplaceFileContents(const std::filesystem::path& path, const void* data, std::size_t size)
+bool ReplaceFileContents(const std::filesystem::path& path, const void* data, std::size_t size,
+                         WriteFaults* faults)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -50,7 +64,7 @@ bool ReplaceFileContents(const std::filesystem::path& path, const void* data, st
     std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = Fails(faults) ? -1 : ::mkstemp(name.data());
     if (fd < 0) return false;
 
     mode_t mode;
@@ -62,10 +76,12 @@ bool ReplaceFileContents(const std::filesystem::path& path, const void* data, st
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, static_cast<const unsigned char*>(data), size) &&
-              ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.data(), target.c_str()) == 0;
+    bool ok = !Fails(faults) && ::fchmod(fd, mode) == 0 &&
+              WriteAll(fd, static_cast<const unsigned char*>(data), size, faults) &&
+              !Fails(faults) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0; // the descriptor is released even when close reports failure
+    ok = !Fails(faults) && closed && ok;
+    if (ok) ok = !Fails(faults) && ::rename(name.data(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(name.data());
         return false;

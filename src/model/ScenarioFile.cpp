@@ -173,13 +173,13 @@ ReadScenarioResult ReadScenario(Scenario& s, const std::filesystem::path& path)
     return ReadScenarioBytes(s, bytes.data(), got, path.string());
 }
 
-std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path)
+std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path, WriteFaults* faults)
 {
     s.initial.eventCount = static_cast<std::int16_t>(std::clamp(s.eventCount, 0, EventTableSize));
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !IsWritableFile(path)) return CannotOpenFile();
     std::vector<unsigned char> image = ScenarioFileImage(s);
-    if (!ReplaceFileContents(path, image.data(), image.size())) return CannotOpenFile();
+    if (!ReplaceFileContents(path, image.data(), image.size(), faults)) return CannotOpenFile();
     return std::nullopt;
 }
 

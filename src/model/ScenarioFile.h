@@ -2,6 +2,7 @@
 // The GUI shows the returned messages, keeps the modified flag and titles the window.
 #pragma once
 
+#include "model/FileReplace.h"
 #include "model/Message.h"
 #include "model/Scenario.h"
 
@@ -49,7 +50,9 @@ ReadScenarioResult ReadScenario(Scenario& s, const std::filesystem::path& path);
 // the file when it is missing. The previous file survives any failure, which is reported as
 // "Cannot open file!" / "FILE ERROR". The settings block is written as it stands in s.settings:
 // the GUI copies its window width, margins and report options in first.
-std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path);
+// `faults` lets a test make the writing fail part-way (see ReplaceFileContents).
+std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path,
+                                     WriteFaults* faults = nullptr);
 
 // Save As: an existing file is overwritten only when `ask` answers Yes to
 // "<name> exits - Overwrite anyway?"; then s.fileName := path and the scenario is written.

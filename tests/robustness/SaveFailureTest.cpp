@@ -1,0 +1,153 @@
+// Saving over an existing file when the disk refuses part-way: the previous file must survive
+// byte for byte, the failure must be reported, and no temporary file may be left beside it.
+#include "robustness/Robustness.h"
+
+#include "TempDir.h"
+
+#include "model/FileReplace.h"
+#include "model/ScenarioFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/mount.h>
+#include <vector>
+
+namespace tv {
+namespace {
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The scenario on disk before the save, and the edited one the save tries to write.
+struct Edit {
+    Scenario before = LoadSmallScenario();
+    Scenario after = Edited(before);
+
+    static Scenario Edited(Scenario s)
+    {
+        s.account(0).initialAmount = 17500.0f;
+        SetText(s.events[0].description, "Pension, raised");
+        return s;
+    }
+};
+
+TEST(SavingAScenario, AFailureAtEveryWriteStepLeavesThePreviousFileAsItWas)
+{
+    test::TempDir dir;
+    const auto path = dir.path() / "plan.RET";
+    Edit edit;
+    ASSERT_FALSE(WriteScenario(edit.before, path));
+    const std::string previous = Contents(path);
+    const std::set<std::string> files = FilesIn(dir.path());
+
+    int failAt = 0;
+    for (;; ++failAt) {
+        SCOPED_TRACE("write step " + std::to_string(failAt) + " fails");
+        WriteFaults faults{failAt};
+        std::optional<Message> result = WriteScenario(edit.after, path, &faults);
+        if (faults.calls <= failAt) { // every step ran without the injected failure
+            EXPECT_FALSE(result);
+            break;
+        }
+        EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot open file!"}));
+        EXPECT_EQ(Contents(path), previous);
+        EXPECT_EQ(FilesIn(dir.path()), files);
+    }
+    // Creating, setting the mode, writing, flushing, closing and renaming can each fail.
+    EXPECT_EQ(failAt, 6);
+    std::vector<unsigned char> expected = ScenarioFileImage(edit.after);
+    EXPECT_EQ(Contents(path), std::string(expected.begin(), expected.end()));
+}
+
+// A small file system of its own, mounted over a temporary directory for one test. Mounting
+// needs privileges that an ordinary build does not have; then the test is skipped.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::filesystem::path& at) : at_(at)
+    {
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=96k,mode=0700") == 0;
+        error_ = errno;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    int error() const { return error_; }
+
+private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// Fills the disk with a filler file, then gives back `freeBytes` of it.
+void LeaveFree(const std::filesystem::path& filler, std::size_t freeBytes)
+{
+    std::filesystem::remove(filler);
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(1024, 'x');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+        }
+    }
+    const auto size = std::filesystem::file_size(filler);
+    std::filesystem::resize_file(filler, size > freeBytes ? size - freeBytes : 0);
+}
+
+TEST(SavingAScenario, AFullDiskLeavesThePreviousFileAsItWas)
+{
+    test::TempDir dir;
+    SmallDisk disk(dir.path());
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(disk.error());
+
+    const auto path = dir.path() / "plan.RET";
+    const auto filler = dir.path() / "filler";
+    Edit edit;
+    ASSERT_FALSE(WriteScenario(edit.before, path));
+    const std::string previous = Contents(path);
+
+    // From a full disk up, a page at a time, until the new file fits beside the old one.
+    bool saved = false;
+    std::size_t freeBytes = 0;
+    for (; freeBytes <= 64 * 1024 && !saved; freeBytes += 4096) {
+        SCOPED_TRACE(std::to_string(freeBytes) + " bytes free");
+        LeaveFree(filler, freeBytes);
+        std::optional<Message> result = WriteScenario(edit.after, path);
+        if (!result) {
+            saved = true;
+            break;
+        }
+        EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot open file!"}));
+        EXPECT_EQ(Contents(path), previous);
+        EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"filler", "plan.RET"}));
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_GT(freeBytes, 0u); // a full disk refused the save at least once
+    std::vector<unsigned char> expected = ScenarioFileImage(edit.after);
+    EXPECT_EQ(Contents(path), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"filler", "plan.RET"}));
+}
+
+} // namespace
+} // namespace tv
