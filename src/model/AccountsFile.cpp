@@ -14,7 +14,8 @@
 
 namespace tv {
 
-AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::path& path, const AskYesNo& ask)
+AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::path& path, const AskYesNo& ask,
+                                     WriteFaults* faults)
 {
     const std::string name = path.string();
     std::error_code ec;
@@ -25,7 +26,7 @@ AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::p
     std::memcpy(image, &s.accounts, sizeof s.accounts);
     std::memcpy(image + sizeof s.accounts, &s.slots, sizeof s.slots);
     bool writable = !std::filesystem::exists(path, ec) || IsWritableFile(path);
-    if (!writable || !ReplaceFileContents(path, image, sizeof image))
+    if (!writable || !ReplaceFileContents(path, image, sizeof image, faults))
         return AccountsFileResult{AccountsFileResult::Status::Failed,
                                   {Message{"Write Error", "Cannot write " + name + " accounts file!"}}};
     return AccountsFileResult{};

@@ -1,6 +1,7 @@
 // The accounts file (".ACC"): a scenario's account block followed by its slot and RMD block.
 #pragma once
 
+#include "model/FileReplace.h"
 #include "model/Message.h"
 #include "model/Scenario.h"
 
@@ -24,7 +25,9 @@ struct AccountsFileResult {
 // Writes the 6062-byte file. An existing file is replaced only after `ask` answers Yes to
 // "<name> exists - Overwrite anyway?" (caption "FILE WARNING"); No is Declined, not a failure.
 // A failure leaves any previous file intact: "Cannot write <name> accounts file!" ("Write Error").
-AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::path& path, const AskYesNo& ask);
+// `faults` lets a test make the writing fail part-way (see ReplaceFileContents).
+AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::path& path, const AskYesNo& ask,
+                                     WriteFaults* faults = nullptr);
 
 // Replaces the accounts (count, all 50 records, tail) and the slot and RMD block. Only files of
 // exactly 4124 or 6062 bytes are read; others give "The file <name> does not appear to be a valid

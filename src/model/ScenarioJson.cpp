@@ -564,7 +564,8 @@ std::optional<Message> ScenarioFromJsonText(std::string_view text, Scenario& out
     Json j;
     try {
         j = Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double (1e999) is refused as well.
         return Message{"FILE WARNING", e.what()};
     }
     return ScenarioFromJson(j, out);

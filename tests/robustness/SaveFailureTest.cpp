@@ -4,6 +4,7 @@
 
 #include "TempDir.h"
 
+#include "model/AccountsFile.h"
 #include "model/FileReplace.h"
 #include "model/ScenarioFile.h"
 
@@ -77,6 +78,35 @@ TEST(SavingAScenario, AFailureAtEveryWriteStepLeavesThePreviousFileAsItWas)
     EXPECT_EQ(Contents(path), std::string(expected.begin(), expected.end()));
 }
 
+TEST(SavingAccounts, AFailureAtEveryWriteStepLeavesThePreviousFileAsItWas)
+{
+    test::TempDir dir;
+    const auto path = dir.path() / "plan.ACC";
+    const auto yes = [](const Message&) { return true; };
+    Edit edit;
+    ASSERT_TRUE(WriteAccountsFile(edit.before, path, yes).ok());
+    const std::string previous = Contents(path);
+    const std::set<std::string> files = FilesIn(dir.path());
+
+    int failAt = 0;
+    for (;; ++failAt) {
+        SCOPED_TRACE("write step " + std::to_string(failAt) + " fails");
+        WriteFaults faults{failAt};
+        AccountsFileResult result = WriteAccountsFile(edit.after, path, yes, &faults);
+        if (faults.calls <= failAt) {
+            EXPECT_EQ(result.status, AccountsFileResult::Status::Done);
+            break;
+        }
+        EXPECT_EQ(result.status, AccountsFileResult::Status::Failed);
+        EXPECT_EQ(result.messages, (std::vector<Message>{{"Write Error", "Cannot write " + path.string() + " accounts file!"}}));
+        EXPECT_EQ(Contents(path), previous);
+        EXPECT_EQ(FilesIn(dir.path()), files);
+    }
+    EXPECT_EQ(failAt, 6);
+    EXPECT_NE(Contents(path), previous);
+    EXPECT_EQ(Contents(path).size(), AccountsFileSize);
+}
+
 // A small file system of its own, mounted over a temporary directory for one test. Mounting
 // needs privileges that an ordinary build does not have; then the test is skipped.
 class SmallDisk {
@@ -115,38 +145,55 @@ void LeaveFree(const std::filesystem::path& filler, std::size_t freeBytes)
     std::filesystem::resize_file(filler, size > freeBytes ? size - freeBytes : 0);
 }
 
-TEST(SavingAScenario, AFullDiskLeavesThePreviousFileAsItWas)
+TEST(SavingOnAFullDisk, LeavesThePreviousScenarioAndAccountsFilesAsTheyWere)
 {
     test::TempDir dir;
     SmallDisk disk(dir.path());
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(disk.error());
 
-    const auto path = dir.path() / "plan.RET";
+    const auto scenarioPath = dir.path() / "plan.RET";
+    const auto accountsPath = dir.path() / "plan.ACC";
     const auto filler = dir.path() / "filler";
+    const auto yes = [](const Message&) { return true; };
     Edit edit;
-    ASSERT_FALSE(WriteScenario(edit.before, path));
-    const std::string previous = Contents(path);
+    ASSERT_FALSE(WriteScenario(edit.before, scenarioPath));
+    ASSERT_TRUE(WriteAccountsFile(edit.before, accountsPath, yes).ok());
+    const std::string previousScenario = Contents(scenarioPath);
+    const std::string previousAccounts = Contents(accountsPath);
+    const std::set<std::string> files{"filler", "plan.ACC", "plan.RET"};
 
-    // From a full disk up, a page at a time, until the new file fits beside the old one.
-    bool saved = false;
-    std::size_t freeBytes = 0;
-    for (; freeBytes <= 64 * 1024 && !saved; freeBytes += 4096) {
+    // From a full disk up, a page at a time, until the new files fit beside the old ones.
+    bool scenarioSaved = false;
+    bool accountsSaved = false;
+    int refusals = 0;
+    for (std::size_t freeBytes = 0; freeBytes <= 64 * 1024 && !(scenarioSaved && accountsSaved); freeBytes += 4096) {
         SCOPED_TRACE(std::to_string(freeBytes) + " bytes free");
-        LeaveFree(filler, freeBytes);
-        std::optional<Message> result = WriteScenario(edit.after, path);
-        if (!result) {
-            saved = true;
-            break;
+        if (!scenarioSaved) {
+            LeaveFree(filler, freeBytes);
+            std::optional<Message> result = WriteScenario(edit.after, scenarioPath);
+            scenarioSaved = !result;
+            if (result) {
+                ++refusals;
+                EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot open file!"}));
+                EXPECT_EQ(Contents(scenarioPath), previousScenario);
+            }
         }
-        EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot open file!"}));
-        EXPECT_EQ(Contents(path), previous);
-        EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"filler", "plan.RET"}));
+        if (!accountsSaved) {
+            LeaveFree(filler, freeBytes);
+            AccountsFileResult result = WriteAccountsFile(edit.after, accountsPath, yes);
+            accountsSaved = result.ok();
+            if (!result.ok()) {
+                ++refusals;
+                EXPECT_EQ(Contents(accountsPath), previousAccounts);
+            }
+        }
+        EXPECT_EQ(FilesIn(dir.path()), files);
     }
-    ASSERT_TRUE(saved);
-    EXPECT_GT(freeBytes, 0u); // a full disk refused the save at least once
+    ASSERT_TRUE(scenarioSaved && accountsSaved);
+    EXPECT_GE(refusals, 2); // the full disk refused each file at least once
     std::vector<unsigned char> expected = ScenarioFileImage(edit.after);
-    EXPECT_EQ(Contents(path), std::string(expected.begin(), expected.end()));
-    EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"filler", "plan.RET"}));
+    EXPECT_EQ(Contents(scenarioPath), std::string(expected.begin(), expected.end()));
+    EXPECT_NE(Contents(accountsPath), previousAccounts);
 }
 
 } // namespace
