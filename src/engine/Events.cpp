@@ -80,6 +80,8 @@ void Engine::processEvent(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     std::uint16_t& state = ev::state(ev);
+    // Finished events and those still to come have nothing to do this year.
+    if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return;
     const std::string name = GetText(ev.description);
     const char* desc = name.c_str();
     const double fraction = firstYearFraction;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace tv {
 
@@ -43,10 +44,11 @@ std::size_t FixedText(char* out, float value, int decimals)
         return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
     // value = m x 2^e with m a whole number below 2^24; value x 10^d is rounded to a whole number
     // of units, half to even, as printf rounds the exact binary value.
-    int exponent = 0;
-    const double f = std::frexp(std::fabs(static_cast<double>(value)), &exponent);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 24));
-    const int e = exponent - 24;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xffu);
+    const std::uint64_t m = biased == 0 ? (bits & 0x7fffffu) : ((bits & 0x7fffffu) | 0x800000u);
+    const int e = (biased == 0 ? 1 : biased) - 127 - 23;
     const std::uint64_t scale = scales[decimals];
     const std::uint64_t n = m * scale;
     std::uint64_t units = 0;
