@@ -6,6 +6,8 @@
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/GroupNamesDialog.h"
 
+#include <QPointer>
+
 namespace tv::app {
 
 bool AddAccountCommand(QWidget* parent, AppState& state)
@@ -34,6 +36,14 @@ bool GroupNamesCommand(QWidget* parent, AppState& state)
     }
     if (state.CurrentFolder == AccountsFolder) state.FolderRefresh(AccountsFolder);
     return true;
+}
+
+void InstallImportReview(AppState& state, QWidget* window)
+{
+    QPointer<QWidget> parent(window);
+    state.ReviewImport = [&state, parent](Scenario& s, int index) {
+        return ReviewImportInDialog(parent, s, index, [&state] { state.SendCommand(cmd::HelpContents); });
+    };
 }
 
 } // namespace tv::app

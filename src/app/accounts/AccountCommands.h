@@ -14,4 +14,7 @@ bool AddAccountCommand(QWidget* parent, AppState& state);
 // Opens the group names dialog; true when the groups were stored.
 bool GroupNamesCommand(QWidget* parent, AppState& state);
 
+// Lets imports show each account they read in the account dialog (import mode) over `window`.
+void InstallImportReview(AppState& state, QWidget* window);
+
 } // namespace tv::app
