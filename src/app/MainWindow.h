@@ -102,6 +102,7 @@ private:
     // Callbacks handing the core's questions and messages to message boxes.
     AskYesNo Asker();
     ShowMessage Teller();
+    ReviewImportedAccount ImportReviewer();
 
     AppState& state_;
     QToolBar* toolbar_ = nullptr;

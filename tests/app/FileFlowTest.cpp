@@ -355,5 +355,42 @@ TEST_F(FileFlow, ReadAccountsRefusesAFileOfTheWrongSize)
     EXPECT_EQ(window->currentFolder(), app::AccountsFolder);
 }
 
+TEST_F(FileFlow, NewScenarioFromATabFileReviewsEachAccount)
+{
+    Start();
+    int reviewed = 0;
+    state->ReviewImport = [&reviewed](Scenario&, int) {
+        ++reviewed;
+        return ImportReview::Accept;
+    };
+    std::filesystem::path input = dir / "bank.bwi";
+    std::ofstream(input) << "Checking\t1,234.56\n\"Savings\"\t(250.00)\nTotal\t984.56\n";
+    choices = {0}; // "Create New Accounts From a Tab-delimited File (*.BWI)"
+    files = {input};
+    window->DispatchCommand(app::cmd::New);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Read Accounts From a Tab File");
+    EXPECT_EQ(dialogs[0].types.defaultExtension, "bwi");
+    EXPECT_EQ(reviewed, 2);
+    ASSERT_EQ(state->scenario.accountCount(), 2);
+    EXPECT_EQ(GetText(state->scenario.account(0).name), "Checking");
+    EXPECT_FLOAT_EQ(state->scenario.account(0).initialAmount, 1234.56f);
+    EXPECT_FLOAT_EQ(state->scenario.account(1).initialAmount, -250.0f);
+    EXPECT_TRUE(Enabled(app::cmd::Save));
+    EXPECT_EQ(TabLabels().back(), "Accounts 1-2");
+
+    // Update from a comma file: Checking gets its new amount.
+    std::filesystem::path update = dir / "update.csv";
+    std::ofstream(update) << "Checking,2000.00\n";
+    choices = {1}; // "Update Accounts From a Comma-delimited File (*.CSV)"
+    files = {update};
+    answers = {platform::Answer::Yes, platform::Answer::Yes, platform::Answer::Yes};
+    window->DispatchCommand(app::cmd::ImportAccounts);
+    EXPECT_EQ(choiceRequests.back().title, "Update Accounts From a File");
+    EXPECT_EQ(dialogs.back().title, "Update Accounts From a Comma-delimited(*.CSV) File");
+    EXPECT_FLOAT_EQ(state->scenario.account(0).initialAmount, 2000.0f);
+    EXPECT_TRUE(state->ScenarioModified());
+}
+
 } // namespace
 } // namespace tv::test
