@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <clocale>
 
 #include <iostream>
 
@@ -127,6 +128,9 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
 int RunApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt takes the process locale from the environment; every amount and file the program writes
+    // uses a decimal point whatever the user's language, so numbers are formatted in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tallyvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvale"));
 
