@@ -1,6 +1,5 @@
 // Accounts created or updated from bank and portfolio exports saved as delimited text.
 #include "app/MainWindow.h"
-#include "app/accounts/AccountDialog.h"
 #include "model/DelimitedImport.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -10,16 +9,6 @@ namespace tv::app {
 using platform::Buttons;
 using platform::Icon;
 
-// Each account read is shown in the account dialog in import mode, unless someone else (a test)
-// reviews them.
-ReviewImportedAccount MainWindow::ImportReviewer()
-{
-    if (state_.ReviewImport) return state_.ReviewImport;
-    return [this](Scenario& s, int index) {
-        return ReviewImportInDialog(this, s, index, [this] { DispatchCommand(776); });
-    };
-}
-
 void MainWindow::CreateAccountsFrom(char delimiter)
 {
     bool tab = delimiter == TabDelimiter;
@@ -28,7 +17,7 @@ void MainWindow::CreateAccountsFrom(char delimiter)
                tab ? "Read Accounts From a Tab File" : "Read Accounts From a CSV (comma-delimited) File",
                tab ? platform::ImportTabFiles() : platform::ImportCsvFiles(), {}});
     if (!file) return;
-    ImportCallbacks callbacks{Asker(), Teller(), ImportReviewer()};
+    ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = CreateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
     if (result.stop) platform::ShowMessage(this, *result.stop, Buttons::Ok, Icon::Exclamation);
     if (result.changed()) {
@@ -46,7 +35,7 @@ void MainWindow::UpdateAccountsFrom(char delimiter)
                tab ? "Update Accounts From a Tab File" : "Update Accounts From a Comma-delimited(*.CSV) File",
                tab ? platform::ImportTabFiles() : platform::ImportCsvFiles(), {}});
     if (!file) return;
-    ImportCallbacks callbacks{Asker(), Teller(), ImportReviewer()};
+    ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = UpdateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
     if (result.stop) platform::ShowMessage(this, *result.stop, Buttons::Ok, Icon::Exclamation);
     state_.MarkEdited();

@@ -102,7 +102,6 @@ private:
     // Callbacks handing the core's questions and messages to message boxes.
     AskYesNo Asker();
     ShowMessage Teller();
-    ReviewImportedAccount ImportReviewer();
 
     AppState& state_;
     QToolBar* toolbar_ = nullptr;
