@@ -43,6 +43,7 @@ public:
     std::size_t take(void* dst, std::size_t n)
     {
         std::size_t k = std::min(n, left_);
+        if (k == 0) return 0; // an empty input may come as a null pointer, which memcpy must not get
         std::memcpy(dst, p_, k);
         p_ += k;
         left_ -= k;
