@@ -139,7 +139,8 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
     RepairSlots(t);
 
     for (FontRecord& f : t.fonts) in.take(&f, sizeof f);
-    if (in.take(&t.settings, sizeof t.settings) < sizeof t.settings) {
+    bool settingsPresent = in.take(&t.settings, sizeof t.settings) == sizeof t.settings;
+    if (!settingsPresent) {
         t.settings.marginLeft = 1000;
         t.settings.marginTop = 1000;
         t.settings.marginRight = 500;
@@ -158,7 +159,9 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
     EnforceLoadGuarantees(t);
     t.fileName = name;
     s = t;
-    return ReadScenarioResult{};
+    ReadScenarioResult ok;
+    ok.settingsPresent = settingsPresent;
+    return ok;
 }
 
 ReadScenarioResult ReadScenario(Scenario& s, const std::filesystem::path& path)

@@ -25,6 +25,10 @@ struct ReadScenarioResult {
     };
     Status status = Status::Ok;
     std::optional<Message> message; // set for Invalid
+    // Whether the file held the whole settings block. When it did not, s.settings has the default
+    // margins and portrait orientation, and the program's own report options should be kept
+    // rather than taken from the scenario.
+    bool settingsPresent = false;
     bool ok() const { return status == Status::Ok; }
 };
 

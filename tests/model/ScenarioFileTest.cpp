@@ -281,6 +281,7 @@ TEST(ScenarioFile, CutFilesAreRefusedOrGetDefaults)
             EXPECT_EQ(s.slots.assetAllocation[2], 1);
         }
         bool settings = c.length >= 7460 + e;
+        EXPECT_EQ(r.settingsPresent, settings);
         EXPECT_EQ(s.settings.marginLeft, settings ? 750 : 1000);
         EXPECT_EQ(s.settings.marginRight, 500);
         EXPECT_EQ(s.settings.printOrientation, settings ? 2 : 1);
