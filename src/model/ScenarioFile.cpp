@@ -190,13 +190,19 @@ std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& p
 SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const AskYesNo& ask)
 {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    bool existed = std::filesystem::exists(path, ec);
+    if (existed) {
         if (!ask(Message{"FILE WARNING", path.string() + " exits - Overwrite anyway?"}))
             return SaveResult{SaveResult::Status::Declined, {}};
         if (!IsWritableFile(path)) return SaveResult{SaveResult::Status::Failed, CannotOpen(path)};
     }
+    std::string previous = s.fileName;
     s.fileName = path.string();
-    if (auto err = WriteScenario(s, path)) return SaveResult{SaveResult::Status::Failed, err};
+    if (auto err = WriteScenario(s, path)) {
+        // A file that could not even be created never became the scenario's name.
+        if (!existed) s.fileName = previous;
+        return SaveResult{SaveResult::Status::Failed, err};
+    }
     return SaveResult{};
 }
 

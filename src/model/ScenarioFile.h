@@ -59,7 +59,8 @@ std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& p
                                      WriteFaults* faults = nullptr);
 
 // Save As: an existing file is overwritten only when `ask` answers Yes to
-// "<name> exits - Overwrite anyway?"; then s.fileName := path and the scenario is written.
+// "<name> exits - Overwrite anyway?"; then s.fileName := path and the scenario is written. A new
+// file that cannot be created leaves s.fileName as it was.
 SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const AskYesNo& ask);
 
 // The name of the temporary scenario of File New for a start counter: "temp<counter>1.ret".

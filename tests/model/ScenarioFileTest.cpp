@@ -388,6 +388,11 @@ TEST(ScenarioFile, SaveAsAsksBeforeOverwriting)
     EXPECT_TRUE(r.ok());
     EXPECT_FALSE(askedNew);
     EXPECT_EQ(s.fileName, (dir / "fresh.RET").string());
+
+    r = SaveScenarioAs(s, dir / "no-such-folder/x.RET", [](const Message&) { return true; });
+    EXPECT_EQ(r.status, SaveResult::Status::Failed);
+    EXPECT_EQ(r.message, (Message{"FILE ERROR", "Cannot open file!"}));
+    EXPECT_EQ(s.fileName, (dir / "fresh.RET").string());
 }
 
 TEST(ScenarioFile, TemporaryScenarioHoldsOnlyTheFirstThreeBlocks)
