@@ -132,7 +132,6 @@ int RunApplication(int argc, char** argv)
     // uses a decimal point whatever the user's language, so numbers are formatted in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tallyvale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tallyvale"));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
