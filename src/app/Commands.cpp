@@ -1,4 +1,5 @@
 // The command dispatcher: every menu item, toolbar button, accelerator and child-window command.
+#include "app/AreaCommands.h"
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
 #include "app/accounts/AccountCommands.h"
@@ -45,6 +46,10 @@ void MainWindow::DispatchCommand(int command)
         CommandRecent(recent);
         return;
     }
+    if (DispatchEditingCommand(*this, id) || DispatchChartCommand(*this, id) || DispatchPrintCommand(*this, id) ||
+        DispatchCalculatorCommand(*this, id) || DispatchMonteCarloCommand(*this, id) ||
+        DispatchImportAssistantCommand(*this, id))
+        return;
     switch (id) {
     case cmd::New: CommandNew(); break;
     case cmd::Open: CommandOpen(); break;

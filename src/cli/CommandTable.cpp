@@ -21,6 +21,10 @@ const std::vector<Command>& AllCommands()
         {"export", "export FILE (--csv | --tab) -o OUT [--workdir DIR]   the yearly account balances of a projection",
          RunExport},
         {"describe", "describe FILE   write the event descriptions of a scenario", RunDescribe},
+        {"chart", "chart KIND FILE -o OUT.png|svg|pdf   draw a chart of a projection", RunChart},
+        {"print", "print WHAT FILE -o OUT.pdf   print the schedule or a report into a PDF", RunPrint},
+        {"calc", "calc CALCULATOR [--OPTION VALUE ...]   run a financial calculator", RunCalc},
+        {"montecarlo", "montecarlo FILE [--trials N] [--seed S]   many random runs of a scenario", RunMonteCarlo},
     };
     return commands;
 }

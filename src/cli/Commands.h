@@ -26,5 +26,9 @@ int RunUpdate(const Args& args);
 int RunRun(const Args& args);
 int RunExport(const Args& args);
 int RunDescribe(const Args& args);
+int RunChart(const Args& args);
+int RunPrint(const Args& args);
+int RunCalc(const Args& args);
+int RunMonteCarlo(const Args& args);
 
 } // namespace tv::cli

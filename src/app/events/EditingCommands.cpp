@@ -1,0 +1,13 @@
+#include "app/AreaCommands.h"
+#include "app/MainWindow.h"
+
+namespace tv::app {
+
+bool DispatchEditingCommand(MainWindow& window, int id)
+{
+    (void)window;
+    (void)id;
+    return false;
+}
+
+} // namespace tv::app
