@@ -1,0 +1,182 @@
+#include "charts/AxisScale.h"
+
+#include "engine/MoneyText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tv::charts {
+
+namespace {
+
+// 10^n in single precision, by repeated multiplication as the scaling works in whole powers.
+float PowerOfTen(int n)
+{
+    float p = 1.0f;
+    for (int i = 0; i < n; ++i) p *= 10.0f;
+    for (int i = 0; i > n; --i) p *= 0.1f;
+    return p;
+}
+
+float RangeOf(float minimum, float top)
+{
+    float range = std::fabs(minimum) + top;
+    return range == 0.0f ? 1.0f : range;
+}
+
+} // namespace
+
+AxisScale ScaleValueAxis(float min, float max)
+{
+    if (!std::isfinite(min) || min > 0.0f) min = 0.0f;
+    if (!std::isfinite(max) || max < 0.0f) max = 0.0f;
+    // Beyond 1e30 the steps below would overflow to infinity; no amount of money gets there.
+    min = std::max(min, -1e30f);
+    max = std::min(max, 1e30f);
+    AxisScale s;
+
+    // First top: the leading digit and a half, times 1.1.
+    float m = max;
+    int e = 0;
+    while (m > 1.0f) {
+        m = 0.1f * m;
+        ++e;
+    }
+    float p = e <= 1 ? 1.0f : PowerOfTen(e - 1);
+    float top = std::floor(m * 11.0f) * p * 1.1f;
+
+    // Bottom: a rounded step at or below the minimum.
+    float bottom = 0.0f;
+    if (min < 0.0f) {
+        float a = std::fabs(min);
+        int e2 = 0;
+        while (a > 1.0f) {
+            a = 0.1f * a;
+            ++e2;
+        }
+        float q = PowerOfTen(e2 - 1);
+        float k = std::floor(a * 10.0f);
+        bottom = -(k * q);
+        float f = 0.1f;
+        for (int i = 0; i < 3 && bottom > min; ++i, f += 0.1f) bottom = -(k * q * (1.0f + f));
+        // Three widenings do not always reach the minimum (-1900 stops at -1300); widen on, up to
+        // twice the rounded step, which always does, so no value falls below the axis.
+        for (; bottom > min && f < 1.05f; f += 0.1f) bottom = -(k * q * (1.0f + f));
+        if (bottom > min) bottom = k > 0.0f ? min : -q;
+    }
+    // Raise the top until it clears the maximum by a step, then put 0 on a grid line. Moving the
+    // bottom down to zero's grid line can pull the tenth grid line under the maximum (-3482 ..
+    // 2593368 would end at 2578210 and cut the curve off); the top is then raised by a step and
+    // the two steps done again, which leaves every scale that already covers its values as it was.
+    float range = 1.0f;
+    float step = 0.1f;
+    for (int pass = 0; pass < 100; ++pass) {
+        s.minimum = bottom;
+        range = RangeOf(s.minimum, top);
+        step = 0.1f * range;
+        // A chart of nothing but zeros keeps the range 1.0 (raising its top would shrink it to
+        // one step).
+        if (!(max == 0.0f && min == 0.0f)) {
+            while (top < max + step) top += step;
+            range = RangeOf(s.minimum, top);
+            step = 0.1f * range;
+        }
+        // Ten tries, not nine: when nothing lies above zero, zero is the tenth grid line and nine
+        // tries would leave it between two lines.
+        if (s.minimum < 0.0f) {
+            float v = s.minimum;
+            for (int i = 0; i < 10; ++i) {
+                v += step;
+                if (v == 0.0f) break;
+                if (v > 0.0f) {
+                    s.minimum -= v;
+                    if (!(10.0f * step < max)) range = 10.0f * step;
+                    break;
+                }
+            }
+        }
+        if (s.minimum + 10.0f * step >= max - step * 1e-3f) break;
+        top += step;
+    }
+    s.top = top;
+    s.range = range;
+    s.step = step;
+    return s;
+}
+
+ValueRange ChartValueRange(const ChartDescription& chart, int first, int count)
+{
+    ValueRange r;
+    int slots = chart.slotCount();
+    int from = std::clamp(first, 0, slots);
+    int to = std::clamp(first + std::max(count, 0), from, slots);
+    for (const ChartSeries& series : chart.series) {
+        int end = std::min(to, static_cast<int>(series.values.size()));
+        for (int i = from; i < end; ++i) {
+            float v = series.values[static_cast<std::size_t>(i)];
+            if (!std::isfinite(v)) continue;
+            r.max = std::max(r.max, v);
+            r.min = std::min(r.min, v);
+        }
+    }
+    if (chart.fixedMaximum && std::isfinite(*chart.fixedMaximum)) r.max = std::max(0.0f, *chart.fixedMaximum);
+    return r;
+}
+
+float AxisLabelValue(const AxisScale& scale, int i)
+{
+    return scale.minimum + static_cast<float>(i) * scale.step;
+}
+
+std::string AxisLabelText(float value, ValueLabels labels)
+{
+    char buf[64];
+    switch (labels) {
+    case ValueLabels::Money: {
+        if (value == 0.0f) return "0";
+        // The money text without its cents.
+        std::string text = Money13(std::fabs(value));
+        if (text.size() > 3) text.resize(text.size() - 3);
+        return value < 0.0f ? "-" + text : text;
+    }
+    case ValueLabels::Number:
+    case ValueLabels::Percent: {
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+        std::string text = buf;
+        if (text.find('.') != std::string::npos) {
+            while (!text.empty() && text.back() == '0') text.pop_back();
+            if (!text.empty() && text.back() == '.') text.pop_back();
+        }
+        if (text == "-0") text = "0";
+        return labels == ValueLabels::Percent ? text + "%" : text;
+    }
+    }
+    return {};
+}
+
+float ValueAtY(const ChartGeometry& g, double y)
+{
+    if (g.plotHeight <= 0) return g.axisMinimum;
+    return static_cast<float>((g.plotBottom - y) / g.plotHeight * g.range) + g.axisMinimum;
+}
+
+int SlotAtX(const ChartGeometry& g, double x)
+{
+    if (g.slotWidth <= 0) return 0;
+    return static_cast<int>(std::floor((x - g.plotLeft) / g.slotWidth));
+}
+
+bool InPlot(const ChartGeometry& g, double x, double y)
+{
+    return g.valid && x >= g.plotLeft && x <= g.plotLeft + g.slotWidth * g.slotCount
+        && y >= g.plotBottom - g.plotHeight && y <= g.plotBottom;
+}
+
+bool StrictlyInPlot(const ChartGeometry& g, double x, double y)
+{
+    return g.valid && x > g.plotLeft && x < g.plotLeft + g.slotWidth * g.slotCount
+        && y > g.plotBottom - g.plotHeight && y < g.plotBottom;
+}
+
+} // namespace tv::charts

@@ -1,0 +1,48 @@
+// The value axis: the range of the values shown and its scaling into ten grid steps.
+#pragma once
+
+#include "charts/ChartDescription.h"
+
+#include <string>
+
+namespace tv::charts {
+
+// The axis runs from `minimum` over ten steps of `step`; values map to the plot height through
+// `range` (minimum at the bottom, minimum + range at the top).
+struct AxisScale {
+    float minimum = 0;
+    float range = 1.0f;
+    float step = 0.1f;
+    float top = 0;   // the top found by the scaling, before the range is taken from it
+};
+
+// The largest and smallest values, 0 included in both.
+struct ValueRange {
+    float min = 0;
+    float max = 0;
+};
+
+// The axis for values from min (<= 0) to max (>= 0): the first top is the maximum's leading digit
+// and a half scaled by 1.1, the bottom a rounded step below the minimum; then the top is raised
+// until it clears the maximum by one step, and a negative bottom is moved so that 0 falls on a
+// grid line.
+AxisScale ScaleValueAxis(float min, float max);
+
+// The range of every series of the chart over slots first .. first + count - 1 (clamped to the
+// slots there are); NaN and infinite values are ignored. fixedMaximum replaces the maximum.
+ValueRange ChartValueRange(const ChartDescription& chart, int first, int count);
+
+// Label i (0..10) of the axis: minimum + i x step, written as the labels ask.
+float AxisLabelValue(const AxisScale& scale, int i);
+std::string AxisLabelText(float value, ValueLabels labels);
+
+// The value at pointer height y on a plotted chart, and the slot under pointer x (may lie outside
+// 0 .. slotCount - 1 when the pointer is outside the plot).
+float ValueAtY(const ChartGeometry& geometry, double y);
+int SlotAtX(const ChartGeometry& geometry, double x);
+// The pointer lies on the plot (edges included).
+bool InPlot(const ChartGeometry& geometry, double x, double y);
+// The pointer lies strictly inside the plot.
+bool StrictlyInPlot(const ChartGeometry& geometry, double x, double y);
+
+} // namespace tv::charts

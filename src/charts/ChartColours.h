@@ -1,0 +1,34 @@
+// The chart colour table: the n-th series of a chart is drawn in colour n + 1.
+#pragma once
+
+#include "charts/ChartDescription.h"
+
+#include <array>
+
+namespace tv::charts {
+
+inline constexpr std::array<Rgb, 13> ColourTable = {{
+    {0, 0, 0},       // 0: text, axes, outlines
+    {0, 0, 255},     // 1
+    {255, 0, 0},     // 2
+    {255, 255, 0},   // 3
+    {170, 0, 255},   // 4
+    {0, 255, 0},     // 5
+    {136, 0, 72},    // 6
+    {10, 85, 85},    // 7
+    {255, 170, 0},   // 8
+    {255, 68, 255},  // 9
+    {52, 255, 255},  // 10
+    {100, 100, 100}, // 11: grid lines
+    {200, 200, 200}, // 12: text background
+}};
+inline constexpr Rgb GridColour = ColourTable[11];
+inline constexpr Rgb PieOutline = {119, 119, 119};
+
+// Colour of the n-th series (from 0): colour n + 1, the ten series colours repeating.
+inline constexpr Rgb SeriesColour(int n)
+{
+    return ColourTable[static_cast<std::size_t>(1 + (n < 0 ? 0 : n % 10))];
+}
+
+} // namespace tv::charts

@@ -1,0 +1,119 @@
+#include "charts/AxisScale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+using namespace tv::charts;
+
+namespace {
+
+struct ScaleCase {
+    float min, max;
+    float axisMinimum, range, step;
+};
+
+// Expected values worked out separately in single precision (a Python rendition rounding every
+// operation to a 32-bit float), spot-checked by hand: 73000 -> leading 0.73, 8 x 10^4 x 1.1 =
+// 88000, 88000 >= 73000 + 8800 so the top stays; -500..1000 -> bottom -500, top 1100 raised to
+// 1210 (1100 < 1000 + 110), range 1710, step 171, zero three steps up from -513.
+const ScaleCase kCases[] = {
+    {0, 0, 0, 1.0f, 0.1f},
+    {0, 73000, 0, 88000, 8800},
+    {0, 999, 0, 1210, 121},
+    {0, 1000, 0, 1210, 121},
+    {0, 123456, 0, 143000, 14300},
+    {0, 2.5e6f, 0, 2860000, 286000},
+    {0, 1e9f, 0, 1.21e9f, 1.21e8f},
+    {0, 0.5f, 0, 5.5f, 0.55f},
+    {-500, 1000, -513, 1710, 171},
+    {-73000, 250000, -77220, 386100, 38610},
+    {-12345, 67890, -18000, 90000, 9000},
+    {-500, 0, -550, 550, 55},
+    {-1900, 0, -2090, 2090, 209},
+};
+
+} // namespace
+
+TEST(AxisScale, MatchesSeparateComputation)
+{
+    for (const ScaleCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "min " << c.min << " max " << c.max);
+        AxisScale s = ScaleValueAxis(c.min, c.max);
+        EXPECT_FLOAT_EQ(s.minimum, c.axisMinimum);
+        EXPECT_FLOAT_EQ(s.range, c.range);
+        EXPECT_FLOAT_EQ(s.step, c.step);
+    }
+}
+
+TEST(AxisScale, FirstTopOf73000Is88000)
+{
+    // The first top is kept: 88000 already clears 73000 by a step.
+    EXPECT_FLOAT_EQ(ScaleValueAxis(0, 73000).top, 88000.0f);
+}
+
+// Over a spread of ranges every value fits on the axis, and a negative bottom puts a grid line
+// on zero.
+TEST(AxisScale, SpreadCoversValuesAndPutsZeroOnGrid)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        float max = std::pow(10.0f, next() * 12.0f) * (next() < 0.2f ? 0.0f : 1.0f);
+        float min = next() < 0.5f ? 0.0f : -std::pow(10.0f, next() * 8.0f);
+        SCOPED_TRACE(testing::Message() << "min " << min << " max " << max);
+        AxisScale s = ScaleValueAxis(min, max);
+        ASSERT_GT(s.step, 0.0f);
+        EXPECT_LE(s.minimum, min);
+        EXPECT_GE(s.minimum + 10.0f * s.step, max - s.step * 1e-3f);
+        if (s.minimum < 0.0f) {
+            bool zeroOnGrid = false;
+            for (int k = 0; k <= 10; ++k)
+                if (std::fabs(AxisLabelValue(s, k)) <= s.step * 1e-4f) zeroOnGrid = true;
+            EXPECT_TRUE(zeroOnGrid);
+        }
+    }
+}
+
+TEST(AxisScale, ValueRangeIncludesZeroAndSkipsBadValues)
+{
+    ChartDescription d;
+    d.xLabels = {"55", "56", "57", "58"};
+    d.series.push_back({"a", {}, {100, NAN, 300, 50}});
+    d.series.push_back({"b", {}, {-20, INFINITY, 40}});
+    struct Case { int first, count; float min, max; } cases[] = {
+        {0, 4, -20, 300},
+        {1, 1, 0, 0},   // only NaN and infinity: 0..0
+        {3, 1, 0, 50},  // series b has no value there
+        {2, 99, 0, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "+" << c.count);
+        ValueRange r = ChartValueRange(d, c.first, c.count);
+        EXPECT_EQ(r.min, c.min);
+        EXPECT_EQ(r.max, c.max);
+    }
+    d.fixedMaximum = 1000.0f;
+    EXPECT_EQ(ChartValueRange(d, 0, 4).max, 1000.0f);
+}
+
+TEST(AxisScale, LabelTexts)
+{
+    struct Case { float v; ValueLabels kind; const char* text; } cases[] = {
+        {0, ValueLabels::Money, "0"},
+        {8800, ValueLabels::Money, "$8,800"},
+        {1234567.0f, ValueLabels::Money, "$1,234,567"},
+        {-513, ValueLabels::Money, "-$513"},
+        {12.5f, ValueLabels::Percent, "12.5%"},
+        {0.1f, ValueLabels::Number, "0.1"},
+        {-0.001f, ValueLabels::Number, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AxisLabelText(c.v, c.kind), c.text);
+    }
+}
