@@ -43,6 +43,29 @@ void AppState::MarkEdited()
     SetScheduleBuilt(false);
 }
 
+bool IsUntitledName(const std::string& name, const std::filesystem::path& dataDir)
+{
+    if (name.empty() || name == FallbackScenarioName) return true;
+    const std::filesystem::path file(name);
+    if (file.parent_path().lexically_normal() != dataDir.lexically_normal()) return false;
+    // File New's names: "temp" digits ".ret".
+    const std::string base = file.filename().string();
+    if (base.size() <= 8 || base.rfind("temp", 0) != 0 || base.substr(base.size() - 4) != ".ret") return false;
+    for (std::size_t i = 4; i + 4 < base.size(); ++i)
+        if (base[i] < '0' || base[i] > '9') return false;
+    return true;
+}
+
+bool AppState::Untitled() const
+{
+    return IsUntitledName(scenario.fileName, DataDirectory);
+}
+
+std::string AppState::ScenarioDisplayName() const
+{
+    return Untitled() ? std::string("Untitled") : scenario.fileName;
+}
+
 void AppState::AddToolWindow(QWidget* window)
 {
     if (window) toolWindows_.emplace_back(window);

@@ -44,6 +44,10 @@ struct DisplayWords {
     bool summary = false; // "SUMMARY": summary information added to results (command 902)
 };
 
+// True for the names of scenarios without a file of the user's: empty, "tmp01.ret", or File
+// New's "temp<digits>.ret" in the working directory `dataDir`.
+bool IsUntitledName(const std::string& name, const std::filesystem::path& dataDir);
+
 class AppState : public QObject {
     Q_OBJECT
 
@@ -107,6 +111,14 @@ public:
 
     // Every edit of the scenario: modified, stale results, schedule to rebuild.
     void MarkEdited();
+
+    // A scenario that has no file of the user's yet: a File New scenario in its temporary file
+    // in the working directory, or none at all. Saving it asks for a name.
+    bool Untitled() const;
+    // The scenario's name as the user sees it: "Untitled" or its file name.
+    std::string ScenarioDisplayName() const;
+    // The temporary file File New created in this run, while no other file replaced it.
+    std::filesystem::path NewScenarioFile;
 
     // Full path of a file in the working directory.
     std::filesystem::path DataFile(const std::string& name) const { return DataDirectory / name; }

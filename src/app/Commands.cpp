@@ -129,7 +129,7 @@ void MainWindow::CommandPlatformCalculator()
 {
     for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"})
         if (platform::StartProgram({program, {}, {}})) return;
-    platform::ShowMessage(this, "Execution Error", "The Window's Calculator could not be found in the path.",
+    platform::ShowMessage(this, "Execution Error", "No desktop calculator could be found in the path.",
                           platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
@@ -170,7 +170,7 @@ void MainWindow::CommandDownloadManual()
 void MainWindow::CommandContact()
 {
     if (!platform::OpenAddress(SupportAddress))
-        platform::ShowMessage(this, "Email Error", "There is a problem opening up you Email program.",
+        platform::ShowMessage(this, "Email Error", "There is a problem opening up your email program.",
                               platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 

@@ -43,9 +43,10 @@ SaveAsResult SaveScenarioFileAs(Scenario& s, const std::filesystem::path& file, 
     return SaveAsResult::Failed;
 }
 
-std::optional<Message> CreateTemporaryScenarioFile(Scenario& s, const std::filesystem::path& directory, int counter)
+std::optional<Message> CreateTemporaryScenarioFile(Scenario& s, const std::filesystem::path& directory, int counter,
+                                                   int number)
 {
-    return tv::CreateTemporaryScenario(s, directory, counter);
+    return tv::CreateTemporaryScenario(s, directory, counter, number);
 }
 
 // The shell adds the final "Cannot write/read ... accounts file!" itself, so only the messages

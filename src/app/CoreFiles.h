@@ -30,8 +30,10 @@ enum class SaveAsResult { Saved, Declined, Failed };
 SaveAsResult SaveScenarioFileAs(Scenario& s, const std::filesystem::path& file, const AskYesNo& ask,
                                 std::optional<Message>& failure);
 
-// Writes the short scenario of File New to temp<counter>1.ret in `directory` and makes it current.
-std::optional<Message> CreateTemporaryScenarioFile(Scenario& s, const std::filesystem::path& directory, int counter);
+// Writes the short scenario of File New to temp<counter><number>.ret in `directory` and makes it
+// current.
+std::optional<Message> CreateTemporaryScenarioFile(Scenario& s, const std::filesystem::path& directory, int counter,
+                                                   int number = 1);
 
 // False when the file could not be written or read; the reader may have told why through `show`
 // first. A failed read leaves the scenario as it was.

@@ -5,10 +5,14 @@
 #include "app/MainWindow.h"
 #include "app/PlotFileCopy.h"
 #include "model/Preferences.h"
+#include "model/ScenarioFile.h"
 #include "model/StartupList.h"
 #include "model/Text.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <fstream>
 
@@ -38,10 +42,12 @@ bool MainWindow::SavePrompt()
 {
     if (!state_.ScenarioModified()) return true;
     Answer answer = platform::ShowMessage(this, "Brightwick Tallyvale",
-                                          "Do you wish to save the file " + state_.scenario.fileName + "?",
+                                          "Do you wish to save the file " + state_.ScenarioDisplayName() + "?",
                                           Buttons::YesNoCancel, Icon::Question);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::No) return true;
+    // An untitled scenario is saved under a name the user chooses; no name, no going on.
+    if (state_.Untitled()) return CommandSaveAs();
     CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
     if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
         // A scenario that could not be saved is not given up: the caller stops.
@@ -51,6 +57,30 @@ bool MainWindow::SavePrompt()
     state_.SetScenarioModified(false);
     SetTitleFor(state_.scenario.fileName);
     return true;
+}
+
+std::filesystem::path MainWindow::DocumentFolder() const
+{
+    if (!state_.Untitled()) {
+        std::filesystem::path folder = std::filesystem::path(state_.scenario.fileName).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return folder;
+    }
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents.toStdString();
+    QString home = QDir::homePath();
+    return home.toStdString();
+}
+
+void MainWindow::DropNewScenarioFile(const std::string& previous)
+{
+    // File New's file only ever holds the empty scenario it was created with (an untitled
+    // scenario is saved under a name of the user's), so it goes once another scenario replaced it.
+    if (state_.NewScenarioFile.empty() || previous != state_.NewScenarioFile.string()) return;
+    if (state_.scenario.fileName == previous) return;
+    std::error_code ignored;
+    std::filesystem::remove(state_.NewScenarioFile, ignored);
+    state_.NewScenarioFile.clear();
 }
 
 void MainWindow::CommandNew()
@@ -66,15 +96,29 @@ void MainWindow::CommandNew()
 // The new, empty scenario of commands 441..443, saved at once to a temporary file.
 bool MainWindow::NewScenarioFiles()
 {
-    EnableScenarioCommands(true);
-    state_.SetScenarioModified(false);
-    state_.scenario.eventCount = 0;
-    NewScenario(state_.scenario);
-    if (std::optional<Message> failure =
-            CreateTemporaryScenarioFile(state_.scenario, state_.DataDirectory, state_.Startup.startCounter)) {
+    // A file that exists may hold a scenario (an earlier New of this run, another run's): a
+    // number not yet taken names this one.
+    int number = 1;
+    for (; number < 1000; ++number) {
+        std::error_code ec;
+        if (!std::filesystem::exists(state_.DataDirectory / TemporaryScenarioName(state_.Startup.startCounter, number), ec) &&
+            !ec)
+            break;
+    }
+    const std::string previous = state_.scenario.fileName;
+    Scenario fresh;
+    NewScenario(fresh);
+    fresh.eventCount = 0;
+    if (std::optional<Message> failure = CreateTemporaryScenarioFile(fresh, state_.DataDirectory,
+                                                                     state_.Startup.startCounter, number)) {
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
         return false;
     }
+    state_.scenario = std::move(fresh);
+    EnableScenarioCommands(true);
+    state_.SetScenarioModified(false);
+    DropNewScenarioFile(previous);
+    state_.NewScenarioFile = state_.scenario.fileName;
     SetTitleFor(state_.scenario.fileName);
     state_.CloseToolWindows();
     state_.SetResultsStale(true);
@@ -87,7 +131,7 @@ void MainWindow::CommandOpen()
 {
     if (!SavePrompt()) return;
     std::optional<std::filesystem::path> file = platform::ChooseFile(
-        this, {platform::FileDialogKind::Open, "Open a Scenario", platform::ScenarioFiles(), state_.DataDirectory});
+        this, {platform::FileDialogKind::Open, "Open a Scenario", platform::ScenarioFiles(), DocumentFolder()});
     if (file) OpenFlow(file->string(), false);
 }
 
@@ -96,37 +140,32 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
     std::string previous = state_.scenario.fileName;
     bool success = false;
     if (!saveAs) {
+        // The file is read beside the open scenario, which stays as it was when the file cannot
+        // be opened or is no scenario.
+        Scenario loaded;
         std::optional<Message> warning;
-        switch (ReadScenarioFile(state_.scenario, fileName, warning)) {
+        switch (ReadScenarioFile(loaded, fileName, warning)) {
         case ScenarioRead::Unreadable:
-            state_.scenario.fileName = previous;
-            SetTitleFor("");
-            break;
+            platform::ShowMessage(this, "FILE OPEN ERROR", "Cannot open " + fileName + ".", Buttons::Ok,
+                                  Icon::Exclamation);
+            return false;
         case ScenarioRead::Invalid:
             if (warning) platform::ShowMessage(this, *warning, Buttons::Ok, Icon::Exclamation);
-            state_.scenario.fileName = FallbackScenarioName;
-            SetTitleFor(FallbackScenarioName);
-            break;
-        case ScenarioRead::Ok:
-            success = true;
-            state_.scenario.fileName = fileName;
-            TakeSettingsFromScenario(state_.scenario.settings, HasSettingsBlock(state_.scenario, fileName),
-                                     state_.Preferences);
-            SetTitleFor(fileName);
-            EnableScenarioCommands(true);
-            state_.CloseToolWindows();
-            DropPages();
-            state_.NotifyScenarioReplaced();
-            state_.SetResultsStale(true);
-            FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
-            break;
+            return false;
+        case ScenarioRead::Ok: break;
         }
-        if (!success) {
-            DropPages();
-            state_.NotifyScenarioReplaced();
-            state_.SetResultsStale(true);
-            FolderRefresh(SummaryFolder);
-        }
+        success = true;
+        state_.scenario = std::move(loaded);
+        state_.scenario.fileName = fileName;
+        TakeSettingsFromScenario(state_.scenario.settings, HasSettingsBlock(state_.scenario, fileName),
+                                 state_.Preferences);
+        SetTitleFor(fileName);
+        EnableScenarioCommands(true);
+        state_.CloseToolWindows();
+        DropPages();
+        state_.NotifyScenarioReplaced();
+        state_.SetResultsStale(true);
+        FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
         state_.SetScenarioModified(false);
     } else {
         CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
@@ -147,8 +186,10 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         }
     }
     if (success) {
-        AddRecentScenario(state_.Startup, previous);
+        // A scenario without a file of the user's is no recent scenario.
+        if (!IsUntitledName(previous, state_.DataDirectory)) AddRecentScenario(state_.Startup, previous);
         RebuildRecentMenu();
+        DropNewScenarioFile(previous);
     }
     state_.CloseToolWindows();
     state_.RunProjection(RunMode::List);
@@ -158,8 +199,8 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
 void MainWindow::CommandSave()
 {
     if (state_.BusyCheck()) return;
-    if (state_.scenario.fileName == FallbackScenarioName) {
-        // No file of its own yet: ask for one as Save As does.
+    if (state_.Untitled()) {
+        // No file of the user's yet: ask for one as Save As does.
         CommandSaveAs();
         return;
     }
@@ -172,21 +213,34 @@ void MainWindow::CommandSave()
     SetTitleFor(state_.scenario.fileName);
 }
 
-void MainWindow::CommandSaveAs()
+bool MainWindow::CommandSaveAs()
 {
-    if (state_.BusyCheck()) return;
+    if (state_.BusyCheck()) return false;
     std::optional<std::filesystem::path> file =
         platform::ChooseFile(this, {platform::FileDialogKind::Save, "Save Scenario With a New Name",
-                                    platform::ScenarioFiles(), state_.DataDirectory});
-    if (file) OpenFlow(file->string(), true);
+                                    platform::ScenarioFiles(), DocumentFolder()});
+    return file && OpenFlow(file->string(), true);
 }
 
 void MainWindow::CommandRecent(int index)
 {
     if (index < 0 || index >= RecentCount || state_.Startup.recent[index].empty()) return;
+    std::string chosen = state_.Startup.recent[index];
+    std::error_code ec;
+    if (!std::filesystem::exists(chosen, ec)) {
+        // A file moved or deleted since: say so, and let the user tidy the list.
+        if (platform::ShowMessage(this, "FILE OPEN ERROR",
+                                  chosen + " cannot be found.\nDo you wish to remove it from the list of recent scenarios?",
+                                  Buttons::YesNo, Icon::Exclamation) == Answer::Yes) {
+            auto& recent = state_.Startup.recent;
+            for (int i = index; i + 1 < RecentCount; ++i) recent[i] = recent[i + 1];
+            recent[RecentCount - 1].clear();
+            RebuildRecentMenu();
+        }
+        return;
+    }
     if (!SavePrompt()) return;
     if (state_.BusyCheck()) return;
-    std::string chosen = state_.Startup.recent[index];
     OpenFlow(chosen, false);
 }
 
@@ -194,7 +248,7 @@ void MainWindow::CommandSaveAccounts()
 {
     if (state_.BusyCheck()) return;
     std::optional<std::filesystem::path> file = platform::ChooseFile(
-        this, {platform::FileDialogKind::Save, "Write Accounts", platform::AccountFiles(), state_.DataDirectory});
+        this, {platform::FileDialogKind::Save, "Write Accounts", platform::AccountFiles(), DocumentFolder()});
     if (!file) return;
     if (!WriteAccountsFile(state_.scenario, *file, Asker(), Teller()))
         platform::ShowMessage(this, "Write Error", Format("Cannot write %s accounts file!", file->string().c_str()),
@@ -205,7 +259,7 @@ void MainWindow::CommandReadAccounts()
 {
     if (state_.BusyCheck()) return;
     std::optional<std::filesystem::path> file = platform::ChooseFile(
-        this, {platform::FileDialogKind::Open, "Read Accounts", platform::AccountFiles(), state_.DataDirectory});
+        this, {platform::FileDialogKind::Open, "Read Accounts", platform::AccountFiles(), DocumentFolder()});
     if (!file) return;
     if (!ReadAccountsFile(state_.scenario, *file, Teller())) {
         platform::ShowMessage(this, "Read Error", Format("Cannot read %s accounts file!", file->string().c_str()),
@@ -284,7 +338,7 @@ void MainWindow::ExportResults(bool comma)
     std::optional<std::filesystem::path> file = platform::ChooseFile(
         this, {platform::FileDialogKind::Save,
                comma ? "Export Results To a Comma-delimited File (*.CSV)" : "Export Results To a Tab-delimited File (*.BWE)",
-               comma ? platform::ExportCsvFiles() : platform::ExportTabFiles(), {}});
+               comma ? platform::ExportCsvFiles() : platform::ExportTabFiles(), DocumentFolder()});
     if (!file) return;
     ExportKind kind = comma ? ExportKind::Comma : ExportKind::Tab;
     std::ofstream out;
@@ -307,7 +361,7 @@ void MainWindow::CommandSaveGraphs()
 {
     if (state_.BusyCheck()) return;
     std::optional<std::filesystem::path> file = platform::ChooseFile(
-        this, {platform::FileDialogKind::Save, "Save Graphs To a File", platform::PlotFiles(), state_.DataDirectory});
+        this, {platform::FileDialogKind::Save, "Save Graphs To a File", platform::PlotFiles(), DocumentFolder()});
     if (!file) return;
     std::optional<Message> problem =
         CopyPlotFile(state_.DataFile(state_.PlotInfoFile), *file, state_.PlotInfoFile, Asker());
@@ -323,7 +377,9 @@ void MainWindow::WritePreferencesOnClose()
 
 void MainWindow::WriteStartupListOnExit()
 {
-    state_.Startup.currentScenario = state_.scenario.fileName;
+    // No scenario (or a name without a file) is nothing to open at the next start.
+    const bool noFile = !state_.ScenarioOpen || state_.scenario.fileName == FallbackScenarioName;
+    state_.Startup.currentScenario = noFile ? std::string() : state_.scenario.fileName;
     WriteStartupList(state_.DataDirectory, state_.Startup);
 }
 

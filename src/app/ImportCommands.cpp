@@ -15,7 +15,7 @@ void MainWindow::CreateAccountsFrom(char delimiter)
     std::optional<std::filesystem::path> file = platform::ChooseFile(
         this, {platform::FileDialogKind::Open,
                tab ? "Read Accounts From a Tab File" : "Read Accounts From a CSV (comma-delimited) File",
-               tab ? platform::ImportTabFiles() : platform::ImportCsvFiles(), {}});
+               tab ? platform::ImportTabFiles() : platform::ImportCsvFiles(), DocumentFolder()});
     if (!file) return;
     ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = CreateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
@@ -33,7 +33,7 @@ void MainWindow::UpdateAccountsFrom(char delimiter)
     std::optional<std::filesystem::path> file = platform::ChooseFile(
         this, {platform::FileDialogKind::Open,
                tab ? "Update Accounts From a Tab File" : "Update Accounts From a Comma-delimited(*.CSV) File",
-               tab ? platform::ImportTabFiles() : platform::ImportCsvFiles(), {}});
+               tab ? platform::ImportTabFiles() : platform::ImportCsvFiles(), DocumentFolder()});
     if (!file) return;
     ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = UpdateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);

@@ -335,6 +335,7 @@ void MainWindow::RebuildRecentMenu()
 void MainWindow::SetTitleFor(const std::string& fileName)
 {
     if (fileName.empty()) setWindowTitle(QStringLiteral("Tallyvale"));
+    else if (IsUntitledName(fileName, state_.DataDirectory)) setWindowTitle(QStringLiteral("Tallyvale - Untitled"));
     else setWindowTitle(QStringLiteral("Tallyvale - %1").arg(QString::fromStdString(fileName)));
 }
 

@@ -45,7 +45,8 @@ public:
     // Rebuilds the recent-scenario items of the File menu from the start-up list's recent entries.
     void RebuildRecentMenu();
 
-    // Sets the title "Tallyvale - <name>" (or "Tallyvale" alone for an empty name).
+    // Sets the title "Tallyvale - <name>" ("Tallyvale - Untitled" for a scenario without a file
+    // of the user's, "Tallyvale" alone for an empty name).
     void SetTitleFor(const std::string& fileName);
 
     // For tests and the folders: the tab control, the page that fills the current folder, the
@@ -81,7 +82,13 @@ private:
     void CommandOpen();
     bool OpenFlow(const std::string& fileName, bool saveAs);
     void CommandSave();
-    void CommandSaveAs();
+    // True when the scenario was saved under the name chosen.
+    bool CommandSaveAs();
+    // Where open and save dialogs start: the scenario's folder, or the user's documents folder
+    // for an untitled scenario.
+    std::filesystem::path DocumentFolder() const;
+    // Removes this run's File New file once another scenario took its place.
+    void DropNewScenarioFile(const std::string& previous);
     void CommandRecent(int index);
     void CommandSaveAccounts();
     void CommandReadAccounts();

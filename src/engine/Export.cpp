@@ -29,7 +29,7 @@ ExportOpen OpenExportFile(const std::filesystem::path& path, const Scenario& sce
     failure.reset();
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        Message question{"FILE WARNING", path.string() + " exits - Overwrite anyway?"};
+        Message question{"FILE WARNING", path.string() + " exists - Overwrite anyway?"};
         if (!ask || !ask(question)) return ExportOpen::Declined;
     }
     out.open(path, std::ios::out | std::ios::trunc);

@@ -282,7 +282,7 @@ std::string ExportHeader(const Scenario& scenario, ExportKind kind);
 
 enum class ExportOpen { Opened, Declined, Failed };
 
-// Opens the export file at path (asking `ask` with "<path> exits - Overwrite anyway?", caption
+// Opens the export file at path (asking `ask` with "<path> exists - Overwrite anyway?", caption
 // "FILE WARNING", when it exists) and writes its header. On Failed, failure holds "FILE ERROR" /
 // "Cannot open export file". The caller then runs the projection with exportKind and
 // exportStream set to the opened stream.

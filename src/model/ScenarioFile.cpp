@@ -192,7 +192,7 @@ SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const 
     std::error_code ec;
     bool existed = std::filesystem::exists(path, ec);
     if (existed) {
-        if (!ask(Message{"FILE WARNING", path.string() + " exits - Overwrite anyway?"}))
+        if (!ask(Message{"FILE WARNING", path.string() + " exists - Overwrite anyway?"}))
             return SaveResult{SaveResult::Status::Declined, {}};
         if (!IsWritableFile(path)) return SaveResult{SaveResult::Status::Failed, CannotOpen(path)};
     }
@@ -206,15 +206,15 @@ SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const 
     return SaveResult{};
 }
 
-std::string TemporaryScenarioName(int startCounter)
+std::string TemporaryScenarioName(int startCounter, int number)
 {
-    return Format("temp%d%d.ret", startCounter, 1);
+    return Format("temp%d%d.ret", startCounter, number);
 }
 
 std::optional<Message> CreateTemporaryScenario(Scenario& s, const std::filesystem::path& workingDir,
-                                               int startCounter)
+                                               int startCounter, int number)
 {
-    std::filesystem::path path = workingDir / TemporaryScenarioName(startCounter);
+    std::filesystem::path path = workingDir / TemporaryScenarioName(startCounter, number);
     std::error_code ec;
     bool existed = std::filesystem::exists(path, ec);
     if (existed && !IsWritableFile(path)) return CannotOpen(path);

@@ -59,16 +59,17 @@ std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& p
                                      WriteFaults* faults = nullptr);
 
 // Save As: an existing file is overwritten only when `ask` answers Yes to
-// "<name> exits - Overwrite anyway?"; then s.fileName := path and the scenario is written. A new
+// "<name> exists - Overwrite anyway?"; then s.fileName := path and the scenario is written. A new
 // file that cannot be created leaves s.fileName as it was.
 SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const AskYesNo& ask);
 
-// The name of the temporary scenario of File New for a start counter: "temp<counter>1.ret".
-std::string TemporaryScenarioName(int startCounter);
+// The name of the temporary scenario of File New for a start counter: "temp<counter><number>.ret"
+// (number 1 for the first New of a run).
+std::string TemporaryScenarioName(int startCounter, int number = 1);
 
 // File New's temporary file in `workingDir`: s.fileName := its path, and only the initial
 // values, the events and the account block are written.
 std::optional<Message> CreateTemporaryScenario(Scenario& s, const std::filesystem::path& workingDir,
-                                               int startCounter);
+                                               int startCounter, int number = 1);
 
 } // namespace tv

@@ -201,7 +201,7 @@ TEST_F(ShellFixture, CompanionProgramsGetThePlotFileAsOneArgument)
     messages.clear();
     window->DispatchCommand(app::cmd::PlatformCalculator);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The Window's Calculator could not be found in the path.");
+    EXPECT_EQ(messages[0].text, "No desktop calculator could be found in the path.");
 
     messages.clear();
     window->DispatchCommand(app::cmd::ContactByEmail);
@@ -211,6 +211,7 @@ TEST_F(ShellFixture, CompanionProgramsGetThePlotFileAsOneArgument)
     EXPECT_EQ(addresses[0].rfind("mailto:", 0), 0u);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].caption, "Email Error");
+    EXPECT_EQ(messages[0].text, "There is a problem opening up your email program.");
     EXPECT_EQ(messages[1].text, "Do you wish to download the PDF version of the manual now?");
     EXPECT_EQ(messages[2].caption, "Browser Error");
 }

@@ -120,6 +120,7 @@ TEST_F(FileFlow, SavePromptOnNew)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         std::ofstream(couple, std::ios::binary) << before;
+        std::filesystem::remove(dir / "temp21.ret"); // left by the case before
         StartWithLast(couple);
         Edit();
         messages.clear();
@@ -134,7 +135,8 @@ TEST_F(FileFlow, SavePromptOnNew)
             EXPECT_EQ(choiceRequests[0].title, "Create New Accounts");
             // finance.dat holds the counter 2.00: this run's temporary scenario is temp21.ret.
             std::filesystem::path temp = dir / "temp21.ret";
-            EXPECT_EQ(Title(), "Tallyvale - " + temp.string());
+            EXPECT_EQ(Title(), "Tallyvale - Untitled");
+            EXPECT_EQ(state->scenario.fileName, temp.string());
             EXPECT_TRUE(std::filesystem::exists(temp));
             EXPECT_EQ(state->scenario.accountCount(), 0);
             EXPECT_FALSE(state->ScenarioModified());
@@ -240,19 +242,17 @@ TEST_F(FileFlow, OpeningAFileThatIsNoScenario)
     std::ofstream(dir / "notes.ret") << "just some notes, far too short to be a scenario\n";
     StartWithLast(couple);
     window->folderControl()->setCurrentIndex(app::AccountsFolder);
+    const int accounts = state->scenario.accountCount();
     files = {dir / "notes.ret"};
     window->DispatchCommand(app::cmd::Open);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "FILE WARNING");
     EXPECT_EQ(messages[0].text, (dir / "notes.ret").string() + " doesn't seem to be a valid Brightwick Tallyvale file.");
-    EXPECT_EQ(Title(), "Tallyvale - tmp01.ret");
-    EXPECT_EQ(window->currentFolder(), app::SummaryFolder);
-    EXPECT_EQ(window->folderControl()->currentIndex(), app::SummaryFolder);
+    // The scenario that was open stays open, where it was.
+    EXPECT_EQ(Title(), "Tallyvale - " + couple.string());
+    EXPECT_EQ(window->currentFolder(), app::AccountsFolder);
     EXPECT_FALSE(state->ScenarioModified());
-    // The projection still ran, on the empty scenario now in memory.
-    ASSERT_NE(state->LastRun, nullptr);
-    EXPECT_FALSE(state->ResultsStale());
-    EXPECT_EQ(state->scenario.accountCount(), 0);
+    EXPECT_EQ(state->scenario.accountCount(), accounts);
 }
 
 TEST_F(FileFlow, RecentListAfterOpeningTwoScenarios)
@@ -303,7 +303,7 @@ TEST_F(FileFlow, SaveAsDeclinedKeepsTheChanges)
     StartWithLast(couple);
     Edit();
     files = {saver};
-    answers = {Answer::No}; // "... exits - Overwrite anyway?"
+    answers = {Answer::No}; // "... exists - Overwrite anyway?"
     window->DispatchCommand(app::cmd::SaveAs);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "FILE WARNING");

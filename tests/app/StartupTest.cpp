@@ -41,7 +41,7 @@ TEST(FolderLabels, OneTabPerStartedGroupOfTenAccounts)
 TEST_F(ShellFixture, FirstStartWithoutStartupListOpensNoScenario)
 {
     Start();
-    EXPECT_EQ(Title(), "Tallyvale - tmp01.ret");
+    EXPECT_EQ(Title(), "Tallyvale - Untitled");
     EXPECT_EQ(TabLabels(), (std::vector<std::string>{"Brightwick Software", "Accounts", "Scenario", "Results",
                                                      "Net Worth", "Incoming/Outgoing", "Incoming", "Outgoing",
                                                      "Groups"}));

@@ -160,7 +160,7 @@ TEST(Export, HeaderAndRowsInTabAndCommaForms)
         Message asked;
         EXPECT_EQ(OpenExportFile(path, s, c.kind, [&](const Message& m) { asked = m; return false; }, again, failure),
                   ExportOpen::Declined);
-        EXPECT_EQ(asked, (Message{"FILE WARNING", path.string() + " exits - Overwrite anyway?"}));
+        EXPECT_EQ(asked, (Message{"FILE WARNING", path.string() + " exists - Overwrite anyway?"}));
     }
     std::ofstream bad;
     std::optional<Message> failure;

@@ -374,7 +374,7 @@ TEST(ScenarioFile, SaveAsAsksBeforeOverwriting)
     });
     EXPECT_EQ(r.status, SaveResult::Status::Declined);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], (Message{"FILE WARNING", p.string() + " exits - Overwrite anyway?"}));
+    EXPECT_EQ(asked[0], (Message{"FILE WARNING", p.string() + " exists - Overwrite anyway?"}));
     EXPECT_EQ(ReadBytes(p).size(), 3u);
     EXPECT_NE(s.fileName, p.string());
 
