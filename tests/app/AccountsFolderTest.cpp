@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tv::app {
 namespace {
 
@@ -143,7 +145,7 @@ TEST(AccountsFolder, NewAccountGetsIdAndCount)
     EXPECT_EQ(s.slots.rmdAssignment[a.slot], 30);
 }
 
-TEST(AccountsFolder, DialogChecksInOrderKeepEarlierValues)
+TEST(AccountsFolder, DialogRefusesAFieldAndStoresNothing)
 {
     struct Case {
         const char* field;
@@ -151,12 +153,12 @@ TEST(AccountsFolder, DialogChecksInOrderKeepEarlierValues)
         Message message;
     };
     const Case cases[] = {
-        {"amount", "100000010", {"AMOUNT ERROR", "This amount must be greater than -100000000.00 and less than 100000000.00."}},
-        {"rate", "200.5", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},
-        {"randomMin", "-201", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},
-        {"randomMax", "1e9", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},
-        {"penaltyRate", "300", {"RATE ERROR", "This rate must be greater than -200.00 and less than 200.00."}},
-        {"penaltyAge", "121", {"PENALTY AGE ERROR", "This age must be greater than 0.00 and less than 120.00."}},
+        {"amount", "100000010", {"AMOUNT ERROR", "This amount must be between -100000000.00 and 100000000.00."}},
+        {"rate", "200.5", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
+        {"randomMin", "-201", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
+        {"randomMax", "1e9", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
+        {"penaltyRate", "300", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
+        {"penaltyAge", "121", {"PENALTY AGE ERROR", "This age must be between 0.00 and 120.00."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -171,51 +173,69 @@ TEST(AccountsFolder, DialogChecksInOrderKeepEarlierValues)
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0], c.message);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        // The name is stored before any number is checked.
-        EXPECT_EQ(GetText(s.account(0).name), "Renamed");
+        // Nothing is stored until every field passed.
+        EXPECT_EQ(GetText(s.account(0).name), "Old");
         EXPECT_EQ(s.accountCount(), 1);
     }
 }
 
-TEST(AccountsFolder, DeleteRefusedForTransferSourceAllowedForWithdrawal)
+TEST(AccountsFolder, DeleteNamesEveryUseOnceAndDeletesWhenTold)
 {
     FolderState f;
     Scenario& s = f.scenario();
     const unsigned from = AddTestAccount(s, "Brokerage", KindInvestment, 1000).id;
-    const unsigned to = AddTestAccount(s, "Checking", KindInvestment, 500).id;
-    const unsigned spent = AddTestAccount(s, "Cash", KindInvestment, 200).id;
+    const unsigned checking = AddTestAccount(s, "Checking", KindInvestment, 500).id;
+    AddTestAccount(s, "Cash", KindInvestment, 200);
     ScenarioEvent& move = AddTestEvent(s, EventTransfer, 40, "Move savings");
     move.otherAccount = static_cast<std::uint16_t>(from);
-    move.account = static_cast<std::uint16_t>(to);
+    move.account = static_cast<std::uint16_t>(checking);
     ScenarioEvent& spend = AddTestEvent(s, EventWithdrawal, 45, "Spending");
-    spend.account = static_cast<std::uint16_t>(spent);
+    spend.account = static_cast<std::uint16_t>(checking);
     spend.years = AccountChosenMark;
+    AddTestEvent(s, EventRmd, 70, "Distributions");
+    s.slots.rmdToAccount = static_cast<std::int16_t>(checking);
+    SetText(s.budgets[1].name, "Household");
+    s.budgets[1].account = static_cast<std::int32_t>(checking);
     AccountsPage page(*f.state);
 
-    {
-        RecordedMessages messages;
-        page.deleteAccount(0);
-        ASSERT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(messages.shown[0], (Message{"Account Deletion Problem!", "This account is required by the Move savings event."}));
-        EXPECT_EQ(messages.shown[1], (Message{"Cannot delete this account!", "Make the necessary changes to your Financial Scenario."}));
-        EXPECT_EQ(s.accountCount(), 3);
-        EXPECT_FALSE(f.state->ScenarioModified());
-    }
-    {
-        // The transfer's target is not protected, nor is a withdrawal's account.
-        RecordedMessages messages;
-        const std::uint16_t cashSlot = s.account(2).slot;
-        s.slots.penaltyRate[cashSlot] = 12;
-        page.deleteAccount(2);
-        EXPECT_TRUE(messages.shown.empty());
-        ASSERT_EQ(s.accountCount(), 2);
-        EXPECT_EQ(GetText(s.account(0).name), "Brokerage");
-        EXPECT_EQ(GetText(s.account(1).name), "Checking");
-        EXPECT_EQ(s.slots.penaltyRate[cashSlot], 0.0f);
-        EXPECT_EQ(page.list()->rowCount(), 2);
-        EXPECT_TRUE(f.state->ScenarioModified());
-        EXPECT_TRUE(f.state->ResultsStale());
-    }
+    std::vector<platform::MessageRequest> shown;
+    platform::Answer answer = platform::Answer::No;
+    platform::SetMessageHook([&](const platform::MessageRequest& r) {
+        shown.push_back(r);
+        return answer;
+    });
+    page.deleteAccount(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Account Deletion Problem!");
+    EXPECT_EQ(shown[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(shown[0].text, "The account Checking is used by:\n"
+                             "    the \"Move savings\" event\n"
+                             "    the \"Spending\" event\n"
+                             "    the \"Distributions\" event\n"
+                             "    budget \"Household\"\n"
+                             "\nThey will name no account. Delete it anyway?");
+    EXPECT_EQ(s.accountCount(), 3);
+    EXPECT_FALSE(f.state->ScenarioModified());
+
+    shown.clear();
+    answer = platform::Answer::Yes;
+    page.deleteAccount(1);
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(s.accountCount(), 2);
+    EXPECT_EQ(GetText(s.account(1).name), "Cash");
+    EXPECT_TRUE(f.state->ScenarioModified());
+    EXPECT_TRUE(f.state->ResultsStale());
+
+    // An account nothing uses goes without a question, its side data with it.
+    shown.clear();
+    const std::uint16_t cashSlot = s.account(1).slot;
+    s.slots.penaltyRate[cashSlot] = 12;
+    page.deleteAccount(1);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(s.accountCount(), 1);
+    EXPECT_EQ(s.slots.penaltyRate[cashSlot], 0.0f);
+    EXPECT_EQ(page.list()->rowCount(), 1);
+    platform::SetMessageHook(nullptr);
 }
 
 TEST(AccountsFolder, AmountHeadingSortsAscendingThenDescending)
@@ -243,7 +263,7 @@ TEST(AccountsFolder, AmountHeadingSortsAscendingThenDescending)
     EXPECT_EQ(names(), (std::vector<QString>{"beta", "Middle", "Small"}));
 }
 
-TEST(AccountsFolder, GroupDialogKeepsRowsBeforeARejectedRow)
+TEST(AccountsFolder, GroupDialogStoresNothingUntilEveryRowPasses)
 {
     Scenario s;
     NewScenario(s);
@@ -259,15 +279,9 @@ TEST(AccountsFolder, GroupDialogKeepsRowsBeforeARejectedRow)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], (Message{"Rate Error", "The rate must be between -200.00% and 200.00%."}));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    for (int row = 0; row < 4; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(GetText(s.groups.groupName[row]), "Group " + std::to_string(row + 1));
-        EXPECT_FLOAT_EQ(s.groups.groupRandomMin[row], static_cast<float>(row));
-        EXPECT_FLOAT_EQ(s.groups.groupRandomMax[row], static_cast<float>(row + 10));
-    }
-    EXPECT_EQ(GetText(s.groups.groupName[4]), "Group 5");
-    EXPECT_FLOAT_EQ(s.groups.groupRandomMin[4], 4.0f);
-    EXPECT_FLOAT_EQ(s.groups.groupRandomMax[4], 0.0f);
+    Scenario fresh;
+    NewScenario(fresh);
+    EXPECT_EQ(std::memcmp(&s.groups, &fresh.groups, sizeof s.groups), 0);
 
     // Equal bounds pass; a minimum above the maximum does not.
     dialog.maxField(4)->setText("4");
@@ -275,6 +289,12 @@ TEST(AccountsFolder, GroupDialogKeepsRowsBeforeARejectedRow)
     dialog.accept();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(GetText(s.groups.groupName[row]), "Group " + std::to_string(row + 1));
+        EXPECT_FLOAT_EQ(s.groups.groupRandomMin[row], static_cast<float>(row));
+        EXPECT_FLOAT_EQ(s.groups.groupRandomMax[row], row == 4 ? 4.0f : static_cast<float>(row + 10));
+    }
     dialog.minField(0)->setText("20");
     dialog.accept();
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -34,12 +34,6 @@ QString Printed(const char* fmt, double v)
     return QString::fromStdString(Format(fmt, v)).trimmed();
 }
 
-std::string RangeText(const char* what, float min, float max)
-{
-    return Format("This %s must be greater than %s and less than %s.", what, BoundText(min).c_str(),
-                  BoundText(max).c_str());
-}
-
 QLineEdit* NumberEdit(const char* objectName)
 {
     auto* e = new QLineEdit;
@@ -157,8 +151,12 @@ void AccountDialog::fill()
     if (mode_ == AccountDialogMode::New) {
         kind_->setCurrentIndex(KindAsset);
         penalty_->setChecked(false);
-        group_->setCurrentIndex(-1);
+        // OK keeps the record's group unless another is chosen: the box shows that one.
+        group_->setCurrentIndex(group_->findData(static_cast<int>(a.group)));
         rmdTable_->setCurrentIndex(0);
+        // A new account starts from zero, written the way the fields show numbers.
+        amount_->setText(QStringLiteral("0.00"));
+        for (QLineEdit* field : {rate_, randomMin_, randomMax_}) field->setText(QStringLiteral("0.000"));
     } else {
         name_->setText(QString::fromStdString(GetText(a.name)));
         amount_->setText(Printed("%-13.2f", a.initialAmount));
@@ -195,48 +193,44 @@ void AccountDialog::penaltyToggled(bool on)
 
 void AccountDialog::accept()
 {
-    Account& a = scenario_.account(index_);
-    const int slot = a.slot < MaxAccounts ? a.slot : 0;
-    auto fail = [this](QLineEdit* field, const char* caption, const std::string& text) {
+    auto fail = [this](QWidget* field, const char* caption, const std::string& text) {
         ShowFolderWarning(this, Message{caption, text});
         field->setFocus();
-        field->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
     };
+    const std::string rateRange = BetweenText("rate", -RateLimit, RateLimit);
 
+    // Every field is checked before anything is stored: a refused field leaves the records as
+    // the dialog found them, so Cancel afterwards changes nothing.
+    if (name_->text().trimmed().isEmpty())
+        return fail(name_, "ACCOUNT NAME ERROR", "Please enter a name for the account.");
+    const std::optional<float> amount = ReadNumber(amount_->text(), NumberChars, -AmountLimit, AmountLimit);
+    if (!amount) return fail(amount_, "AMOUNT ERROR", BetweenText("amount", -AmountLimit, AmountLimit));
+    const std::optional<float> rate = ReadNumber(rate_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!rate) return fail(rate_, "RATE ERROR", rateRange);
+    const std::optional<float> randomMin = ReadNumber(randomMin_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!randomMin) return fail(randomMin_, "RATE ERROR", rateRange);
+    const std::optional<float> randomMax = ReadNumber(randomMax_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!randomMax) return fail(randomMax_, "RATE ERROR", rateRange);
+    if (*randomMin > *randomMax)
+        return fail(randomMin_, "RATE ERROR", "The minimum rate must be less than the maximum rate.");
+    const std::optional<float> penaltyRate = ReadNumber(penaltyRate_->text(), NumberChars, -RateLimit, RateLimit);
+    if (!penaltyRate) return fail(penaltyRate_, "RATE ERROR", rateRange);
+    const std::optional<float> penaltyAge = ReadNumber(penaltyAge_->text(), NumberChars, 0.0f, 120.0f);
+    if (!penaltyAge) return fail(penaltyAge_, "PENALTY AGE ERROR", BetweenText("age", 0.0, 120.0));
+
+    Account& a = scenario_.account(index_);
+    const int slot = a.slot < MaxAccounts ? a.slot : 0;
     SetText(a.name, name_->text().left(29).toStdString());
     if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
     if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
     a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
-
-    const std::optional<float> amount = ReadNumber(amount_->text(), NumberChars, -AmountLimit, AmountLimit);
-    if (!amount)
-        return fail(amount_, "AMOUNT ERROR", RangeText("amount", -AmountLimit, AmountLimit));
     a.initialAmount = a.balance = *amount;
-
-    const std::optional<float> rate = ReadNumber(rate_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!rate)
-        return fail(rate_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
     a.initialRate = a.rate = *rate;
-
-    const std::optional<float> randomMin = ReadNumber(randomMin_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!randomMin)
-        return fail(randomMin_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
-    const std::optional<float> randomMax = ReadNumber(randomMax_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!randomMax)
-        return fail(randomMax_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
     a.randomMinRate = *randomMin;
     a.randomMaxRate = *randomMax;
-
     SetText(a.accessOrderText, accessOrder_->text().left(3).toStdString());
-
-    const std::optional<float> penaltyRate = ReadNumber(penaltyRate_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!penaltyRate)
-        return fail(penaltyRate_, "RATE ERROR", RangeText("rate", -RateLimit, RateLimit));
     SideTables(scenario_).penaltyRate[slot] = *penaltyRate;
-
-    const std::optional<float> penaltyAge = ReadNumber(penaltyAge_->text(), NumberChars, 0.0f, 120.0f);
-    if (!penaltyAge)
-        return fail(penaltyAge_, "PENALTY AGE ERROR", RangeText("age", 0.0f, 120.0f));
     SideTables(scenario_).penaltyAge[slot] = std::trunc(*penaltyAge);
 
     // An imported record gets its id and is counted by the importer once the dialog said OK.

@@ -50,7 +50,7 @@ void AccountRateDialog::accept()
 {
     const std::optional<float> rate = ReadNumber(rate_->text(), 20, -200.0f, 200.0f);
     if (!rate) {
-        ShowFolderWarning(this, Message{"RATE ERROR", "This rate must be between -99.0% and 99.0%"});
+        ShowFolderWarning(this, Message{"RATE ERROR", BetweenText("rate", -200.0, 200.0)});
         rate_->setFocus();
         return;
     }

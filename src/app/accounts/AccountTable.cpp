@@ -7,18 +7,51 @@
 
 namespace tv::app {
 
+namespace {
+
+// An account field of a payment names an account only with its mark set.
+bool Chosen(std::uint16_t account, std::uint16_t mark, unsigned id)
+{
+    return mark == AccountChosenMark && account == id;
+}
+
+bool EventUsesAccount(const Scenario& s, const ScenarioEvent& e, unsigned id)
+{
+    switch (e.kind) {
+    case EventRateChange:
+    case EventDeposit: return e.account == id;
+    case EventLoan:
+        if (e.applyInflation == CreditCardMark) return Chosen(e.account, e.years, id);
+        return e.account == id || Chosen(e.paymentAccount, e.paymentAccountMark, id);
+    case EventMortgage: return Chosen(e.paymentAccount, e.paymentAccountMark, id);
+    case EventTransfer: return e.otherAccount == id || e.account == id;
+    case EventWithdrawal: return Chosen(e.account, e.years, id);
+    case EventRmd: return static_cast<std::uint16_t>(s.slots.rmdToAccount) == id;
+    default: return false;
+    }
+}
+
+} // namespace
+
 std::vector<int> EventsRequiringAccount(const Scenario& s, unsigned id)
 {
     std::vector<int> users;
+    if (id == NoAccount) return users;
     const int count = std::clamp(s.eventCount, 0, EventTableSize);
-    for (int i = 0; i < count; ++i) {
-        const ScenarioEvent& e = s.events[i];
-        const bool namesIt = (e.kind == EventRateChange || e.kind == EventDeposit || e.kind == EventLoan) &&
-                             e.account == id;
-        const bool takesFromIt = e.kind == EventTransfer && e.otherAccount == id;
-        if (namesIt || takesFromIt) users.push_back(i);
-    }
+    for (int i = 0; i < count; ++i)
+        if (EventUsesAccount(s, s.events[i], id)) users.push_back(i);
     return users;
+}
+
+std::vector<std::string> AccountUses(const Scenario& s, unsigned id)
+{
+    std::vector<std::string> uses;
+    for (int e : EventsRequiringAccount(s, id))
+        uses.push_back("the \"" + GetText(s.events[e].description) + "\" event");
+    for (const Budget& b : s.budgets)
+        if (b.account >= 0 && static_cast<unsigned>(b.account) == id)
+            uses.push_back("budget \"" + GetText(b.name) + "\"");
+    return uses;
 }
 
 void DeleteAccountAt(Scenario& s, int index)

@@ -4,6 +4,7 @@
 
 #include "model/Scenario.h"
 
+#include <string>
 #include <vector>
 
 namespace tv::app {
@@ -28,8 +29,13 @@ enum AccountListColumn : int {
 };
 
 // Indexes of the events that need the account: a rate change, deposit or loan naming it as
-// their account, or a transfer taking money from it.
+// their account, a transfer taking money from it or putting money in it, a loan, card,
+// mortgage or withdrawal paying from it, the distribution event sending money to it.
 std::vector<int> EventsRequiringAccount(const Scenario& s, unsigned id);
+
+// Every use of the account, one line each ("the \"Salary\" event", "budget \"Home\""): the
+// events above and the budgets withdrawing from it. Empty when nothing uses it.
+std::vector<std::string> AccountUses(const Scenario& s, unsigned id);
 
 // Removes the account at `index`: its side data are cleared, the records after it move up and
 // the count drops by one. The freed record keeps the deleted account's slot, so every record

@@ -10,6 +10,7 @@
 #include "app/accounts/RowColours.h"
 #include "model/AccountRules.h"
 #include "model/Text.h"
+#include "platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -183,15 +184,15 @@ void AccountsPage::deleteAccount(int row)
 {
     Scenario& s = state_.scenario;
     if (row < 0 || row >= s.accountCount()) return;
-    const std::vector<int> users = EventsRequiringAccount(s, s.account(row).id);
-    if (!users.empty()) {
-        for (int e : users)
-            ShowFolderWarning(this, Message{"Account Deletion Problem!",
-                                            Format("This account is required by the %s event.",
-                                                   GetText(s.events[e].description).c_str())});
-        ShowFolderWarning(this, Message{"Cannot delete this account!",
-                                        "Make the necessary changes to your Financial Scenario."});
-        return;
+    const std::vector<std::string> uses = AccountUses(s, s.account(row).id);
+    if (!uses.empty()) {
+        // One message names every use; deleting anyway leaves them naming no account.
+        std::string text = "The account " + GetText(s.account(row).name) + " is used by:\n";
+        for (const std::string& use : uses) text += "    " + use + "\n";
+        text += "\nThey will name no account. Delete it anyway?";
+        if (platform::ShowMessage(this, "Account Deletion Problem!", text, platform::Buttons::YesNo,
+                                  platform::Icon::Exclamation) != platform::Answer::Yes)
+            return;
     }
     DeleteAccountAt(s, row);
     edited();

@@ -57,7 +57,9 @@ GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent, std::fun
 void GroupNamesDialog::accept()
 {
     const Message outOfRange{"Rate Error", "The rate must be between -200.00% and 200.00%."};
-    GroupBlock& groups = scenario_.groups;
+    // The rows are checked in order before anything is stored, so that a refused row leaves
+    // every group as the dialog found it and Cancel changes nothing.
+    GroupBlock groups = scenario_.groups;
     for (int g = 0; g < GroupCount; ++g) {
         const QString name = names_[g]->text().left(NameChars);
         SetText(groups.groupName[g], name.toStdString());
@@ -86,6 +88,7 @@ void GroupNamesDialog::accept()
             return;
         }
     }
+    scenario_.groups = groups;
     QDialog::accept();
 }
 
