@@ -4,6 +4,7 @@
 #include "app/FolderLabels.h"
 #include "app/FolderPages.h"
 #include "app/ToolbarIcons.h"
+#include "app/charts/ChartSession.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
@@ -419,6 +420,7 @@ void MainWindow::ShowFolder(int index)
         if (state_.ResultsStale() || !state_.ScheduleBuilt()) state_.RunProjection(RunMode::List);
     }
     if (index != ResultsFolder) state_.ResultsShown = false;
+    NoteFolderShown(state_, index);
     bool chart = IsChartFolder(index);
     for (int id : {cmd::PrintGraph, cmd::PrintGraphMenu})
         for (QAction* action : actionsFor(id)) action->setEnabled(chart && state_.ScenarioOpen);

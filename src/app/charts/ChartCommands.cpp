@@ -1,13 +1,62 @@
+// Commands of the chart folders: Print Current Graph (403, 404) and the summary print (896).
+#include "app/AppState.h"
 #include "app/AreaCommands.h"
+#include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "app/charts/ChartPage.h"
+#include "platform/Printing.h"
+#include "render/PagedOutput.h"
+
+#include <QPaintDevice>
+#include <QPainter>
 
 namespace tv::app {
 
+namespace {
+
+// The sheet less the page margins (thousandths of an inch).
+QRectF PrintableRect(const QPainter& painter, const render::PageSetup& setup)
+{
+    const QPaintDevice* device = painter.device();
+    double dx = device->logicalDpiX() / 1000.0, dy = device->logicalDpiY() / 1000.0;
+    QRectF sheet(0, 0, device->width(), device->height());
+    QRectF r = sheet.adjusted(setup.marginLeft * dx, setup.marginTop * dy, -setup.marginRight * dx,
+                              -setup.marginBottom * dy);
+    return r.width() > 50 && r.height() > 50 ? r : sheet;
+}
+
+void PrintCurrentGraph(MainWindow& window, bool summaryPrint)
+{
+    AppState& state = window.state();
+    if (state.BusyCheck()) return;
+    int folder = summaryPrint ? static_cast<int>(SummaryFolder) : state.CurrentFolder;
+    if (state.ResultsStale() || !state.LastRun) state.RunProjection(RunMode::List);
+    state.Printing = true;
+    platform::PrintJob job;
+    job.documentName = "Printing Graph";
+    job.pageCount = 1;
+    job.setup = render::PageSetupOf(state.Preferences);
+    job.drawPage = [&](QPainter& painter, int) {
+        PaintChartForPrint(painter, PrintableRect(painter, job.setup), state, folder);
+        return true;
+    };
+    platform::PrintPages(&window, job);
+    state.Printing = false;
+    state.SetScheduleBuilt(false);
+    if (folder == SummaryFolder) window.FolderRefresh(SummaryFolder);
+    else if (QWidget* page = window.findChild<ChartPage*>()) page->update();
+}
+
+} // namespace
+
 bool DispatchChartCommand(MainWindow& window, int id)
 {
-    (void)window;
-    (void)id;
-    return false;
+    switch (id) {
+    case cmd::PrintGraph:
+    case cmd::PrintGraphMenu: PrintCurrentGraph(window, window.state().CurrentFolder == SummaryFolder); return true;
+    case cmd::PrintGraphSummary: PrintCurrentGraph(window, true); return true;
+    default: return false;
+    }
 }
 
 } // namespace tv::app

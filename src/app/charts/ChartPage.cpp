@@ -1,0 +1,497 @@
+#include "app/charts/ChartPage.h"
+
+#include "app/AppState.h"
+#include "app/FolderLabels.h"
+#include "app/charts/ChartSession.h"
+#include "charts/AxisScale.h"
+#include "charts/ChartKinds.h"
+#include "charts/Pie.h"
+#include "engine/MoneyText.h"
+#include "render/ChartPainter.h"
+#include "render/QtText8.h"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv::app {
+
+using namespace tv::charts;
+
+namespace {
+
+ChartKind KindOfFolder(int folder)
+{
+    switch (folder) {
+    case NetWorthFolder: return ChartKind::NetWorth;
+    case IncomingOutgoingFolder: return ChartKind::IncomingOutgoing;
+    case IncomingFolder: return ChartKind::Incoming;
+    case OutgoingFolder: return ChartKind::Outgoing;
+    case GroupsFolder: return ChartKind::Groups;
+    default: return ChartKind::Accounts;
+    }
+}
+
+AccountSpan SpanOfFolder(AppState& state, int folder)
+{
+    if (folder < FirstAccountChartFolder) return {};
+    AccountRange r = AccountFolderRange(folder - FirstAccountChartFolder, state.scenario.accountCount());
+    return {r.first - 1, r.last - 1};
+}
+
+// The money text of a tip: "%.2f" in money form, "-" before the "$" below zero.
+QString TipMoney(float value)
+{
+    if (!std::isfinite(value)) return QStringLiteral("$0.00");
+    std::string text = Money13(std::fabs(value));
+    return QString::fromStdString(value < 0.0f ? "-" + text : text);
+}
+
+ChartData DataOf(AppState& state)
+{
+    if (!state.LastRun) return {};
+    return ChartDataFromRun(*state.LastRun, state.scenario);
+}
+
+render::ChartPaintOptions OptionsOf(const ChartState& cs, int rowCount, bool printing)
+{
+    render::ChartPaintOptions o;
+    o.style = cs.style;
+    o.legend = cs.legend();
+    o.printing = printing;
+    o.firstSlot = cs.shownFirst(rowCount);
+    o.slotCount = cs.shownCount(rowCount);
+    return o;
+}
+
+// Paints the single chart of `folder` as the chart state says.
+void PaintSingle(QPainter& painter, const QRectF& rect, const ChartData& data, const ChartState& cs, bool printing,
+                 ChartGeometry* chartOut, PieGeometry* pieOut)
+{
+    render::ChartPaintOptions o = OptionsOf(cs, data.rowCount(), printing);
+    if (cs.kind == ChartKind::Composition) {
+        PieGeometry g = render::PaintPie(painter, rect, BuildComposition(data, cs.previousKind, cs.selectedRow, cs.accounts), o);
+        if (pieOut) *pieOut = g;
+        return;
+    }
+    ChartDescription d = BuildChart(data, cs.kind, cs.accounts);
+    if (cs.zoomed) d.fixedMaximum = cs.zoomMaximum;
+    ChartGeometry g = render::PaintChart(painter, rect, d, o);
+    if (chartOut) *chartOut = g;
+}
+
+} // namespace
+
+ChartPage::ChartPage(AppState& state, int folder, QWidget* parent) : QWidget(parent), state_(state), folder_(folder)
+{
+    setObjectName(folder == 0 ? QStringLiteral("summary") : QStringLiteral("chart"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ChartState& cs = ChartSessionOf(state_).chart;
+    if (!summary()) {
+        // Each chart folder shows its own kind and accounts; a zoom in force stays.
+        cs.kind = KindOfFolder(folder);
+        cs.previousKind = cs.kind;
+        cs.accounts = SpanOfFolder(state_, folder);
+    }
+    refreshData();
+}
+
+void ChartPage::refreshData()
+{
+    if (dataFrom_ == state_.LastRun && dataFrom_) return;
+    dataFrom_ = state_.LastRun;
+    data_ = DataOf(state_);
+    ChartState& cs = ChartSessionOf(state_).chart;
+    cs.selectedRow = std::clamp(cs.selectedRow, 0, std::max(0, data_.rowCount() - 1));
+}
+
+void ChartPage::paintEvent(QPaintEvent*)
+{
+    refreshData();
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    ChartState& cs = ChartSessionOf(state_).chart;
+    chart_ = {};
+    pie_ = {};
+    if (summary()) {
+        render::SummaryView view;
+        view.composition = cs.kind == ChartKind::Composition;
+        view.selectedRow = cs.selectedRow;
+        view.options = OptionsOf(cs, data_.rowCount(), false);
+        summary_ = render::PaintSummary(painter, QRectF(rect()), data_, view);
+    } else {
+        PaintSingle(painter, QRectF(rect()), data_, cs, false, &chart_, &pie_);
+        paintMarks(painter);
+    }
+    paintTip(painter);
+}
+
+void ChartPage::paintMarks(QPainter& painter)
+{
+    if (!markStartShown_ && !zoomRectShown_) return;
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    double axisY = chart_.plotBottom;
+    if (zoomRectShown_) {
+        painter.drawRect(QRectF(QPointF(std::min(markStart_.x(), markEnd_.x()), markEnd_.y()),
+                                QPointF(std::max(markStart_.x(), markEnd_.x()), axisY)));
+    } else {
+        painter.drawLine(QPointF(markStart_.x(), axisY), markStart_);
+        painter.drawLine(markStart_, QPointF(chart_.plotLeft, markStart_.y()));
+    }
+}
+
+void ChartPage::paintTip(QPainter& painter)
+{
+    if (tip_.isEmpty()) return;
+    // A bold serif face on the button colour, framed, its height the chart line height less 4.
+    QFontMetricsF chartFm(font());
+    double lineHeight = summary() ? pie_.lineHeight : (pie_.valid ? pie_.lineHeight : 0);
+    if (lineHeight <= 0) lineHeight = chartFm.height() + 4;
+    QFont tipFont(QStringLiteral("Times"));
+    tipFont.setStyleHint(QFont::Serif);
+    tipFont.setBold(true);
+    tipFont.setPixelSize(std::max(8, static_cast<int>(lineHeight - 4)));
+    QFontMetricsF fm(tipFont);
+    double w = 0;
+    for (const QString& l : tip_) w = std::max(w, fm.horizontalAdvance(l));
+    w += 8;
+    double h = fm.height() * tip_.size() + 4;
+    QPointF topLeft;
+    switch (tipKind_) {
+    case TipKind::Value: topLeft = QPointF(tipAnchor_.x() + 1 - w, tipAnchor_.y() + 1); break;
+    case TipKind::Legend: topLeft = QPointF(tipAnchor_.x() + 1, tipAnchor_.y() + 1); break;
+    case TipKind::Slice: topLeft = QPointF(tipAnchor_.x() + 1, tipAnchor_.y() - (lineHeight - 3)); break;
+    }
+    // Kept inside the window.
+    topLeft.setX(std::clamp(topLeft.x(), 0.0, std::max(0.0, width() - w)));
+    topLeft.setY(std::clamp(topLeft.y(), 0.0, std::max(0.0, height() - h)));
+    QRectF box(topLeft, QSizeF(w, h));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(palette().color(QPalette::Button));
+    painter.drawRect(box);
+    painter.setFont(tipFont);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    for (int i = 0; i < tip_.size(); ++i)
+        painter.drawText(QRectF(box.left() + 4, box.top() + 2 + i * fm.height(), w - 8, fm.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, tip_[i]);
+}
+
+void ChartPage::updateHover(QPointF p)
+{
+    hover_ = Elsewhere;
+    ChartSession& session = ChartSessionOf(state_);
+    ChartState& cs = session.chart;
+    bool onSomething = false;
+    if (!summary()) {
+        if (cs.kind != ChartKind::Composition) {
+            if (InPlot(chart_, p.x(), p.y())) {
+                hover_ = OnPlot;
+                onSomething = true;
+            }
+        } else if (pie_.valid) {
+            double dx = p.x() - pie_.centreX, dy = p.y() - pie_.centreY;
+            if (p.x() > pie_.legendLeft + 4 && p.x() < pie_.legendRight + 4 && p.y() > pie_.legendTop
+                && p.y() < pie_.legendBottom) {
+                hover_ = OnPieLegend;
+                onSomething = true;
+            } else if (p.x() > pie_.centreX - pie_.radius && p.y() > 0 && std::sqrt(dx * dx + dy * dy) < pie_.radius) {
+                hover_ = OnPie;
+                onSomething = true;
+            }
+        }
+    } else if (cs.kind != ChartKind::Composition) {
+        for (int q = 0; q < 3; ++q) {
+            if (InPlot(summary_.charts[static_cast<std::size_t>(q)], p.x(), p.y())) {
+                session.pointerQuadrant = q + 1;
+                hover_ = OnPlot;
+                onSomething = true;
+                break;
+            }
+        }
+    } else {
+        for (int q = 0; q < 3; ++q) {
+            const PieGeometry& pie = summary_.pies[static_cast<std::size_t>(q)];
+            if (!pie.valid) continue;
+            double dx = p.x() - pie.centreX, dy = p.y() - pie.centreY;
+            if (std::fabs(dx) <= pie.radius && std::fabs(dy) <= pie.radius && std::sqrt(dx * dx + dy * dy) < pie.radius) {
+                session.pointerQuadrant = q + 1;
+                cs.previousKind = q == 0 ? ChartKind::NetWorth : q == 1 ? ChartKind::Incoming : ChartKind::Outgoing;
+                hover_ = OnPie;
+                onSomething = true;
+                break;
+            }
+        }
+    }
+    setCursor(onSomething ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void ChartPage::mouseMoveEvent(QMouseEvent* event)
+{
+    pointer_ = event->position();
+    if (state_.Printing) return;
+    updateHover(pointer_);
+}
+
+PieDescription ChartPage::currentPie(int quadrant) const
+{
+    const ChartState& cs = ChartSessionOf(state_).chart;
+    if (summary()) {
+        ChartKind kind = quadrant == 1 ? ChartKind::NetWorth : quadrant == 2 ? ChartKind::Incoming : ChartKind::Outgoing;
+        return BuildComposition(data_, kind, cs.selectedRow);
+    }
+    return BuildComposition(data_, cs.previousKind, cs.selectedRow, cs.accounts);
+}
+
+void ChartPage::showValueTip(QPointF p, float value)
+{
+    tip_ = QStringList{TipMoney(value)};
+    tipKind_ = TipKind::Value;
+    tipAnchor_ = p;
+    update();
+}
+
+void ChartPage::showPartTip(QPointF p, const PieGeometry& pie, const PieDescription& parts, bool legend)
+{
+    std::vector<float> sums = PieCumulativeSums(parts.values);
+    int count = static_cast<int>(parts.values.size());
+    if (legend) {
+        int part = LegendPartAt(pie, count, p.y());
+        if (part == 0) return;
+        tip_ = QStringList{TipMoney(PartValue(sums, part))};
+        tipKind_ = TipKind::Legend;
+    } else {
+        int part = SliceAt(pie, sums, p.x(), p.y());
+        if (part == 0) return;
+        tip_ = QStringList{render::QtFromText8(parts.names[static_cast<std::size_t>(part - 1)]),
+                           TipMoney(PartValue(sums, part))};
+        tipKind_ = TipKind::Slice;
+    }
+    tipAnchor_ = p;
+    update();
+}
+
+void ChartPage::pressSingle(QPointF p, bool left, bool shift)
+{
+    ChartState& cs = ChartSessionOf(state_).chart;
+    if (hover_ == OnPlot && cs.kind != ChartKind::Composition) {
+        int row = cs.shownFirst(data_.rowCount()) + SlotAtX(chart_, p.x());
+        cs.selectedRow = std::clamp(row, 0, std::max(0, data_.rowCount() - 1));
+        bool zoomable = cs.style == ChartStyle::Line || cs.kind == ChartKind::IncomingOutgoing;
+        float value = ValueAtY(chart_, p.y());
+        if (left && shift && zoomable) {
+            MarkStep step = SetZoomMark(cs, data_.ageOfRow(cs.selectedRow), value);
+            if (step == MarkStep::StartSet) {
+                markStart_ = p;
+                markStartShown_ = true;
+            } else if (step == MarkStep::EndSet) {
+                markEnd_ = p;
+                markStartShown_ = false;
+                zoomRectShown_ = true;
+            } else {
+                markStartShown_ = false;
+                zoomRectShown_ = false;
+            }
+            update();
+            return;
+        }
+        showValueTip(p, value);
+        return;
+    }
+    if (hover_ == OnPie) showPartTip(p, pie_, currentPie(0), false);
+    else if (hover_ == OnPieLegend) showPartTip(p, pie_, currentPie(0), true);
+}
+
+void ChartPage::pressSummary(QPointF p)
+{
+    ChartSession& session = ChartSessionOf(state_);
+    ChartState& cs = session.chart;
+    int q = session.pointerQuadrant;
+    if (q < 1 || q > 3) return;
+    if (hover_ == OnPlot) {
+        const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q - 1)];
+        int row = cs.shownFirst(data_.rowCount()) + SlotAtX(g, p.x());
+        cs.selectedRow = std::clamp(row, 0, std::max(0, data_.rowCount() - 1));
+        showValueTip(p, ValueAtY(g, p.y()));
+    } else if (hover_ == OnPie) {
+        showPartTip(p, summary_.pies[static_cast<std::size_t>(q - 1)], currentPie(q), false);
+    }
+}
+
+void ChartPage::mousePressEvent(QMouseEvent* event)
+{
+    if (state_.Printing) return;
+    QPointF p = event->position();
+    pointer_ = p;
+    setFocus(Qt::MouseFocusReason);
+    updateHover(p);
+    bool left = event->button() == Qt::LeftButton;
+    bool right = event->button() == Qt::RightButton;
+    bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (!left && !right) return;
+    ChartState& cs = ChartSessionOf(state_).chart;
+    if (right && shift) {
+        if (summary()) return;
+        ApplyZoom(cs, data_);
+        markStartShown_ = false;
+        zoomRectShown_ = false;
+        if (cs.style != ChartStyle::Line && cs.zoomed && cs.shownCount(data_.rowCount()) < 3) cs.style = ChartStyle::Line;
+        update();
+        return;
+    }
+    // Nothing to point at in the three-dimensional bars, unless the pie is shown.
+    if (cs.style == ChartStyle::Bar3D && cs.kind != ChartKind::Composition) return;
+    if (summary()) pressSummary(p);
+    else pressSingle(p, left, shift);
+}
+
+void ChartPage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->modifiers() & Qt::ShiftModifier) return; // a tip stays until a release without Shift
+    if (state_.Printing) return;
+    if (ignoreNextRelease_) {
+        ignoreNextRelease_ = false;
+        return;
+    }
+    if (!tip_.isEmpty()) {
+        tip_.clear();
+        setCursor(Qt::ArrowCursor);
+        update();
+    }
+}
+
+void ChartPage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (state_.Printing) return;
+    QPointF p = event->position();
+    ChartSession& session = ChartSessionOf(state_);
+    ChartState& cs = session.chart;
+    if (event->button() == Qt::RightButton) {
+        ignoreNextRelease_ = true;
+        tip_.clear();
+        CycleStyle(cs, data_.rowCount());
+        update();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    tip_.clear();
+    if (!summary()) {
+        bool onPlot = cs.kind != ChartKind::Composition && StrictlyInPlot(chart_, p.x(), p.y());
+        int row = cs.shownFirst(data_.rowCount()) + SlotAtX(chart_, p.x());
+        ToggleComposition(cs, onPlot, std::clamp(row, 0, std::max(0, data_.rowCount() - 1)));
+    } else if (cs.kind != ChartKind::Composition) {
+        for (int q = 0; q < 3; ++q) {
+            const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q)];
+            if (!StrictlyInPlot(g, p.x(), p.y())) continue;
+            int row = cs.shownFirst(data_.rowCount()) + SlotAtX(g, p.x());
+            cs.previousKind = ChartKind::NetWorth;
+            cs.kind = ChartKind::Composition;
+            cs.selectedRow = std::clamp(row, 0, std::max(0, data_.rowCount() - 1));
+            session.pointerQuadrant = q + 1;
+            break;
+        }
+    } else {
+        cs.kind = ChartKind::NetWorth;
+        cs.previousKind = ChartKind::NetWorth;
+    }
+    setCursor(Qt::ArrowCursor);
+    update();
+}
+
+void ChartPage::summaryArrow(int key)
+{
+    ChartSession& session = ChartSessionOf(state_);
+    ChartState& cs = session.chart;
+    int q = session.pointerQuadrant;
+    const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q - 1)];
+    QPointF p = pointer_;
+    int under = cs.shownFirst(data_.rowCount()) + SlotAtX(g, p.x());
+    if (key == Qt::Key_Right || key == Qt::Key_Left) {
+        if (cs.kind == ChartKind::Composition) return;
+        int candidate = key == Qt::Key_Right ? under + 1 : under - 1;
+        bool blocked;
+        if (key == Qt::Key_Right) {
+            int age = data_.ageOfRow(candidate);
+            blocked = p.x() >= g.plotLeft + g.slotWidth * (g.slotCount - 1) || candidate >= data_.rowCount() || age == 0
+                || static_cast<float>(age) > std::trunc(data_.endAge);
+        } else {
+            blocked = p.x() <= g.plotLeft || candidate < 0
+                || static_cast<float>(data_.ageOfRow(candidate)) < std::trunc(data_.startAge);
+        }
+        if (blocked) {
+            cs.selectedRow = std::clamp(under, 0, std::max(0, data_.rowCount() - 1));
+            return;
+        }
+        cs.selectedRow = candidate;
+        p.rx() += key == Qt::Key_Right ? g.slotWidth : -g.slotWidth;
+    } else {
+        static const int down[] = {0, 2, 3, 1};
+        static const int up[] = {0, 3, 1, 2};
+        int to = key == Qt::Key_Down ? down[q] : up[q];
+        // The same year and height in the other chart, whose plot may sit a little differently
+        // (its value labels are of another width).
+        const ChartGeometry& t = summary_.charts[static_cast<std::size_t>(to - 1)];
+        if (t.valid && g.valid && g.slotWidth > 0 && g.plotHeight > 0) {
+            double slots = (p.x() - g.plotLeft) / g.slotWidth;
+            double height = (g.plotBottom - p.y()) / g.plotHeight;
+            p = QPointF(t.plotLeft + slots * t.slotWidth, t.plotBottom - height * t.plotHeight);
+        } else {
+            p += summary_.quadrants[static_cast<std::size_t>(to - 1)].topLeft()
+                - summary_.quadrants[static_cast<std::size_t>(q - 1)].topLeft();
+        }
+        session.pointerQuadrant = to;
+    }
+    pointer_ = p;
+    if (underMouse()) QCursor::setPos(mapToGlobal(p.toPoint()));
+    update();
+}
+
+void ChartPage::keyPressEvent(QKeyEvent* event)
+{
+    ChartSession& session = ChartSessionOf(state_);
+    ChartState& cs = session.chart;
+    int key = event->key();
+    if (summary()) {
+        int q = session.pointerQuadrant;
+        bool inPlot = q >= 1 && q <= 3 && InPlot(summary_.charts[static_cast<std::size_t>(q - 1)], pointer_.x(), pointer_.y());
+        bool inPie = q >= 1 && q <= 3 && cs.kind == ChartKind::Composition;
+        if ((inPlot || inPie) && (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down)) {
+            if (inPlot || key == Qt::Key_Up || key == Qt::Key_Down) summaryArrow(key);
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    QString text = event->text();
+    if (text.size() == 1 && LegendKey(cs, text[0].toLatin1())) {
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PaintChartForPrint(QPainter& painter, const QRectF& rect, AppState& state, int folder)
+{
+    ChartData data = DataOf(state);
+    ChartState cs = ChartSessionOf(state).chart;
+    painter.fillRect(rect, Qt::white);
+    if (folder == SummaryFolder) {
+        render::SummaryView view;
+        view.printLayout = true;
+        view.options = OptionsOf(cs, data.rowCount(), true);
+        render::PaintSummary(painter, rect, data, view);
+        return;
+    }
+    PaintSingle(painter, rect, data, cs, true, nullptr, nullptr);
+}
+
+} // namespace tv::app

@@ -1,0 +1,218 @@
+#include "app/ShellFixture.h"
+
+#include "app/CommandIds.h"
+#include "app/charts/ChartPage.h"
+#include "app/charts/ChartSession.h"
+#include "charts/AxisScale.h"
+#include "charts/Pie.h"
+#include "platform/Printing.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace tv::test {
+namespace {
+
+using charts::ChartKind;
+using charts::ChartStyle;
+
+class ChartWindow : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start({QString::fromStdString(Example("couple").string())});
+        window->resize(1280, 900);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    app::ChartPage* Show(int folder)
+    {
+        window->FolderRefresh(folder);
+        auto* page = qobject_cast<app::ChartPage*>(window->currentPage());
+        EXPECT_NE(page, nullptr) << "folder " << folder;
+        if (page) page->repaint();
+        return page;
+    }
+
+    charts::ChartState& Chart() { return app::ChartSessionOf(*state).chart; }
+
+    static void Mouse(QWidget* w, QEvent::Type type, QPointF p, Qt::MouseButton button,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        if (type == QEvent::MouseMove) buttons = Qt::NoButton;
+        QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, mods);
+        QApplication::sendEvent(w, &e);
+    }
+    static void Key(QWidget* w, int key, const QString& text = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    }
+    // The centre of slot `slot` at the height of `value`.
+    static QPointF At(const charts::ChartGeometry& g, int slot, float value)
+    {
+        return {g.plotLeft + (slot + 0.5) * g.slotWidth,
+                g.plotBottom - (value - g.axisMinimum) / g.range * g.plotHeight};
+    }
+};
+
+TEST_F(ChartWindow, ValueTipWhileTheButtonIsHeld)
+{
+    app::ChartPage* page = Show(app::NetWorthFolder);
+    ASSERT_NE(page, nullptr);
+    const charts::ChartGeometry& g = page->chartGeometry();
+    ASSERT_TRUE(g.valid);
+    EXPECT_EQ(g.slotCount, 36) << "ages 60 to 95";
+    QPointF p = At(g, 5, g.axisMinimum + g.range / 2);
+    Mouse(page, QEvent::MouseMove, p, Qt::NoButton);
+    EXPECT_EQ(page->cursor().shape(), Qt::CrossCursor);
+    Mouse(page, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    ASSERT_EQ(page->tip().size(), 1);
+    EXPECT_TRUE(page->tip()[0].startsWith(QLatin1String("$"))) << page->tip()[0].toStdString();
+    EXPECT_EQ(Chart().selectedRow, 5);
+    Mouse(page, QEvent::MouseButtonRelease, p, Qt::LeftButton);
+    EXPECT_TRUE(page->tip().isEmpty());
+
+    // Below zero the tip reads "-$".
+    QPointF low(p.x(), g.plotBottom - 1);
+    Mouse(page, QEvent::MouseMove, low, Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, low, Qt::RightButton);
+    ASSERT_EQ(page->tip().size(), 1);
+    EXPECT_TRUE(page->tip()[0].startsWith(QLatin1String("-$"))) << page->tip()[0].toStdString();
+    Mouse(page, QEvent::MouseButtonRelease, low, Qt::RightButton);
+
+    Mouse(page, QEvent::MouseMove, QPointF(2, 2), Qt::NoButton);
+    EXPECT_EQ(page->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ChartWindow, ZoomWithShiftKeptAcrossChartFoldersDroppedByResults)
+{
+    app::ChartPage* page = Show(app::NetWorthFolder);
+    ASSERT_NE(page, nullptr);
+    charts::ChartGeometry g = page->chartGeometry();
+    // One mark at age 70 (slot 10 from 60), then apply: ages 60 to 70.
+    QPointF mark = At(g, 10, g.axisMinimum + g.range * 0.6f);
+    Mouse(page, QEvent::MouseMove, mark, Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, mark, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(page, QEvent::MouseButtonRelease, mark, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Chart().zoomStart, 70);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(3, 3), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_TRUE(Chart().zoomed);
+    page->repaint();
+    EXPECT_EQ(page->chartGeometry().slotCount, 11);
+    // The axis now tops out near the value where the mark was set.
+    float top = page->chartGeometry().axisMinimum + page->chartGeometry().range;
+    EXPECT_LT(top, g.axisMinimum + g.range);
+
+    page = Show(app::OutgoingFolder);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->chartGeometry().slotCount, 11) << "the next chart shows the same ages";
+    window->FolderRefresh(app::ResultsFolder);
+    page = Show(app::OutgoingFolder);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->chartGeometry().slotCount, 36) << "the results folder removed the zoom";
+}
+
+TEST_F(ChartWindow, CompositionByDoubleClickAndBackStylesAndLegendKeys)
+{
+    app::ChartPage* page = Show(app::IncomingFolder);
+    ASSERT_NE(page, nullptr);
+    QPointF p = At(page->chartGeometry(), 3, page->chartGeometry().axisMinimum + page->chartGeometry().range / 3);
+    Mouse(page, QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+    EXPECT_EQ(Chart().kind, ChartKind::Composition);
+    EXPECT_EQ(Chart().previousKind, ChartKind::Incoming);
+    EXPECT_EQ(Chart().selectedRow, 3);
+    page->repaint();
+    const charts::PieGeometry& pie = page->pieGeometry();
+    ASSERT_TRUE(pie.valid);
+
+    // A press on the first slice names the part and its money value: slice 1 starts at three
+    // o'clock, so a point just below the centre's right is in it unless it is empty.
+    charts::PieDescription parts = charts::PieDescription{};
+    (void)parts;
+    QPointF onSlice(pie.centreX + pie.radius / 2, pie.centreY + 1);
+    Mouse(page, QEvent::MouseMove, onSlice, Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, onSlice, Qt::LeftButton);
+    ASSERT_EQ(page->tip().size(), 2);
+    EXPECT_TRUE(page->tip()[1].startsWith(QLatin1String("$")));
+    const QStringList incomingParts = {"Deposits", "Taxable Income", "Non Taxable Income", "Loans", "Assets", "Equity"};
+    EXPECT_TRUE(incomingParts.contains(page->tip()[0])) << page->tip()[0].toStdString();
+    Mouse(page, QEvent::MouseButtonRelease, onSlice, Qt::LeftButton);
+
+    Mouse(page, QEvent::MouseButtonDblClick, onSlice, Qt::LeftButton);
+    EXPECT_EQ(Chart().kind, ChartKind::Incoming);
+
+    Mouse(page, QEvent::MouseButtonDblClick, p, Qt::RightButton);
+    Mouse(page, QEvent::MouseButtonRelease, p, Qt::RightButton);
+    EXPECT_EQ(Chart().style, ChartStyle::FlatBar);
+    Mouse(page, QEvent::MouseButtonDblClick, p, Qt::RightButton);
+    EXPECT_EQ(Chart().style, ChartStyle::Bar3D);
+    Mouse(page, QEvent::MouseButtonRelease, p, Qt::RightButton);
+    // No tips in the three-dimensional bars.
+    Mouse(page, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    EXPECT_TRUE(page->tip().isEmpty());
+    Mouse(page, QEvent::MouseButtonRelease, p, Qt::LeftButton);
+
+    Key(page, Qt::Key_L, QStringLiteral("L"));
+    EXPECT_EQ(Chart().legend(), charts::LegendPlacement::After);
+    Key(page, Qt::Key_N, QStringLiteral("n"));
+    EXPECT_EQ(Chart().legend(), charts::LegendPlacement::Hidden);
+}
+
+TEST_F(ChartWindow, SummaryArrowKeysWalkTheYearsAndQuadrants)
+{
+    Show(app::NetWorthFolder);
+    window->FolderRefresh(app::SummaryFolder);
+    auto* page = qobject_cast<app::ChartPage*>(window->currentPage());
+    ASSERT_NE(page, nullptr);
+    page->repaint();
+    const render::SummaryGeometry& g = page->summaryGeometry();
+    const charts::ChartGeometry& q1 = g.charts[0];
+    ASSERT_TRUE(q1.valid);
+    QPointF p = At(q1, 34, q1.axisMinimum + q1.range / 2);
+    Mouse(page, QEvent::MouseMove, p, Qt::NoButton);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 1);
+    Key(page, Qt::Key_Right);
+    EXPECT_EQ(Chart().selectedRow, 35);
+    Key(page, Qt::Key_Right);
+    EXPECT_EQ(Chart().selectedRow, 35) << "the last year stays";
+    EXPECT_NEAR(page->pointer().x(), p.x() + q1.slotWidth, 0.01);
+    Key(page, Qt::Key_Down);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 2);
+    Key(page, Qt::Key_Up);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 1);
+    Key(page, Qt::Key_Up);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 3);
+}
+
+TEST_F(ChartWindow, PrintCurrentGraphToPdf)
+{
+    for (int folder : {int(app::NetWorthFolder), int(app::SummaryFolder)}) {
+        SCOPED_TRACE(folder);
+        if (folder == app::SummaryFolder) Show(app::NetWorthFolder);
+        window->FolderRefresh(folder);
+        std::filesystem::path pdf = dir / ("graph" + std::to_string(folder) + ".pdf");
+        std::string document;
+        platform::SetPrintDialogHook([&](const platform::PrintJob& job) {
+            document = job.documentName;
+            platform::PrintChoice choice;
+            choice.target = platform::PrintTarget::PdfFile;
+            choice.pdfFile = pdf;
+            return std::optional<platform::PrintChoice>(choice);
+        });
+        window->DispatchCommand(folder == app::SummaryFolder ? app::cmd::PrintGraphSummary : app::cmd::PrintGraph);
+        platform::SetPrintDialogHook({});
+        EXPECT_EQ(document, "Printing Graph");
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_GT(std::filesystem::file_size(pdf), 2000u);
+        EXPECT_FALSE(state->Printing);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+} // namespace
+} // namespace tv::test
