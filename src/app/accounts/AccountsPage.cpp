@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/ListKeys.h"
 #include "app/accounts/AccountCommands.h"
 #include "app/accounts/AccountDialog.h"
 #include "app/accounts/AccountTable.h"
@@ -54,6 +55,7 @@ AccountsPage::AccountsPage(AppState& state, QWidget* parent) : QWidget(parent), 
     list_->setColumnHidden(ColId, !state_.Display.idon);
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountsPage::sortByColumn);
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { editAccount(row); });
+    InstallListKeys(list_, [this](int row) { editAccount(row); }, [this](int row) { deleteAccount(row); });
 
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("accountCount"));

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/ListKeys.h"
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/RowColours.h"
 #include "app/events/EventEditing.h"
@@ -80,6 +81,7 @@ EventListPage::EventListPage(AppState& state, QWidget* parent) : QWidget(parent)
     list_->horizontalHeader()->setHighlightSections(false);
     list_->horizontalHeader()->setSectionsClickable(false);
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { editRow(row); });
+    InstallListKeys(list_, [this](int row) { editRow(row); }, [this](int row) { deleteRow(row); });
 
     auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(QString::fromLatin1(text));

@@ -223,8 +223,28 @@ void ResultsPage::runAgain()
     rerun();
 }
 
+namespace {
+
+bool HasRange(float min, float max)
+{
+    return min != 0.0f || max != 0.0f;
+}
+
+} // namespace
+
 void ResultsPage::runWithRandomAccountRates()
 {
+    const Scenario& s = state_.scenario;
+    bool any = false;
+    for (int i = 0; i < s.accountCount(); ++i) any = any || HasRange(s.account(i).randomMinRate, s.account(i).randomMaxRate);
+    if (!any) {
+        // The run would only repeat the plain figures.
+        ShowFolderWarning(this, Message{"Random Rates",
+                                        "No account has a random rate range, so a random run would give the same "
+                                        "figures.\nSet an account's random minimum and maximum rate in the Accounts "
+                                        "folder (Edit)."});
+        return;
+    }
     state_.ViewOptions.randomAccountRates = true;
     rerun();
     state_.ViewOptions.randomAccountRates = false;
@@ -232,6 +252,20 @@ void ResultsPage::runWithRandomAccountRates()
 
 void ResultsPage::runWithRandomGroupRates()
 {
+    const Scenario& s = state_.scenario;
+    bool any = false;
+    for (int i = 0; i < s.accountCount(); ++i) {
+        const std::size_t g = s.account(i).group < GroupCount ? s.account(i).group : 0;
+        any = any || HasRange(s.groups.groupRandomMin[g], s.groups.groupRandomMax[g]);
+    }
+    if (!any) {
+        ShowFolderWarning(this, Message{"Random Rates",
+                                        "No group of your accounts has a random rate range, so a random run would "
+                                        "give the same figures.\nSet a group's random minimum and maximum rate with "
+                                        "Edit > Group Names, and choose that group for the accounts in the Accounts "
+                                        "folder."});
+        return;
+    }
     state_.ViewOptions.randomGroupRates = true;
     rerun();
     state_.ViewOptions.randomGroupRates = false;
