@@ -22,7 +22,8 @@ const std::vector<Command>& AllCommands()
          RunExport},
         {"describe", "describe FILE   write the event descriptions of a scenario", RunDescribe},
         {"chart", "chart KIND FILE -o OUT.png|svg|pdf [--width W --height H --style line|bar|bar3d --legend before|after|hidden --ages A-B --accounts FIRST-LAST --composition AGE]   draw a chart of a projection (KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary)", RunChart},
-        {"print", "print WHAT FILE -o OUT.pdf   print the schedule or a report into a PDF", RunPrint},
+        {"print", "print schedule|report KIND|budget N|mortgage EVENT FILE -o OUT.pdf   the printed pages in a PDF",
+         RunPrint},
         {"calc", "calc CALCULATOR [--OPTION VALUE ...]   run a financial calculator", RunCalc},
         {"montecarlo", "montecarlo FILE [--trials N] [--seed S]   many random runs of a scenario", RunMonteCarlo},
     };

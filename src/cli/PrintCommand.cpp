@@ -1,14 +1,181 @@
+// tallyvale-cli print: the printed schedule, a report, a budget report or a mortgage schedule of a
+// scenario drawn into a PDF, with the scenario's margins, orientation and report options.
 #include "cli/Commands.h"
 
+#include "engine/MortgageSchedule.h"
+#include "engine/Projection.h"
+#include "model/ScenarioLoad.h"
+#include "render/GuiSession.h"
+#include "render/PagedOutput.h"
+#include "render/PrintablePages.h"
+#include "reports/AccountMoneyReport.h"
+#include "reports/BudgetPrintFile.h"
+#include "reports/PrintedTables.h"
+#include "reports/Reports.h"
+#include "reports/SchedulePages.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace tv::cli {
+namespace {
+
+void Say(const Message& m) { std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str()); }
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: tallyvale-cli print schedule FILE -o OUT.pdf\n"
+                 "       tallyvale-cli print report KIND FILE -o OUT.pdf\n"
+                 "       tallyvale-cli print budget N FILE -o OUT.pdf        (N: 1..5)\n"
+                 "       tallyvale-cli print mortgage EVENT FILE -o OUT.pdf  (EVENT: the event's number, 1..120)\n"
+                 "  KIND:");
+    for (const ReportInfo& r : ReportTable()) std::fprintf(stderr, " %s", r.cliName);
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+// A private directory for the run files and page files, removed when done.
+class WorkDir {
+public:
+    WorkDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallyvale-print-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~WorkDir()
+    {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+bool Run(Scenario& s, RunMode mode, const std::filesystem::path& dir, RunResults& results)
+{
+    RunOptions options;
+    RunContext context;
+    context.workDir = dir;
+    context.mode = mode;
+    if (RunProjection(s, options, context, results) != 1) {
+        Say(results.failure.value_or(Message{"FILE ERROR", "The projection did not run."}));
+        return false;
+    }
+    for (const Message& m : results.warnings) Say(m);
+    return true;
+}
+
+bool Built(const PageBuild& b)
+{
+    if (b.failure) {
+        Say(*b.failure);
+        return false;
+    }
+    for (const std::string& note : b.notes) std::fputs(note.c_str(), stderr);
+    if (b.pages < 1) {
+        Say({"Print Results", "Cannot print file!"});
+        return false;
+    }
+    return true;
+}
+
+bool WholeNumber(const std::string& text, int low, int high, int& value)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < low || v > high) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
 
 int RunPrint(const Args& args)
 {
-    (void)args;
-    std::fprintf(stderr, "tallyvale-cli: this command is not available yet\n");
-    return 2;
+    // WHAT [ARG] FILE -o OUT
+    if (args.size() < 4 || args[args.size() - 2] != "-o") return Usage();
+    const std::string what = args[0];
+    const std::filesystem::path out = args.back();
+    const bool needsArg = what == "report" || what == "budget" || what == "mortgage";
+    if (what != "schedule" && !needsArg) return Usage();
+    if (args.size() != (needsArg ? 5u : 4u)) return Usage();
+    const std::string file = args[needsArg ? 2 : 1];
+    const std::string arg = needsArg ? args[1] : std::string();
+
+    const ReportInfo* report = nullptr;
+    int number = 0;
+    if (what == "report" && !(report = FindReportByName(arg))) return Usage();
+    if (what == "budget" && !WholeNumber(arg, 1, BudgetCount, number)) return Usage();
+    if (what == "mortgage" && !WholeNumber(arg, 1, MaxEvents, number)) return Usage();
+
+    auto s = std::make_unique<Scenario>();
+    NewScenario(*s);
+    if (auto err = LoadScenarioAnyFormat(*s, file)) {
+        Say(*err);
+        return 1;
+    }
+    WorkDir dir;
+    if (dir.path().empty()) {
+        std::fprintf(stderr, "Cannot create a working directory\n");
+        return 1;
+    }
+    render::EnsureGuiApplication();
+    const render::PageSetup setup = render::PageSetupOf(s->settings);
+    const render::PageFurniture furniture = render::FurnitureOf(*s, s->settings, LocalNow());
+    auto results = std::make_unique<RunResults>();
+    render::PrintablePages pages;
+
+    if (what == "schedule") {
+        if (!Run(*s, RunMode::PrintFile, dir.path(), *results)) return 1;
+        const PageBuild b = BuildSchedulePages(dir.path(), false);
+        if (!Built(b)) return 1;
+        pages = render::SchedulePrintable(dir.path(), b.pages, setup, furniture);
+    } else if (what == "report") {
+        if (!Run(*s, RunMode::List, dir.path(), *results)) return 1;
+        const PageBuild b = BuildReport(report->kind, *s, *results, PageVariant::Print, dir.path());
+        if (!Built(b)) return 1;
+        pages = render::ReportPrintable(dir.path(), b.pages, report->title, setup, furniture);
+    } else if (what == "budget") {
+        if (auto err = WriteBudgetPrintFile(dir.path(), s->budgets[number - 1])) {
+            Say(*err);
+            return 1;
+        }
+        const BudgetReportBuild b = BuildBudgetReport(dir.path());
+        if (!Built(b)) return 1;
+        pages = render::ReportPrintable(dir.path(), b.pages, b.title, setup, furniture);
+    } else {
+        const int index = number - 1;
+        if (index >= s->eventCount || s->events[index].kind != EventMortgage) {
+            std::fprintf(stderr, "Event %d is not a mortgage.\n", number);
+            return 1;
+        }
+        const auto rows = fillMortgageSchedule(s->events[index], s->initial.startAge);
+        if (rows.empty()) {
+            std::fprintf(stderr, "Event %d cannot be scheduled.\n", number);
+            return 1;
+        }
+        if (auto err = writeMortgageScheduleFile(dir.path(), rows)) {
+            Say(*err);
+            return 1;
+        }
+        const PageBuild b = BuildMortgageSchedulePages(dir.path());
+        if (!Built(b)) return 1;
+        pages = render::ReportPrintable(dir.path(), b.pages, render::MortgageScheduleTitle, setup, furniture);
+    }
+
+    if (auto err = render::WritePdfPages(out, pages.documentName, setup, pages.pageCount, pages.draw)) {
+        Say(*err);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace tv::cli
