@@ -6,6 +6,7 @@
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/RowColours.h"
 #include "app/events/EventEditing.h"
+#include "app/results/FlowLayout.h"
 #include "app/results/ScheduleDelegate.h"
 #include "app/results/ScheduleLines.h"
 #include "app/results/ScheduleModel.h"
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tv::app {
@@ -29,21 +32,66 @@ namespace {
 
 // Column widths in 534ths of the list's width.
 constexpr int ColumnShares[ScheduleColumnCount] = {30, 72, 72, 72, 70, 70, 72, 72};
+// The room the delegate leaves on either side of a cell's text.
+constexpr int CellPadding = 4;
 
 class ScheduleView : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // Measures what the columns must hold to show every amount and line whole.
+    void measure(const ScheduleModel& model)
+    {
+        const QFontMetrics metrics(font());
+        const int padding = 2 * CellPadding + 6;
+        content_.fill(0);
+        longestLine_ = 0;
+        for (int c = 0; c < ScheduleColumnCount; ++c)
+            content_[static_cast<std::size_t>(c)] =
+                metrics.horizontalAdvance(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding + 8;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const std::string_view line = model.lineText(row);
+            const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+            if (!IsYearLine(line)) {
+                longestLine_ = std::max(longestLine_, metrics.horizontalAdvance(text));
+                continue;
+            }
+            const std::vector<std::string_view> cells = SplitYearLine(line);
+            for (std::size_t c = 0; c < cells.size() && c < content_.size(); ++c) {
+                const QString cell = QString::fromUtf8(cells[c].data(), static_cast<qsizetype>(cells[c].size()));
+                content_[c] = std::max(content_[c], metrics.horizontalAdvance(cell) + padding);
+            }
+        }
+        fit();
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QTableView::resizeEvent(event);
-        const int width = viewport()->width();
-        for (int c = 0; c < ScheduleColumnCount; ++c)
-            setColumnWidth(c, std::max(40, width * ColumnShares[c] / 534));
+        fit();
     }
-};
 
+private:
+    // Each column takes its share of the width, or what its content needs when that is more;
+    // the filler after them takes the rest and reaches as far as the longest text line. Wider
+    // than the view, the list scrolls sideways.
+    void fit()
+    {
+        const int width = viewport()->width();
+        int total = 0;
+        for (int c = 0; c < ScheduleColumnCount; ++c) {
+            const int w = std::max({40, width * ColumnShares[c] / 534, content_[static_cast<std::size_t>(c)]});
+            setColumnWidth(c, w);
+            total += w;
+        }
+        const int needed = columnWidth(0) + longestLine_ + 2 * CellPadding + 8;
+        setColumnWidth(ScheduleFillerColumn, std::max({0, width - total, needed - total}));
+    }
+
+    std::array<int, ScheduleColumnCount> content_{};
+    int longestLine_ = 0;
+};
 } // namespace
 
 ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
@@ -61,7 +109,8 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setShowGrid(false);
     list_->setWordWrap(false);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
@@ -89,31 +138,28 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
     accounts_->setChecked(state_.ViewOptions.showAccounts);
     connect(accounts_, &QCheckBox::clicked, this, &ResultsPage::toggleShowAccounts);
 
-    auto* row1 = new QHBoxLayout;
-    row1->addWidget(button("Top", "top", &ResultsPage::top));
-    row1->addWidget(button("Bottom", "bottom", &ResultsPage::bottom));
-    row1->addWidget(button("Go To", "goTo", &ResultsPage::goTo));
-    row1->addWidget(age_);
-    row1->addSpacing(12);
-    row1->addWidget(detailed_);
-    row1->addWidget(accounts_);
-    row1->addStretch(1);
-    row1->addWidget(button("Run Again", "runAgain", &ResultsPage::runAgain));
-    row1->addWidget(button("Save", "save", &ResultsPage::save));
-    row1->addWidget(button("Print", "print", &ResultsPage::print));
-    auto* row2 = new QHBoxLayout;
-    row2->addWidget(button("Run with random account rates", "randomAccounts", &ResultsPage::runWithRandomAccountRates));
-    row2->addWidget(button("Run with random group rates", "randomGroups", &ResultsPage::runWithRandomGroupRates));
-    row2->addWidget(button("Edit inital values and run again", "editInitial", &ResultsPage::editInitialValues));
-    row2->addStretch(1);
+    // The controls wrap onto further rows as the window narrows (or the text grows) rather
+    // than being squeezed below their text.
+    auto* controls = new FlowLayout;
+    controls->addWidget(button("Top", "top", &ResultsPage::top));
+    controls->addWidget(button("Bottom", "bottom", &ResultsPage::bottom));
+    controls->addWidget(button("Go To", "goTo", &ResultsPage::goTo));
+    controls->addWidget(age_);
+    controls->addWidget(detailed_);
+    controls->addWidget(accounts_);
+    controls->addWidget(button("Run Again", "runAgain", &ResultsPage::runAgain));
+    controls->addWidget(button("Save", "save", &ResultsPage::save));
+    controls->addWidget(button("Print", "print", &ResultsPage::print));
+    controls->addWidget(button("Run with random account rates", "randomAccounts", &ResultsPage::runWithRandomAccountRates));
+    controls->addWidget(button("Run with random group rates", "randomGroups", &ResultsPage::runWithRandomGroupRates));
+    controls->addWidget(button("Edit inital values and run again", "editInitial", &ResultsPage::editInitialValues));
     QPushButton* help = new QPushButton(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("help"));
     connect(help, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::HelpContents); });
-    row2->addWidget(help);
+    controls->addWidget(help);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row1);
-    layout->addLayout(row2);
+    layout->addLayout(controls);
     layout->addWidget(list_, 1);
 
     connect(&state_, &AppState::projectionFinished, this, [this](RunMode mode) {
@@ -125,6 +171,7 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
 void ResultsPage::showLastRun()
 {
     model_->setResults(state_.LastRun);
+    static_cast<ScheduleView*>(list_)->measure(*model_);
     keepView();
 }
 

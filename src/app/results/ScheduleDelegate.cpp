@@ -35,13 +35,16 @@ void ScheduleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int column = index.column();
     QRect cell = option.rect;
     // The last column reaches to the right edge so that long lines are never cut short.
-    if (column == ScheduleColumnCount - 1) cell.setRight(std::max(cell.right(), view_->viewport()->width()));
+    if (column == ScheduleFillerColumn) cell.setRight(std::max(cell.right(), view_->viewport()->width()));
 
     QColor background = selected ? option.palette.color(QPalette::Highlight)
                                  : (banding_ && index.row() % 2 == 1 ? band_ : QColor(Qt::white));
     QColor text = selected ? QColor(Qt::white) : (red ? Red : QColor(Qt::black));
 
     painter->save();
+    // Nothing is drawn outside the cell: a neighbour repainted alone (a selection moving) must
+    // not leave pieces of this cell's text behind.
+    painter->setClipRect(cell);
     painter->fillRect(cell, background);
     painter->setPen(text);
     painter->setFont(option.font);
@@ -56,7 +59,6 @@ void ScheduleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         // Each cell draws its own piece of the line, so a repaint of any one cell stays whole.
         const QString line = index.data(ScheduleModel::LineTextRole).toString();
         const int start = view_->columnViewportPosition(1) + CellPadding;
-        painter->setClipRect(cell);
         const QRect span(start, cell.top(), std::max(cell.right(), view_->viewport()->width()) - start + 4000, cell.height());
         painter->drawText(span, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, line);
     }

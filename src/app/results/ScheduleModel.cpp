@@ -31,7 +31,7 @@ int ScheduleModel::rowCount(const QModelIndex& parent) const
 
 int ScheduleModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ScheduleColumnCount;
+    return parent.isValid() ? 0 : ScheduleFillerColumn + 1;
 }
 
 std::string_view ScheduleModel::lineText(int row) const
@@ -70,7 +70,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const
 
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ScheduleColumnCount) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section > ScheduleFillerColumn) return {};
+    if (section == ScheduleFillerColumn) return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::DisplayRole) return QString::fromLatin1(Headings[section]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (section == 0 ? Qt::AlignLeft : Qt::AlignRight));

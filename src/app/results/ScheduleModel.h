@@ -10,6 +10,10 @@
 
 namespace tv::app {
 
+// After the eight columns an unnamed one takes the rest of the width, and more when a text line
+// is longer than the eight together: the list then scrolls sideways.
+inline constexpr int ScheduleFillerColumn = 8;
+
 class ScheduleModel : public QAbstractTableModel {
     Q_OBJECT
 public:
