@@ -1,5 +1,6 @@
 #include "reports/PrintedTables.h"
 
+#include "model/Records.h"
 #include "model/Text.h"
 #include "reports/RunFileItems.h"
 
@@ -15,7 +16,8 @@ namespace {
 constexpr int CountStart = 4;
 constexpr int PageLimit = 60; // 56 rows under the 4 lines of a page's heading
 constexpr int BudgetColumnsPerSet = 8;
-constexpr int MaxBudgetItems = 29;
+// A budget holds up to 30 items, and a full budget prints like any other.
+constexpr int MaxBudgetItems = BudgetItemMax;
 const std::string Rule = "-----------------------\n";
 
 Message FirstFailure()

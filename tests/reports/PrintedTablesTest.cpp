@@ -65,7 +65,7 @@ TEST(BudgetReport, NothingBuilt)
     BudgetReportBuild missing = BuildBudgetReport(dir.path());
     EXPECT_EQ(*missing.failure,
               (Message{"FILE OPEN ERROR", "Cannot open temporary print file - pbudout.tmp"}));
-    for (int count : {0, 30}) {
+    for (int count : {0, 31}) {
         SCOPED_TRACE(count);
         dir.write("pbudout.tmp", BudgetFile(count, 60, 62, "Food\t1\t0\t0\t0\n"));
         BudgetReportBuild b = BuildBudgetReport(dir.path());
@@ -73,6 +73,19 @@ TEST(BudgetReport, NothingBuilt)
         EXPECT_FALSE(b.failure);
         EXPECT_FALSE(dir.exists("rpage1"));
     }
+}
+
+TEST(BudgetReport, AFullBudgetOfThirtyItems)
+{
+    test::TempDir dir;
+    std::string items;
+    for (int i = 1; i <= 30; ++i) items += "Item" + std::to_string(i) + "\t1.000000\t0\t0\t0.000000\n";
+    dir.write("pbudout.tmp", BudgetFile(30, 60, 61, items));
+    const BudgetReportBuild b = BuildBudgetReport(dir.path());
+    // 30 items and the total make 31 columns: runs of 8, 8, 8 and 7, one page each.
+    EXPECT_EQ(b.pages, 4);
+    EXPECT_EQ(dir.read("rpage4").rfind("Age\tItem25\t", 0), 0u);
+    EXPECT_NE(dir.read("rpage4").find("Item30\tTotal\t\n"), std::string::npos);
 }
 
 TEST(MortgageSchedulePages, FromTheScheduleFile)
