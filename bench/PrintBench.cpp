@@ -1,0 +1,56 @@
+// The maximal example's whole printed schedule: projection into the print file, pagination into
+// page files and every page (title page included) drawn into a PDF.
+#include "engine/Projection.h"
+#include "model/ScenarioLoad.h"
+#include "render/GuiSession.h"
+#include "render/PagedOutput.h"
+#include "render/PrintablePages.h"
+#include "reports/SchedulePages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+void PrintMaximalSchedule(benchmark::State& state)
+{
+    tv::render::EnsureGuiApplication();
+    const auto dir = std::filesystem::temp_directory_path() / ("tv-print-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto loaded = std::make_unique<tv::Scenario>();
+    tv::NewScenario(*loaded);
+    if (auto m = tv::LoadScenarioAnyFormat(*loaded, TV_EXAMPLES_JSON "/maximal.json")) {
+        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
+        std::abort();
+    }
+    auto s = std::make_unique<tv::Scenario>();
+    int pages = 0;
+    for (auto _ : state) {
+        *s = *loaded;
+        tv::RunOptions options;
+        tv::RunContext context;
+        context.workDir = dir;
+        context.mode = tv::RunMode::PrintFile;
+        auto results = std::make_unique<tv::RunResults>();
+        tv::RunProjection(*s, options, context, *results);
+        const tv::PageBuild b = tv::BuildSchedulePages(dir, false);
+        const tv::DateTime now{2026, 3, 5, 9, 7, 3};
+        const auto printable = tv::render::SchedulePrintable(
+            dir, b.pages, tv::render::PageSetupOf(s->settings), tv::render::FurnitureOf(*s, s->settings, now));
+        if (tv::render::WritePdfPages(dir / "schedule.pdf", printable.documentName,
+                                      tv::render::PageSetupOf(s->settings), printable.pageCount, printable.draw))
+            state.SkipWithError("the schedule could not be written");
+        pages = printable.pageCount;
+    }
+    state.counters["pages"] = pages;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(PrintMaximalSchedule)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
