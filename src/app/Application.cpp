@@ -2,6 +2,7 @@
 
 #include "app/CoreFiles.h"
 #include "app/MainWindow.h"
+#include "app/calculators/CalculatorWindows.h"
 #include "app/accounts/AccountCommands.h"
 #include "model/Preferences.h"
 #include "model/StartupList.h"
@@ -71,6 +72,7 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
 
     auto window = std::make_unique<MainWindow>(state);
     InstallImportReview(state, window.get());
+    InstallCalculatorLinks(state);
     const SettingsBlock& p = state.Preferences;
     int width = p.windowWidth >= 600 ? p.windowWidth : 640;
     int height = p.windowHeight >= 300 ? p.windowHeight : 500;

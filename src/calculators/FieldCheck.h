@@ -12,15 +12,31 @@ namespace tv {
 template <class T>
 struct CalcOutcome {
     std::optional<Message> failure;
+    std::string field; // the input that failed its check (its member name), for the focus
     T result{};
     bool ok() const { return !failure.has_value(); }
 };
 
+// Records a failed check against the input `field`. True when `failure` holds a message.
+template <class T>
+bool Refused(CalcOutcome<T>& out, const char* field, std::optional<Message> failure)
+{
+    if (!failure) return false;
+    out.failure = std::move(failure);
+    out.field = field;
+    return true;
+}
+
 // A field's text read as a number the way the dialogs read it: leading blanks skipped, the longest
-// numeric prefix taken, 0 when there is none.
+// decimal prefix taken (a point for decimals whatever the locale), 0 for a blank field. Text that
+// does not start with a number ("abc", "nan", "inf") and numbers a float cannot hold
+// ("1e39") read as NaN, which every range check refuses, so they never reach the arithmetic.
 float FieldFloat(const std::string& text);
-// The same read as a whole number (digits only, no fraction).
+// The same read as a whole number (digits only, no fraction); INT_MIN for what FieldFloat reads as
+// NaN, so that every range check refuses it too.
 int FieldInt(const std::string& text);
+// True when the field reads as a usable number (blank counts as 0).
+bool FieldIsNumber(const std::string& text);
 
 // The whole part of a typed number, kept inside the int range (NaN gives 0).
 int WholePart(float value);

@@ -22,14 +22,14 @@ CalcOutcome<MortgageCalcResult> CalculateMortgage(const MortgageCalcInput& in)
 {
     CalcOutcome<MortgageCalcResult> out;
     const float rate = FieldFloat(in.rate);
-    if ((out.failure = CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    if (Refused(out, "rate", CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
     const float amount = FieldFloat(in.amount);
-    if ((out.failure = CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
+    if (Refused(out, "amount", CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
     const float down = FieldFloat(in.downPayment);
-    if ((out.failure = CheckRange(down, 0, 100000000, "DOWN PAYMENT ERROR", AmountRangeText)))
+    if (Refused(out, "downPayment", CheckRange(down, 0, 100000000, "DOWN PAYMENT ERROR", AmountRangeText)))
         return out;
     const int years = FieldInt(in.years);
-    if ((out.failure = CheckRange(years, 1, 100, "NO OF YEARS ERROR", YearsRangeText))) return out;
+    if (Refused(out, "years", CheckRange(years, 1, 100, "NO OF YEARS ERROR", YearsRangeText))) return out;
 
     const float principal = amount - down;
     out.result.payment = monthlyPayment(principal, static_cast<float>(rate * 0.01 / 12), years * 12);
@@ -67,39 +67,40 @@ AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, flo
 CalcOutcome<AcceleratedResult> AnalyzeAcceleratedPayment(const AcceleratedInput& in)
 {
     CalcOutcome<AcceleratedResult> out;
-    auto fail = [&](const char* caption, const char* text) {
+    auto fail = [&](const char* field, const char* caption, const char* text) {
+        out.field = field;
         out.failure = Message{caption, text};
         return out;
     };
     const float amount = FieldFloat(in.amount);
     if (!Within(amount, 0, false, 10000000))
-        return fail("Amount Error!",
+        return fail("amount", "Amount Error!",
                     "The mortgage amount must be greater than $0.00 and less than $10,000,000.00.");
     const int years = FieldInt(in.years);
     if (years < 1 || years > 50)
-        return fail("Number of Years Error!",
+        return fail("years", "Number of Years Error!",
                     "The number of years must be greater than 0 and less than 50.");
     const int yearsLeft = FieldInt(in.yearsLeft);
     if (yearsLeft < 1 || yearsLeft > years)
-        return fail("Number of Years Error!", "The number of years left must be greater than 0 "
+        return fail("yearsLeft", "Number of Years Error!", "The number of years left must be greater than 0 "
                                               "and less than the life of the mortgage.");
     const float rate = FieldFloat(in.rate);
     if (!Within(rate, 0, false, 50))
-        return fail("Rate Error!", "The mortgage rate must be greater than 0.0% and less than 50.0%");
+        return fail("rate", "Rate Error!", "The mortgage rate must be greater than 0.0% and less than 50.0%");
     const float extra = FieldFloat(in.extra);
     if (!Within(extra, 0, true, 100000))
-        return fail("Additional Amount Error!", "The addition monthly payment must be greater than "
+        return fail("extra", "Additional Amount Error!", "The addition monthly payment must be greater than "
                                                 "$0.00 and less than $100,000.00");
     const float investRate = FieldFloat(in.investmentRate);
     if (!Within(investRate, 0, true, 50))
-        return fail("Rate Error!",
+        return fail("investmentRate", "Rate Error!",
                     "The investment rate must be greater than 0.0% and less than 50.0%");
     const float taxRate = FieldFloat(in.taxRate);
     if (!Within(taxRate, 0, true, 50))
-        return fail("Rate Error!", "The tax rate must be greater than 0.0% and less than 50.0%");
+        return fail("taxRate", "Rate Error!", "The tax rate must be greater than 0.0% and less than 50.0%");
     const float inflation = FieldFloat(in.inflationRate);
     if (!Within(inflation, 0, true, 50))
-        return fail("Rate Error!",
+        return fail("inflationRate", "Rate Error!",
                     "The inflation rate must be greater than 0.0% and less than 50.0%");
 
     const float mr = MonthlyRate(rate);

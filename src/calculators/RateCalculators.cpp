@@ -10,23 +10,24 @@ CalcOutcome<InflationResult> CalculateInflation(const InflationInput& in)
 {
     CalcOutcome<InflationResult> out;
     const float startAge = FieldFloat(in.startAge);
-    if ((out.failure = CheckRange(startAge, 1, 120, "Start Age Error!",
+    if (Refused(out, "startAge", CheckRange(startAge, 1, 120, "Start Age Error!",
                                   "Start age must be a value from 1 - 120.")))
         return out;
     const float endAge = FieldFloat(in.endAge);
-    if ((out.failure = CheckRange(endAge, 1, 120, "End Age Error!",
+    if (Refused(out, "endAge", CheckRange(endAge, 1, 120, "End Age Error!",
                                   "End Age must be a value from 1 - 120.")))
         return out;
     if (endAge <= startAge) {
+        out.field = "endAge";
         out.failure = Message{"End Age Error!", "End Age must be greater the Start Age."};
         return out;
     }
     const float rate = FieldFloat(in.rate);
-    if ((out.failure = CheckRange(rate, -100, 100, "Rate Error!",
+    if (Refused(out, "rate", CheckRange(rate, -100, 100, "Rate Error!",
                                   "Inflation Rate must be a value from -100 - 100.")))
         return out;
     const float start = FieldFloat(in.startAmount);
-    if ((out.failure = CheckRange(start, 1, 99999999, "Amount Error!",
+    if (Refused(out, "startAmount", CheckRange(start, 1, 99999999, "Amount Error!",
                                   "This amount must be a value from 1.0 - 99999999.00")))
         return out;
 
@@ -42,7 +43,7 @@ CalcOutcome<EffectiveRateResult> CalculateEffectiveRate(const EffectiveRateInput
 {
     CalcOutcome<EffectiveRateResult> out;
     const float nominal = FieldFloat(in.nominal);
-    if ((out.failure = CheckRange(nominal, -200, 200, "Rate Error!",
+    if (Refused(out, "nominal", CheckRange(nominal, -200, 200, "Rate Error!",
                                   "The Nominal Rate must be a value greater than -200 and less "
                                   "than 200.00")))
         return out;
@@ -56,6 +57,7 @@ CalcOutcome<EffectiveRateResult> CalculateEffectiveRate(const EffectiveRateInput
     case Compounding::Other: {
         const float typed = FieldFloat(in.otherPeriods);
         if (!(typed >= 1.0f && WholePart(typed) <= 365)) {
+            out.field = "otherPeriods";
             out.failure = Message{"Period Error!",
                                   "The number of compounding periods per year must be greater "
                                   "than or equal to 1 and less than 365"};
@@ -75,12 +77,28 @@ CalcOutcome<InvestmentResult> CalculateInvestment(const InvestmentInput& in)
     CalcOutcome<InvestmentResult> out;
     const float amount = FieldFloat(in.amount);
     if (!(amount > 0.0f)) {
+        out.field = "amount";
         out.failure = Message{"Amount Error!", "The investment amount must be greater than $0.00."};
         return out;
     }
     const int years = FieldInt(in.years);
     if (years < 1) {
+        out.field = "years";
         out.failure = Message{"Number of Years Error!", "The number of years be greater than 0."};
+        return out;
+    }
+    // The rates have no range; only text that is no number is refused.
+    const struct {
+        const std::string& text;
+        const char* field;
+        const char* message;
+    } rates[] = {{in.rateOfReturn, "rateOfReturn", "The rate of return must be a number."},
+                 {in.taxRate, "taxRate", "The tax rate must be a number."},
+                 {in.inflationRate, "inflationRate", "The inflation rate must be a number."}};
+    for (const auto& rate : rates) {
+        if (FieldIsNumber(rate.text)) continue;
+        out.field = rate.field;
+        out.failure = Message{"Rate Error!", rate.message};
         return out;
     }
     const float r = FieldFloat(in.rateOfReturn);

@@ -123,10 +123,10 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
     const float cashOut = FieldFloat(in.cashOut);
     if (left == RefinanceField::RefinanceAge) {
         if (refinanceAge == 0.0f) return out;
-        if ((out.failure = CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+        if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     } else {
         if (!(cashOut >= 0.0f)) return out;
-        if ((out.failure = CheckRange(cashOut, 0, 100000000, "AMOUNT ERROR", AmountRangeText)))
+        if (Refused(out, "cashOut", CheckRange(cashOut, 0, 100000000, "AMOUNT ERROR", AmountRangeText)))
             return out;
     }
     const int startAge = FieldInt(in.startAge);
@@ -147,23 +147,26 @@ CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const Ref
     CalcOutcome<ScenarioEvent> out;
     const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
     if (static_cast<float>(refinanceAge) < mortgage.startAge) {
+        out.field = "refinanceAge";
         out.failure = Message{"Age Error!", "The age at refinancing must be greater the the age "
                                             "of the orginal mortgage."};
         return out;
     }
-    if ((out.failure = CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     const float newRate = FieldFloat(in.newRate);
-    if ((out.failure = CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    if (Refused(out, "newRate", CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
     const int newYears = FieldInt(in.newYears);
-    if ((out.failure = CheckYears(newYears))) return out;
+    if (Refused(out, "newYears", CheckYears(newYears))) return out;
     const float closingCosts = FieldFloat(in.closingCosts);
     if (!(closingCosts >= 0.0f)) {
+        out.field = "closingCosts";
         out.failure = Message{"Closing Costs Error!",
                               "The closing costs must be greater or equal to zero."};
         return out;
     }
     const float points = FieldFloat(in.points);
     if (!(points >= 0.0f)) {
+        out.field = "points";
         out.failure = Message{"Mortgage points Error!",
                               "The mortgage points must be greater or equal to zero."};
         return out;
@@ -217,18 +220,26 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
     RefinanceResult& res = out.result;
 
     const int startAge = FieldInt(in.startAge);
-    if ((out.failure = CheckRange(startAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    if (Refused(out, "startAge", CheckRange(startAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     const float amount = FieldFloat(in.amount);
-    if ((out.failure = CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
+    if (Refused(out, "amount", CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
     const float rate = FieldFloat(in.rate);
-    if ((out.failure = CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    if (Refused(out, "rate", CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
     const int years = FieldInt(in.years);
-    if ((out.failure = CheckYears(years))) return out;
+    if (Refused(out, "years", CheckYears(years))) return out;
     const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
-    if ((out.failure = CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     if (refinanceAge < startAge) {
+        out.field = "refinanceAge";
         out.failure = Message{"Age Error!", "The age at refinancing must be greater the the age "
                                             "of the orginal mortgage."};
+        return out;
+    }
+    // The amounts below have no range of their own; text that is no number is refused rather
+    // than carried into the comparison.
+    if (!FieldIsNumber(in.cashOut)) {
+        out.field = "cashOut";
+        out.failure = Message{"AMOUNT ERROR", AmountRangeText};
         return out;
     }
     float refinanced = FieldFloat(in.refinancedAmount);
@@ -238,19 +249,29 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
         res.refinancedAmountField = Field12(refinanced);
     }
     const float newRate = FieldFloat(in.newRate);
-    if ((out.failure = CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    if (Refused(out, "newRate", CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
     const int newYears = FieldInt(in.newYears);
-    if ((out.failure = CheckYears(newYears))) return out;
+    if (Refused(out, "newYears", CheckYears(newYears))) return out;
+    if (!FieldIsNumber(in.closingCosts)) {
+        out.field = "closingCosts";
+        out.failure = Message{"Closing Costs Error!", "The closing costs must be a number."};
+        return out;
+    }
+    if (!FieldIsNumber(in.points)) {
+        out.field = "points";
+        out.failure = Message{"Mortgage points Error!", "The mortgage points must be a number."};
+        return out;
+    }
     const float closingCosts = FieldFloat(in.closingCosts);
     const float points = FieldFloat(in.points);
     const float taxRate = FieldFloat(in.taxRate);
-    if ((out.failure = CheckRange(taxRate, 1, 100, "RATE ERROR",
+    if (Refused(out, "taxRate", CheckRange(taxRate, 1, 100, "RATE ERROR",
                                   Format("The Tax Rate must be between %-7.2f%% and %-7.2f%%.", 1.0,
                                          100.0)
                                       .c_str())))
         return out;
     const float savingsRate = FieldFloat(in.savingsRate);
-    if ((out.failure = CheckRange(savingsRate, -200, 200, "RATE ERROR",
+    if (Refused(out, "savingsRate", CheckRange(savingsRate, -200, 200, "RATE ERROR",
                                   Format("The Savings Rate must be between %-7.2f%% and %-7.2f%%.",
                                          -200.0, 200.0)
                                       .c_str())))

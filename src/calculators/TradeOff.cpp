@@ -46,6 +46,22 @@ int WholePeriods(const TradeOffData& d)
 
 } // namespace
 
+CalcOutcome<TradeOffData> TradeOffFromTexts(TradeOffData d, const std::array<std::string, 13>& texts)
+{
+    CalcOutcome<TradeOffData> out;
+    std::array<float*, 15> values = Values(d);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!FieldIsNumber(texts[i])) {
+            out.field = std::to_string(i);
+            out.failure = Message{"Amount Error!", "This amount must be a number."};
+            return out;
+        }
+        *values[i] = FieldFloat(texts[i]);
+    }
+    out.result = std::move(d);
+    return out;
+}
+
 TradeOffData ReadTradeOffData(const std::filesystem::path& dir)
 {
     TradeOffData d;
@@ -109,10 +125,12 @@ CalcOutcome<TradeOffResult> GraphTradeOff(const TradeOffData& d, float taxRate,
     out.result = CalculateTradeOff(d, taxRate);
     const int periods = WholePeriods(d);
     if (periods > 100) {
+        out.field = "periods";
         out.failure = Message{"FILE ERROR", "The number of periods cannot exceed 100."};
         return out;
     }
     if (periods < 3) {
+        out.field = "periods";
         out.failure = Message{"FILE ERROR", "Not enough periods.\nPlease try again."};
         return out;
     }

@@ -35,6 +35,11 @@ std::optional<Message> WriteTradeOffData(const std::filesystem::path& dir, const
 // number of periods as a whole number.
 std::array<std::string, 13> TradeOffFieldTexts(const TradeOffData& d);
 
+// The dialog's thirteen amount fields (TradeOffFieldTexts order) read into `d`; the names and
+// the use-tax flag are left as they are. Text that is no number is refused ("Amount Error!"),
+// with the index of the field in `field`.
+CalcOutcome<TradeOffData> TradeOffFromTexts(TradeOffData d, const std::array<std::string, 13>& texts);
+
 // "Calculate". `taxRate` is the scenario's base tax rate %.
 TradeOffResult CalculateTradeOff(const TradeOffData& d, float taxRate);
 

@@ -124,7 +124,7 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     calculate_->setVisible(static_cast<bool>(rateCalculator()));
     connect(calculate_, &QPushButton::clicked, this, [this] {
         if (!rateCalculator()) return;
-        if (std::optional<double> rate = rateCalculator()(this)) rate_->setText(Printed("%-8.3f", *rate));
+        if (std::optional<QString> rate = rateCalculator()(this)) rate_->setText(*rate);
     });
 
     fill();

@@ -19,8 +19,9 @@ namespace tv::app {
 
 enum class AccountDialogMode { New, Edit, Import };
 
-// Opens a calculator for an effective yearly rate; returns the rate the user took over, if any.
-using EffectiveRateCalculator = std::function<std::optional<double>(QWidget* parent)>;
+// Opens a calculator for an effective yearly rate; returns the rate text the user took over, if
+// any, written into the rate field as it stands.
+using EffectiveRateCalculator = std::function<std::optional<QString>(QWidget* parent)>;
 
 class AccountDialog : public QDialog {
     Q_OBJECT

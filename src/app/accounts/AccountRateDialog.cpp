@@ -30,8 +30,7 @@ AccountRateDialog::AccountRateDialog(Scenario& scenario, int accountIndex, QWidg
     calculate->setVisible(static_cast<bool>(AccountDialog::rateCalculator()));
     connect(calculate, &QPushButton::clicked, this, [this] {
         if (!AccountDialog::rateCalculator()) return;
-        if (std::optional<double> rate = AccountDialog::rateCalculator()(this))
-            rate_->setText(QString::fromStdString(Format("%-8.3f", *rate)).trimmed());
+        if (std::optional<QString> rate = AccountDialog::rateCalculator()(this)) rate_->setText(*rate);
     });
 
     auto* form = new QFormLayout;

@@ -35,4 +35,7 @@ std::optional<int> OpenRefinanceAnalysis(QWidget* parent, AppState& state, Scena
 // Effective Yearly Rate" ("%-8.4f"), or nothing when it was closed without.
 std::optional<QString> OpenEffectiveRateFor(QWidget* parent, AppState& state);
 
+// Hands the account dialogs' "Calculate Effective Yearly Rate" to the effective rate calculator.
+void InstallCalculatorLinks(AppState& state);
+
 } // namespace tv::app

@@ -1,0 +1,82 @@
+#include "app/calculators/CalcForm.h"
+
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "render/QtText8.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tv::app {
+
+QLineEdit* InputField(const char* name, const std::string& text, int maxLength)
+{
+    auto* field = new QLineEdit(render::QtFromText8(text).trimmed());
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(maxLength);
+    return field;
+}
+
+QLineEdit* ResultField(const char* name, const std::string& text)
+{
+    auto* field = new QLineEdit(render::QtFromText8(text));
+    field->setObjectName(QString::fromLatin1(name));
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+    return field;
+}
+
+void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field, int column)
+{
+    auto* caption = new QLabel(label);
+    caption->setBuddy(field);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(field, row, column + 1);
+}
+
+std::string FieldText(const QLineEdit* field)
+{
+    return render::Text8FromQt(field->text());
+}
+
+void SetFieldText(QLineEdit* field, const std::string& text)
+{
+    field->setText(render::QtFromText8(text));
+    field->setCursorPosition(0);
+}
+
+void RefuseField(QWidget* dialog, const Message& message, const std::string& field)
+{
+    platform::ShowMessage(dialog, message, platform::Buttons::Ok, platform::Icon::Exclamation);
+    if (field.empty()) return;
+    if (auto* edit = dialog->findChild<QLineEdit*>(QString::fromStdString(field))) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}
+
+void Tell(QWidget* parent, const Message& message)
+{
+    platform::ShowMessage(parent, message, platform::Buttons::Ok, platform::Icon::Exclamation);
+}
+
+QPushButton* Button(const QString& text, const char* name)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ConnectHelp(QPushButton* help, QWidget* dialog, int context)
+{
+    QObject::connect(help, &QPushButton::clicked, dialog,
+                     [dialog, context] { platform::ShowHelpContext(dialog, context); });
+}
+
+} // namespace tv::app

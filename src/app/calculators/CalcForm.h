@@ -1,0 +1,44 @@
+// Building blocks the calculator dialogs share: typed fields, shown results, refusing a field.
+#pragma once
+
+#include "model/Message.h"
+
+#include <QString>
+
+#include <string>
+
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tv::app {
+
+// A typed field named `name` (its object name, the member of the calculator's input) holding
+// `text`.
+QLineEdit* InputField(const char* name, const std::string& text, int maxLength = 20);
+// A read-only field for a result.
+QLineEdit* ResultField(const char* name, const std::string& text = {});
+
+// Adds "label  field" as a row of `grid` at `row`, starting at column `column`.
+void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field, int column = 0);
+
+// The field's text as the calculators read it.
+std::string FieldText(const QLineEdit* field);
+void SetFieldText(QLineEdit* field, const std::string& text);
+
+// Shows a failed check and puts the focus on the field it names (a child of `dialog` with that
+// object name), its text selected for retyping.
+void RefuseField(QWidget* dialog, const Message& message, const std::string& field);
+// Shows a message over `parent`.
+void Tell(QWidget* parent, const Message& message);
+
+// A push button named `name`.
+QPushButton* Button(const QString& text, const char* name);
+
+// Connects a "Help" button to the help file's page of `context`.
+void ConnectHelp(QPushButton* help, QWidget* dialog, int context);
+
+} // namespace tv::app

@@ -1,0 +1,266 @@
+#include "app/calculators/RateDialogs.h"
+
+#include "app/AppState.h"
+#include "app/calculators/CalcForm.h"
+#include "app/calculators/CalculatorMemory.h"
+#include "app/calculators/HelpContexts.h"
+#include "model/Text.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tv::app {
+
+namespace {
+
+// The buttons row under every calculator: the dialog's own buttons first, then OK, Cancel, Help.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) row->addWidget(b);
+    row->addStretch();
+    return row;
+}
+
+std::string Redisplay(const char* format, const std::string& text)
+{
+    if (!FieldIsNumber(text)) return text;
+    return Format(format, static_cast<double>(FieldFloat(text)));
+}
+
+} // namespace
+
+// ---- Inflation calculator ----------------------------------------------------------------
+
+InflationDialog::InflationDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+{
+    setObjectName(QStringLiteral("inflation"));
+    setWindowTitle(QStringLiteral("Inflation Calculator"));
+    const CalculatorMemory& m = MemoryOf(state_);
+    startAge_ = InputField("startAge", Redisplay("%-6.2f", m.inflation.startAge));
+    endAge_ = InputField("endAge", Redisplay("%-6.2f", m.inflation.endAge));
+    rate_ = InputField("rate", Redisplay("%-6.2f", m.inflation.rate));
+    startAmount_ = InputField("startAmount", Redisplay("%-13.2f", m.inflation.startAmount));
+    amount_ = ResultField("amount", Redisplay("%-13.2f", m.inflatedAmount));
+
+    auto* grid = new QGridLayout;
+    AddRow(grid, 0, QStringLiteral("&Start Age"), startAge_);
+    AddRow(grid, 1, QStringLiteral("&End Age"), endAge_);
+    AddRow(grid, 2, QStringLiteral("Inflation &Rate %"), rate_);
+    AddRow(grid, 3, QStringLiteral("Start &Amount"), startAmount_);
+    AddRow(grid, 4, QStringLiteral("Inflated Amount"), amount_);
+
+    auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
+    auto* ok = Button(QStringLiteral("OK"), "ok");
+    auto* help = Button(QStringLiteral("&Help"), "help");
+    ok->setDefault(true);
+    connect(calc, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(ok, &QPushButton::clicked, this, &InflationDialog::accept);
+    ConnectHelp(help, this, help::Inflation);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(ButtonRow({calc, ok, help}));
+}
+
+bool InflationDialog::calculate()
+{
+    InflationInput in{FieldText(startAge_), FieldText(endAge_), FieldText(rate_), FieldText(startAmount_)};
+    auto out = CalculateInflation(in);
+    if (!out.ok()) {
+        RefuseField(this, *out.failure, out.field);
+        return false;
+    }
+    SetFieldText(amount_, out.result.amountText);
+    CalculatorMemory& m = MemoryOf(state_);
+    m.inflation = in;
+    m.inflatedAmount = out.result.amountText;
+    return true;
+}
+
+void InflationDialog::accept()
+{
+    CalculatorMemory& m = MemoryOf(state_);
+    m.inflation = {FieldText(startAge_), FieldText(endAge_), FieldText(rate_), FieldText(startAmount_)};
+    QDialog::accept();
+}
+
+// ---- Effective yearly rate ----------------------------------------------------------------
+
+EffectiveRateDialog::EffectiveRateDialog(AppState& state, bool receiver, QWidget* parent)
+    : QDialog(parent), state_(state)
+{
+    setObjectName(QStringLiteral("effectiverate"));
+    setWindowTitle(QStringLiteral("Effective Yearly Interest Rate"));
+    const CalculatorMemory& m = MemoryOf(state_);
+    nominal_ = InputField("nominal", m.effectiveRate.nominal);
+    other_ = InputField("otherPeriods", m.effectiveRate.otherPeriods, 10);
+    result_ = ResultField("effectiveRate");
+
+    auto* box = new QGroupBox(QStringLiteral("Compounding Periods per Year"));
+    auto* boxLayout = new QGridLayout(box);
+    choices_ = new QButtonGroup(this);
+    const struct {
+        const char* text;
+        const char* name;
+        Compounding value;
+    } choices[] = {{"&Daily", "daily", Compounding::Daily},
+                   {"&Monthly", "monthly", Compounding::Monthly},
+                   {"&Quarterly", "quarterly", Compounding::Quarterly},
+                   {"&Semiannually", "semiannually", Compounding::Semiannually},
+                   {"O&ther", "other", Compounding::Other}};
+    int row = 0;
+    for (const auto& c : choices) {
+        auto* radio = new QRadioButton(QString::fromLatin1(c.text));
+        radio->setObjectName(QString::fromLatin1(c.name));
+        choices_->addButton(radio, static_cast<int>(c.value));
+        boxLayout->addWidget(radio, row++, 0);
+        if (c.value == m.effectiveRate.compounding) radio->setChecked(true);
+    }
+    boxLayout->addWidget(other_, row - 1, 1);
+    other_->setEnabled(m.effectiveRate.compounding == Compounding::Other);
+    connect(choices_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (id == static_cast<int>(Compounding::Other)) other_->setEnabled(on);
+    });
+
+    auto* grid = new QGridLayout;
+    AddRow(grid, 0, QStringLiteral("&Nominal Rate %"), nominal_);
+    AddRow(grid, 1, QStringLiteral("Effective Yearly Rate %"), result_);
+
+    auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
+    auto* use = Button(QStringLiteral("&Use This Effective Yearly Rate"), "use");
+    use->setEnabled(receiver);
+    auto* ok = Button(QStringLiteral("OK"), "ok");
+    auto* help = Button(QStringLiteral("&Help"), "help");
+    ok->setDefault(true);
+    connect(calc, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(use, &QPushButton::clicked, this, [this] {
+        if (!calculate()) return;
+        taken_ = result_->text();
+        QDialog::accept();
+    });
+    connect(ok, &QPushButton::clicked, this, &EffectiveRateDialog::accept);
+    ConnectHelp(help, this, help::EffectiveRate);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(box);
+    layout->addLayout(ButtonRow({calc, use, ok, help}));
+}
+
+void EffectiveRateDialog::remember()
+{
+    EffectiveRateInput& in = MemoryOf(state_).effectiveRate;
+    in.nominal = FieldText(nominal_);
+    in.compounding = choices_->checkedId() < 0 ? Compounding::None
+                                               : static_cast<Compounding>(choices_->checkedId());
+    in.otherPeriods = FieldText(other_);
+}
+
+bool EffectiveRateDialog::calculate()
+{
+    remember();
+    auto out = CalculateEffectiveRate(MemoryOf(state_).effectiveRate);
+    if (!out.ok()) {
+        RefuseField(this, *out.failure, out.field);
+        return false;
+    }
+    SetFieldText(result_, out.result.rateText);
+    return true;
+}
+
+void EffectiveRateDialog::accept()
+{
+    remember();
+    QDialog::accept();
+}
+
+// ---- Taxes, inflation and your investment ----------------------------------------------
+
+InvestmentDialog::InvestmentDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+{
+    setObjectName(QStringLiteral("taxinflation"));
+    setWindowTitle(QStringLiteral("Taxes, Inflation and Your Investment"));
+    const InvestmentInput& m = MemoryOf(state_).investment;
+    amount_ = InputField("amount", m.amount);
+    years_ = InputField("years", m.years, 6);
+    rateOfReturn_ = InputField("rateOfReturn", m.rateOfReturn);
+    taxRate_ = InputField("taxRate", m.taxRate);
+    inflationRate_ = InputField("inflationRate", m.inflationRate);
+    yearsShown_ = ResultField("yearsShown");
+    taxShown_ = ResultField("taxShown");
+    value_ = ResultField("value");
+    inflationShown_ = ResultField("inflationShown");
+    realValue_ = ResultField("realValue");
+    effective_ = ResultField("effectiveReturn");
+
+    auto* inputs = new QGridLayout;
+    AddRow(inputs, 0, QStringLiteral("Amount &Invested"), amount_);
+    AddRow(inputs, 1, QStringLiteral("Number of &Years"), years_);
+    AddRow(inputs, 2, QStringLiteral("&Rate of Return %"), rateOfReturn_);
+    AddRow(inputs, 3, QStringLiteral("&Tax Rate %"), taxRate_);
+    AddRow(inputs, 4, QStringLiteral("I&nflation Rate %"), inflationRate_);
+    auto* results = new QGridLayout;
+    AddRow(results, 0, QStringLiteral("After years"), yearsShown_);
+    AddRow(results, 1, QStringLiteral("taxed at"), taxShown_);
+    AddRow(results, 2, QStringLiteral("the investment is worth"), value_);
+    AddRow(results, 3, QStringLiteral("With an inflation rate of"), inflationShown_);
+    AddRow(results, 4, QStringLiteral("it is worth in today's dollars"), realValue_);
+    AddRow(results, 5, QStringLiteral("Effective yearly rate of return"), effective_);
+
+    auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
+    auto* rate = Button(QStringLiteral("Calculate &Effective Yearly Rate"), "effectiveRateButton");
+    auto* ok = Button(QStringLiteral("OK"), "ok");
+    auto* help = Button(QStringLiteral("&Help"), "help");
+    ok->setDefault(true);
+    connect(calc, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(rate, &QPushButton::clicked, this, [this] {
+        EffectiveRateDialog dialog(state_, true, this);
+        if (dialog.exec() == QDialog::Accepted && dialog.takenRate())
+            rateOfReturn_->setText(dialog.takenRate()->trimmed());
+    });
+    connect(ok, &QPushButton::clicked, this, &InvestmentDialog::accept);
+    ConnectHelp(help, this, help::Investment);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(inputs);
+    layout->addLayout(results);
+    layout->addLayout(ButtonRow({calc, rate, ok, help}));
+}
+
+void InvestmentDialog::remember()
+{
+    MemoryOf(state_).investment = {FieldText(amount_), FieldText(years_), FieldText(rateOfReturn_),
+                                   FieldText(taxRate_), FieldText(inflationRate_)};
+}
+
+bool InvestmentDialog::calculate()
+{
+    remember();
+    auto out = CalculateInvestment(MemoryOf(state_).investment);
+    if (!out.ok()) {
+        RefuseField(this, *out.failure, out.field);
+        return false;
+    }
+    const InvestmentResult& r = out.result;
+    SetFieldText(yearsShown_, r.years);
+    SetFieldText(taxShown_, r.taxRate);
+    SetFieldText(value_, r.value);
+    SetFieldText(inflationShown_, r.inflationRate);
+    SetFieldText(realValue_, r.realValue);
+    SetFieldText(effective_, r.effectiveRate);
+    return true;
+}
+
+void InvestmentDialog::accept()
+{
+    remember();
+    QDialog::accept();
+}
+
+} // namespace tv::app

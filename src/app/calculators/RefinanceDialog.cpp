@@ -1,0 +1,275 @@
+#include "app/calculators/RefinanceDialog.h"
+
+#include "app/AppState.h"
+#include "app/calculators/CalcForm.h"
+#include "app/calculators/CalculatorMemory.h"
+#include "app/calculators/HelpContexts.h"
+#include "app/calculators/PlotWindow.h"
+#include "model/Text.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tv::app {
+
+namespace {
+
+QCheckBox* Check(const QString& text, const char* name, bool on)
+{
+    auto* box = new QCheckBox(text);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(on);
+    return box;
+}
+
+} // namespace
+
+RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int mortgageIndex, QWidget* parent)
+    : QDialog(parent), state_(state), mortgage_(mortgage), mortgageIndex_(mortgageIndex)
+{
+    setObjectName(QStringLiteral("refinance"));
+    setWindowTitle(QStringLiteral("Refinance Analysis"));
+    RefinanceInput in = MemoryOf(state_).refinance;
+    std::string paymentText;
+    if (mortgage_) in = RefinanceInputFromMortgage(*mortgage_, in, &paymentText);
+
+    startAge_ = InputField("startAge", in.startAge, 8);
+    amount_ = InputField("amount", in.amount);
+    rate_ = InputField("rate", in.rate);
+    years_ = InputField("years", in.years, 6);
+    paymentO_ = ResultField("paymentExisting", paymentText);
+    refinanceAge_ = InputField("refinanceAge", in.refinanceAge, 8);
+    refinancedAmount_ = InputField("refinancedAmount", in.refinancedAmount);
+    refinancedAmount_->setEnabled(false);
+    cashOut_ = InputField("cashOut", in.cashOut);
+    cashOutAsSavings_ = Check(QStringLiteral("Use Cash Out as savings"), "cashOutAsSavings", in.cashOutAsSavings);
+    newRate_ = InputField("newRate", in.newRate);
+    newYears_ = InputField("newYears", in.newYears, 6);
+    paymentR_ = ResultField("paymentRefinanced");
+    closingCosts_ = InputField("closingCosts", in.closingCosts);
+    includeClosingCosts_ = Check(QStringLiteral("Include closing costs in mortgage"), "includeClosingCosts",
+                                 in.includeClosingCosts);
+    points_ = InputField("points", in.points);
+    includePoints_ = Check(QStringLiteral("Include points in mortgage"), "includePoints", in.includePoints);
+    resultAmount_ = ResultField("resultAmount");
+    totalCosts_ = ResultField("totalCosts");
+    breakEven_ = ResultField("monthsToBreakEven");
+    taxRate_ = InputField("taxRate", in.taxRate);
+    savingsRate_ = InputField("savingsRate", in.savingsRate);
+
+    auto* existing = new QGroupBox(QStringLiteral("Existing mortgage"));
+    auto* e = new QGridLayout(existing);
+    AddRow(e, 0, QStringLiteral("&Start Age of Mortgage"), startAge_);
+    AddRow(e, 1, QStringLiteral("&Amount "), amount_);
+    AddRow(e, 2, QStringLiteral("&Rate"), rate_);
+    AddRow(e, 3, QStringLiteral("&No of Years"), years_);
+    AddRow(e, 4, QStringLiteral("Monthly Payment"), paymentO_);
+    e->setRowStretch(5, 1);
+
+    auto* refinanced = new QGroupBox(QStringLiteral("Refinanced mortgage"));
+    auto* r = new QGridLayout(refinanced);
+    AddRow(r, 0, QStringLiteral("A&ge at Refinancing"), refinanceAge_);
+    AddRow(r, 1, QStringLiteral("Amount "), refinancedAmount_);
+    AddRow(r, 2, QStringLiteral("Cash &Out"), cashOut_);
+    r->addWidget(cashOutAsSavings_, 3, 1);
+    AddRow(r, 4, QStringLiteral("Ra&te"), newRate_);
+    AddRow(r, 5, QStringLiteral("No of &Years"), newYears_);
+    AddRow(r, 6, QStringLiteral("Monthly Payment"), paymentR_);
+    AddRow(r, 7, QStringLiteral("&Closing Costs"), closingCosts_);
+    r->addWidget(includeClosingCosts_, 8, 1);
+    AddRow(r, 9, QStringLiteral("Mortgage &Points"), points_);
+    r->addWidget(includePoints_, 10, 1);
+
+    auto* analysis = new QGroupBox(QStringLiteral("Refinancing Analysis"));
+    auto* a = new QGridLayout(analysis);
+    AddRow(a, 0, QStringLiteral("Refinanced Amount"), resultAmount_);
+    AddRow(a, 1, QStringLiteral("Total Mortgage Costs"), totalCosts_);
+    AddRow(a, 2, QStringLiteral("Months to Break Even"), breakEven_);
+    AddRow(a, 0, QStringLiteral("Effective Ta&x Rate"), taxRate_, 2);
+    AddRow(a, 1, QStringLiteral("Sa&vings Rate"), savingsRate_, 2);
+
+    auto* create = Button(QStringLiteral("Create This Refinance &Event"), "createEvent");
+    auto* ok = Button(QStringLiteral("OK"), "ok");
+    auto* cancel = Button(QStringLiteral("Cancel"), "cancel");
+    auto* run = Button(QStringLiteral("&Do Analysis"), "doAnalysis");
+    auto* details = Button(QStringLiteral("Show De&tails"), "showDetails");
+    auto* graph = Button(QStringLiteral("&Graph"), "graph");
+    auto* help = Button(QStringLiteral("&Help"), "help");
+    run->setDefault(true);
+    connect(run, &QPushButton::clicked, this, [this] { analyse(RefinanceMode::Analysis); });
+    connect(details, &QPushButton::clicked, this, [this] { analyse(RefinanceMode::Details); });
+    connect(graph, &QPushButton::clicked, this, &RefinanceDialog::showGraph);
+    connect(create, &QPushButton::clicked, this, &RefinanceDialog::createEvent);
+    connect(ok, &QPushButton::clicked, this, &RefinanceDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &RefinanceDialog::reject);
+    ConnectHelp(help, this, help::Refinance);
+    connect(refinanceAge_, &QLineEdit::editingFinished, this, [this] { fieldLeft(RefinanceField::RefinanceAge); });
+    connect(cashOut_, &QLineEdit::editingFinished, this, [this] { fieldLeft(RefinanceField::CashOut); });
+
+    auto* sides = new QHBoxLayout;
+    sides->addWidget(existing);
+    sides->addWidget(refinanced);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {create, ok, cancel, run, details, graph, help}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sides);
+    layout->addWidget(analysis);
+    layout->addLayout(buttons);
+}
+
+RefinanceInput RefinanceDialog::input() const
+{
+    RefinanceInput in;
+    in.startAge = FieldText(startAge_);
+    in.amount = FieldText(amount_);
+    in.rate = FieldText(rate_);
+    in.years = FieldText(years_);
+    in.refinanceAge = FieldText(refinanceAge_);
+    in.refinancedAmount = FieldText(refinancedAmount_);
+    in.cashOut = FieldText(cashOut_);
+    in.cashOutAsSavings = cashOutAsSavings_->isChecked();
+    in.newRate = FieldText(newRate_);
+    in.newYears = FieldText(newYears_);
+    in.closingCosts = FieldText(closingCosts_);
+    in.includeClosingCosts = includeClosingCosts_->isChecked();
+    in.points = FieldText(points_);
+    in.includePoints = includePoints_->isChecked();
+    in.taxRate = FieldText(taxRate_);
+    in.savingsRate = FieldText(savingsRate_);
+    return in;
+}
+
+void RefinanceDialog::fieldLeft(RefinanceField field)
+{
+    // A message box takes the focus away and would report the same field again.
+    if (!isVisible() || !isActiveWindow()) return;
+    auto out = RefinancedAmountOnLeave(input(), field);
+    if (!out.ok()) {
+        RefuseField(this, *out.failure, out.field);
+        return;
+    }
+    if (out.result.empty()) return;
+    SetFieldText(refinancedAmount_, out.result);
+    SetFieldText(resultAmount_, out.result);
+}
+
+bool RefinanceDialog::analyse(RefinanceMode mode)
+{
+    auto out = AnalyzeRefinance(input(), mode, state_.DataDirectory);
+    if (!out.ok()) {
+        RefuseField(this, *out.failure, out.field);
+        return false;
+    }
+    const RefinanceResult& r = out.result;
+    if (!r.refinancedAmountField.empty()) SetFieldText(refinancedAmount_, r.refinancedAmountField);
+    SetFieldText(paymentO_, r.paymentExisting);
+    SetFieldText(totalCosts_, r.totalCosts);
+    SetFieldText(paymentR_, r.paymentRefinanced);
+    SetFieldText(resultAmount_, r.refinancedAmount);
+    SetFieldText(breakEven_, r.monthsToBreakEven);
+    if (mode == RefinanceMode::Details) {
+        RefinanceDetailsWindow details(r.details, [this] { showGraph(); }, this);
+        details.exec();
+    }
+    return true;
+}
+
+void RefinanceDialog::showGraph()
+{
+    if (!analyse(RefinanceMode::Graph)) return;
+    ShowPlotFile(this, state_.DataFile("ref.tmp"),
+                 {QStringLiteral("Refinance Analysis"), QStringLiteral("Months")});
+}
+
+void RefinanceDialog::accept()
+{
+    MemoryOf(state_).refinance = input();
+    QDialog::accept();
+}
+
+void RefinanceDialog::createEvent()
+{
+    if (!mortgage_) {
+        reject();
+        return;
+    }
+    Scenario& s = state_.scenario;
+    const int count = state_.EditingEvent ? state_.SavedEventCount : s.eventCount;
+    if (count >= MaxEvents) {
+        Tell(this, Message{"EVENT ERROR", "The scenario already holds 120 events."});
+        return;
+    }
+    auto out = MakeRefinanceEvent(*mortgage_, input());
+    if (!out.ok()) {
+        RefuseField(this, *out.failure, out.field);
+        return;
+    }
+    if (mortgageIndex_ >= 0 && mortgageIndex_ < count && &s.events[static_cast<std::size_t>(mortgageIndex_)] != mortgage_)
+        s.events[static_cast<std::size_t>(mortgageIndex_)].applyRate = mortgage_->applyRate;
+    s.events[static_cast<std::size_t>(count)] = out.result;
+    if (state_.EditingEvent) ++state_.SavedEventCount;
+    else ++s.eventCount;
+    state_.MarkEdited();
+    created_ = count;
+    MemoryOf(state_).refinance = input();
+    QDialog::accept();
+}
+
+// ---- Details window -------------------------------------------------------------------------
+
+RefinanceDetailsWindow::RefinanceDetailsWindow(const std::vector<RefinanceDetailRow>& rows,
+                                               std::function<void()> graph, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("raschedule"));
+    setWindowTitle(QStringLiteral("Refinance Analysis"));
+    model_ = new QStandardItemModel(static_cast<int>(rows.size()), 10, this);
+    model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Age"));
+    for (int c = 0; c < 9; ++c)
+        model_->setHeaderData(c + 1, Qt::Horizontal, QString::fromLatin1(RefinanceDetailColumns[static_cast<std::size_t>(c)]));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i);
+        auto* age = new QStandardItem(QString::fromStdString(rows[i].label));
+        age->setEditable(false);
+        model_->setItem(row, 0, age);
+        for (int c = 0; c < 9; ++c) {
+            auto* item = new QStandardItem(QString::fromStdString(rows[i].values[static_cast<std::size_t>(c)]).trimmed());
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setEditable(false);
+            model_->setItem(row, c + 1, item);
+        }
+    }
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("details"));
+    table_->setModel(model_);
+    table_->verticalHeader()->hide();
+    table_->setAlternatingRowColors(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    table_->resizeColumnsToContents();
+
+    auto* ok = Button(QStringLiteral("OK"), "ok");
+    auto* graphButton = Button(QStringLiteral("&Graph"), "graph");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &RefinanceDetailsWindow::accept);
+    connect(graphButton, &QPushButton::clicked, this, [graph] { if (graph) graph(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(graphButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+    resize(1000, 480);
+}
+
+} // namespace tv::app

@@ -1,0 +1,224 @@
+// The calculator dialogs driven by typing and pressing their buttons: the worked figures, the
+// first failing check of each dialog with the focus on its field, and what bad text does.
+#include "CalculatorSupport.h"
+
+#include "app/calculators/MortgageDialogs.h"
+#include "app/calculators/RateDialogs.h"
+
+#include <QRadioButton>
+
+namespace tv::test {
+namespace {
+
+class Calculators : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+    }
+    // The caption and text of the only message shown since the last call.
+    std::string LastMessage()
+    {
+        if (messages.size() != 1) return "messages: " + std::to_string(messages.size());
+        std::string said = messages.back().caption + ": " + messages.back().text;
+        messages.clear();
+        return said;
+    }
+};
+
+struct Typed {
+    const char* field;
+    const char* text;
+};
+
+void TypeAll(QWidget* dialog, const std::vector<Typed>& fields)
+{
+    for (const Typed& f : fields) Type(dialog, f.field, QString::fromLatin1(f.text));
+}
+
+TEST_F(Calculators, MortgagePaymentOfAThirtyYearLoan)
+{
+    app::MortgageCalculatorDialog dialog(*state, window.get());
+    dialog.show();
+    TypeAll(&dialog, {{"amount", "100000"}, {"downPayment", "0"}, {"rate", "6"}, {"years", "30"}});
+    Press(&dialog, "calculate");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
+    // A down payment comes off the amount: 80,000 at 6 % for 15 years.
+    TypeAll(&dialog, {{"downPayment", "20000"}, {"years", "15"}});
+    Press(&dialog, "calculate");
+    EXPECT_EQ(Shown(&dialog, "payment"), "675.09");
+    dialog.reject();
+
+    // The four texts are there again at the next opening.
+    app::MortgageCalculatorDialog again(*state, window.get());
+    EXPECT_EQ(Shown(&again, "amount"), "100000");
+    EXPECT_EQ(Shown(&again, "downPayment"), "20000");
+    EXPECT_EQ(Shown(&again, "years"), "15");
+}
+
+TEST_F(Calculators, MortgageChecksInOrderAndFocusTheRefusedField)
+{
+    const struct {
+        std::vector<Typed> typed;
+        const char* expected;
+        const char* focus;
+    } cases[] = {
+        {{{"rate", "0"}}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.", "rate"},
+        {{{"rate", "nan"}}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.", "rate"},
+        {{{"amount", "abc"}}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "amount"},
+        {{{"amount", "1e39"}}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "amount"},
+        {{{"downPayment", "inf"}}, "DOWN PAYMENT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "downPayment"},
+        {{{"downPayment", "-1"}}, "DOWN PAYMENT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "downPayment"},
+        {{{"years", ""}}, "NO OF YEARS ERROR: The number of years must be between 1 and 100.", "years"},
+        {{{"years", "101"}}, "NO OF YEARS ERROR: The number of years must be between 1 and 100.", "years"},
+        // Two bad fields: the rate is checked first.
+        {{{"years", "0"}, {"rate", "2000"}}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.", "rate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        app::MortgageCalculatorDialog dialog(*state, window.get());
+        dialog.show();
+        TypeAll(&dialog, {{"amount", "100000"}, {"downPayment", "0"}, {"rate", "6"}, {"years", "30"}});
+        TypeAll(&dialog, c.typed);
+        Press(&dialog, "ok");
+        EXPECT_EQ(LastMessage(), c.expected);
+        EXPECT_EQ(FocusOf(&dialog), QString::fromLatin1(c.focus));
+        EXPECT_TRUE(dialog.isVisible()); // OK refused: still open
+        dialog.reject();
+    }
+}
+
+TEST_F(Calculators, InflationEffectiveRateAndInvestmentFigures)
+{
+    {
+        app::InflationDialog dialog(*state, window.get());
+        dialog.show();
+        TypeAll(&dialog, {{"startAge", "60"}, {"endAge", "65"}, {"rate", "3"}, {"startAmount", "1000"}});
+        Press(&dialog, "calculate");
+        EXPECT_EQ(Shown(&dialog, "amount"), "1159.27");
+        dialog.accept();
+        // Reopened: ages and rate with two decimals, the amount as calculated.
+        app::InflationDialog again(*state, window.get());
+        EXPECT_EQ(Shown(&again, "startAge"), "60.00");
+        EXPECT_EQ(Shown(&again, "amount"), "1159.27");
+    }
+    {
+        app::EffectiveRateDialog dialog(*state, false, window.get());
+        dialog.show();
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("use")->isEnabled());
+        Type(&dialog, "nominal", "12");
+        Press(&dialog, "calculate");
+        EXPECT_EQ(Shown(&dialog, "effectiveRate"), "12.0000"); // no compounding chosen
+        dialog.findChild<QRadioButton*>("monthly")->click();
+        Press(&dialog, "calculate");
+        EXPECT_EQ(Shown(&dialog, "effectiveRate"), "12.6825");
+        EXPECT_FALSE(FieldOf(&dialog, "otherPeriods")->isEnabled());
+        dialog.findChild<QRadioButton*>("other")->click();
+        EXPECT_TRUE(FieldOf(&dialog, "otherPeriods")->isEnabled());
+        Type(&dialog, "otherPeriods", "366");
+        Press(&dialog, "calculate");
+        EXPECT_EQ(LastMessage(), "Period Error!: The number of compounding periods per year must be "
+                                 "greater than or equal to 1 and less than 365");
+        EXPECT_EQ(FocusOf(&dialog), "otherPeriods");
+        dialog.reject();
+    }
+    {
+        app::InvestmentDialog dialog(*state, window.get());
+        dialog.show();
+        TypeAll(&dialog, {{"amount", "1000"}, {"years", "10"}, {"rateOfReturn", "10"},
+                          {"taxRate", "0"}, {"inflationRate", "0"}});
+        Press(&dialog, "calculate");
+        EXPECT_EQ(Shown(&dialog, "value"), "2593.74");
+        EXPECT_EQ(Shown(&dialog, "realValue"), "2593.74");
+        EXPECT_EQ(Shown(&dialog, "effectiveReturn"), "15.94%");
+        EXPECT_EQ(Shown(&dialog, "taxShown"), "0.00%");
+        // The rates have no range, but text that is no number never reaches the arithmetic.
+        Type(&dialog, "inflationRate", "inf");
+        Press(&dialog, "calculate");
+        EXPECT_EQ(LastMessage(), "Rate Error!: The inflation rate must be a number.");
+        EXPECT_EQ(FocusOf(&dialog), "inflationRate");
+        Type(&dialog, "inflationRate", "0");
+        Type(&dialog, "years", "0");
+        Press(&dialog, "calculate");
+        EXPECT_EQ(LastMessage(), "Number of Years Error!: The number of years be greater than 0.");
+        EXPECT_EQ(FocusOf(&dialog), "years");
+        dialog.reject();
+    }
+}
+
+TEST_F(Calculators, AcceleratedPaymentWithNothingExtraAndItsChecks)
+{
+    state->scenario.initial.taxRate = 25;
+    state->scenario.initial.inflationRate = 3;
+    app::AcceleratedDialog dialog(*state, nullptr, window.get());
+    dialog.show();
+    // The plan's rates and an investment rate of 5 are offered.
+    EXPECT_EQ(Shown(&dialog, "taxRate"), "25.00");
+    EXPECT_EQ(Shown(&dialog, "inflationRate"), "3.00");
+    EXPECT_EQ(Shown(&dialog, "investmentRate"), "5.00");
+    TypeAll(&dialog, {{"amount", "100000"}, {"years", "30"}, {"yearsLeft", "30"}, {"rate", "6"}, {"extra", "0"}});
+    Press(&dialog, "calculate");
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
+    EXPECT_EQ(Shown(&dialog, "paymentYears"), "30.08"); // one month beyond the last payment
+    EXPECT_EQ(Shown(&dialog, "savings"), "0.00");
+    EXPECT_EQ(Shown(&dialog, "totalInterest"), Shown(&dialog, "acceleratedTotalInterest"));
+    EXPECT_EQ(Shown(&dialog, "investedYears"), "30");
+    EXPECT_EQ(Shown(&dialog, "investedValue"), "0.00");
+
+    const struct {
+        Typed typed;
+        const char* caption;
+    } cases[] = {
+        {{"amount", "10000000"}, "Amount Error!"},
+        {{"years", "51"}, "Number of Years Error!"},
+        {{"yearsLeft", "31"}, "Number of Years Error!"},
+        {{"rate", "0"}, "Rate Error!"},
+        {{"extra", "-5"}, "Additional Amount Error!"},
+        {{"investmentRate", "50"}, "Rate Error!"},
+        {{"taxRate", "nan"}, "Rate Error!"},
+        {{"inflationRate", "x"}, "Rate Error!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.field);
+        app::AcceleratedDialog d(*state, nullptr, window.get());
+        d.show();
+        TypeAll(&d, {{"amount", "100000"}, {"years", "30"}, {"yearsLeft", "30"}, {"rate", "6"}, {"extra", "0"}});
+        Type(&d, c.typed.field, QString::fromLatin1(c.typed.text));
+        Press(&d, "calculate");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, c.caption);
+        messages.clear();
+        EXPECT_EQ(FocusOf(&d), QString::fromLatin1(c.typed.field));
+        d.reject();
+    }
+    // The fields before the refused one were taken over: the last case refused the inflation
+    // rate, so the amount typed there opens again.
+    app::AcceleratedDialog again(*state, nullptr, window.get());
+    EXPECT_EQ(Shown(&again, "amount"), "100000");
+    EXPECT_EQ(Shown(&again, "investmentRate"), "5.00");
+}
+
+TEST_F(Calculators, AcceleratedAnalysisOfTheMortgageBeingEntered)
+{
+    state->scenario.initial.startAge = 45.5f;
+    ScenarioEvent mortgage{};
+    mortgage.kind = EventMortgage;
+    mortgage.startAge = 40;
+    mortgage.amount = 150000;
+    mortgage.secondAmount = 50000;
+    mortgage.rate = 6;
+    mortgage.years = 30;
+    mortgage.acceleratedPayment = 100;
+    app::AcceleratedDialog dialog(*state, &mortgage, window.get());
+    dialog.show();
+    EXPECT_EQ(Shown(&dialog, "amount"), "100000.00");
+    EXPECT_EQ(Shown(&dialog, "yearsLeft"), "25"); // five years paid before the plan starts
+    EXPECT_EQ(Shown(&dialog, "extra"), "100.00");
+    EXPECT_EQ(Shown(&dialog, "extraShown"), "100.00");
+}
+
+} // namespace
+} // namespace tv::test
