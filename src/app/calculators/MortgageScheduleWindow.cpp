@@ -2,26 +2,20 @@
 
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
-#include "platform/Printing.h"
-#include "reports/PrintedTables.h"
-#include "render/QtText8.h"
+#include "app/printing/ReportPrinting.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <fstream>
-
 namespace tv::app {
 
 MortgageScheduleWindow::MortgageScheduleWindow(AppState& state, const std::vector<MortgageScheduleRow>& rows,
                                                QWidget* parent)
-    : QDialog(parent), state_(state)
+    : QDialog(parent), state_(state), rows_(rows)
 {
     setObjectName(QStringLiteral("moschedule"));
     setWindowTitle(QStringLiteral("Mortgage Schedule"));
@@ -72,74 +66,9 @@ void MortgageScheduleWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
-std::vector<std::string> ReadPageLines(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line) && lines.size() < 1000) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("Dooone", 0) == 0 || line.rfind("Dooooone", 0) == 0) break;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-void DrawTabbedPage(QPainter& painter, const std::vector<std::string>& lines, int marginLeft,
-                    int marginTop, int marginRight, int marginBottom, int lineCount)
-{
-    const QPaintDevice* device = painter.device();
-    const double dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
-    const QRectF area(marginLeft * dpiX / 1000, marginTop * dpiY / 1000,
-                      device->width() - (marginLeft + marginRight) * dpiX / 1000,
-                      device->height() - (marginTop + marginBottom) * dpiY / 1000);
-    // Columns of 16 characters; the font is as large as the width of ten of them and the page's
-    // line count allow.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const double lineHeight = area.height() / std::max(lineCount, 1);
-    font.setPixelSize(std::max(4, static_cast<int>(std::min(lineHeight * 0.8, area.width() / 160 / 0.62))));
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const double column = area.width() / 10;
-    double y = area.top();
-    for (const std::string& line : lines) {
-        std::size_t start = 0;
-        int index = 0;
-        while (start <= line.size()) {
-            std::size_t tab = line.find('\t', start);
-            const std::string cell = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-            const QRectF box(area.left() + index * column, y, column - 4, lineHeight);
-            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, render::QtFromText8(cell).trimmed());
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-            ++index;
-        }
-        y += lineHeight;
-    }
-}
-
 void MortgageScheduleWindow::print()
 {
-    const PageBuild build = BuildMortgageSchedulePages(state_.DataDirectory);
-    if (build.failure) {
-        Tell(this, *build.failure);
-        return;
-    }
-    if (build.pages == 0) return;
-    platform::PrintJob job;
-    job.documentName = "Printing Mortgage Schedule";
-    job.pageCount = build.pages;
-    job.setup = render::PageSetupOf(state_.Preferences);
-    const std::filesystem::path dir = state_.DataDirectory;
-    const render::PageSetup setup = job.setup;
-    job.drawPage = [dir, setup](QPainter& painter, int page) {
-        const auto lines = ReadPageLines(dir / ("rpage" + std::to_string(page + 1)));
-        if (lines.empty()) return false;
-        DrawTabbedPage(painter, lines, setup.marginLeft, setup.marginTop, setup.marginRight,
-                       setup.marginBottom, PrintPageLines + 4);
-        return true;
-    };
-    platform::PrintPages(this, job);
+    PrintMortgageSchedule(this, state_, rows_);
 }
 
 } // namespace tv::app

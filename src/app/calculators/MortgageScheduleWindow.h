@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-#include <filesystem>
 #include <vector>
 
 class QStandardItemModel;
@@ -29,16 +28,9 @@ protected:
 private:
     void print();
     AppState& state_;
+    std::vector<MortgageScheduleRow> rows_;
     QTableView* table_;
     QStandardItemModel* model_;
 };
-
-// Draws the lines of a page file (tab-separated columns) on a printed page within the margins,
-// in a fixed-pitch font sized so that `lineCount` lines fill the page height.
-void DrawTabbedPage(QPainter& painter, const std::vector<std::string>& lines, int marginLeft,
-                    int marginTop, int marginRight, int marginBottom, int lineCount);
-
-// The lines of page file `file` up to its end mark.
-std::vector<std::string> ReadPageLines(const std::filesystem::path& file);
 
 } // namespace tv::app
