@@ -223,6 +223,16 @@ void MainWindow::BuildMenus()
     QMenu* reports = bar->addMenu(QStringLiteral("Reports"));
     AddItem(reports, "Print Results Report\tCtrl+F1", cmd::PrintResults);
     reports->addSeparator();
+    // The report windows (891-899) need a way in: one item per report.
+    AddItem(reports, "&Net Worth Report", cmd::ReportNetWorth);
+    AddItem(reports, "&Incoming Report", cmd::ReportIncoming);
+    AddItem(reports, "&Outgoing Report", cmd::ReportOutgoing);
+    AddItem(reports, "&Accounts Report", cmd::ReportAccounts);
+    AddItem(reports, "&Group Report", cmd::ReportGroups);
+    AddItem(reports, "Incoming &Events Report", cmd::ReportIncomingEvents);
+    AddItem(reports, "Outgoing E&vents Report", cmd::ReportOutgoingEvents);
+    AddItem(reports, "Accounts/Incoming/Outgoing &Report", cmd::ReportAccountsFlows);
+    reports->addSeparator();
     AddItem(reports, "Page Setup\tCtrl+y", cmd::PageSetup);
     reports->addSeparator();
     AddItem(reports, "Report Option&s\tCtrl+s", cmd::ReportOptions);

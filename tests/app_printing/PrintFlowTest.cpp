@@ -7,6 +7,7 @@
 #include "platform/FontChoice.h"
 #include "platform/Printing.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -58,9 +59,13 @@ protected:
         return texts;
     }
 
+    // Opens a report from its item of the Reports menu.
     app::ReportsDialog* Report(int command)
     {
-        window->DispatchCommand(command);
+        const std::vector<QAction*> items = window->actionsFor(command);
+        EXPECT_EQ(items.size(), 1u);
+        if (items.empty()) return nullptr;
+        items.front()->trigger();
         return window->findChild<app::ReportsDialog*>();
     }
 
