@@ -1,0 +1,119 @@
+// tallyvale-cli calc prints the figures the calculator dialogs show, for a table of inputs.
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace tv {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+CliRun Calc(const std::string& arguments)
+{
+    test::TempDir io;
+    const std::string command = std::string("'") + TV_CLI_PATH + "' calc " + arguments + " >'" +
+                                (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = io.read("out");
+    run.err = io.read("err");
+    return run;
+}
+
+TEST(CalcCli, FiguresOfEachCalculator)
+{
+    // Expected figures: the worked examples of the calculators (single precision), the refinance
+    // comparison worked out month by month by a separate script, and 1.015^4 in single precision.
+    const struct {
+        const char* arguments;
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {"mortgage --amount 100000 --down 0 --rate 6 --years 30", "Monthly Payment", "599.55"},
+        {"mortgage --amount 100000 --down 20000 --rate 6 --years 15", "Monthly Payment", "675.09"},
+        {"accelerated --amount 100000 --years 30 --years-left 30 --rate 6 --extra 0", "Accelerated Payment Years", "30.08"},
+        {"accelerated --amount 100000 --years 30 --years-left 30 --rate 6 --extra 0", "Savings", "0.00"},
+        {"inflation --start-age 60 --end-age 65 --rate 3 --amount 1000", "Inflated Amount", "1159.27"},
+        {"effective-rate --rate 12 --periods 12", "Effective Yearly Rate", "12.6825"},
+        {"effective-rate --rate 12 --periods monthly", "Effective Yearly Rate", "12.6825"},
+        {"effective-rate --rate 12", "Effective Yearly Rate", "12.0000"},
+        {"effective-rate --rate 6 --periods quarterly", "Effective Yearly Rate", "6.1363"},
+        {"tax-inflation-investment --amount 1000 --years 10 --rate 10 --tax-rate 0 --inflation-rate 0", "Value", "2593.74"},
+        {"tax-inflation-investment --amount 1000 --years 10 --rate 10 --tax-rate 0 --inflation-rate 0", "Effective Yearly Rate of Return", "15.94%"},
+        {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
+         "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Months to Break Even", "16"},
+        {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
+         "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Refinanced Amount", "95069.85"},
+        {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
+         "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Existing Monthly Payment", "$733.76"},
+        {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --cost-per-period2 10 --periods 2", "Option 1", "-700.00"},
+        {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --cost-per-period2 10 --periods 2", "Difference 1 - 2", "680.00"},
+        // Taxed at the plan's 20 %: -1000 + 2 x 0.8 x 150.
+        {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --periods 2 --use-tax --tax-rate 20", "Option 1", "-760.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun json = Calc(std::string(c.arguments) + " --json");
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        const auto shown = nlohmann::json::parse(json.out);
+        EXPECT_EQ(shown.at(c.key).get<std::string>(), c.shown);
+        // The text form shows the same figure after its label.
+        const CliRun text = Calc(c.arguments);
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        const std::size_t at = text.out.find(std::string(c.key) + ":");
+        ASSERT_NE(at, std::string::npos) << text.out;
+        const std::size_t end = text.out.find('\n', at);
+        EXPECT_EQ(text.out.substr(text.out.find_first_not_of(' ', text.out.find(':', at) + 1),
+                                  end - text.out.find_first_not_of(' ', text.out.find(':', at) + 1)),
+                  c.shown);
+    }
+}
+
+TEST(CalcCli, RefusalsAndDetails)
+{
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* said; // on standard error
+    } cases[] = {
+        {"mortgage --amount nan --rate 6 --years 30", 1, "AMOUNT ERROR: This amount must be greater than 0.00"},
+        {"mortgage --amount 1e39 --rate 6 --years 30", 1, "AMOUNT ERROR"},
+        {"inflation --start-age 65 --end-age 60 --rate 3 --amount 1000", 1, "End Age Error!: End Age must be greater the Start Age."},
+        {"tax-inflation-investment --amount 1000 --years 10 --rate inf", 1, "Rate Error!: The rate of return must be a number."},
+        {"tradeoff --periods abc", 1, "Amount Error!"},
+        {"mortgage --amount", 2, "--amount needs a value"},
+        {"mortgage --colour red", 2, "unknown option '--colour'"},
+        {"abacus", 2, "unknown calculator 'abacus'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Calc(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    const CliRun refused = Calc("refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 39 --json");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(refused.out)["error"]["field"], "refinanceAge");
+
+    const CliRun details = Calc("refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 "
+                                "--new-rate 5 --new-years 25 --closing-costs 3000 --tax-rate 25 --savings-rate 5 "
+                                "--details --json");
+    ASSERT_EQ(details.exitCode, 0) << details.err;
+    const auto rows = nlohmann::json::parse(details.out).at("Details");
+    ASSERT_EQ(rows.size(), 52u); // the start pair and a pair for each of the 25 years
+    EXPECT_EQ(rows[0]["Age"], "45 O");
+    EXPECT_EQ(rows[0]["Net Worth"], "3000.00");
+    EXPECT_EQ(rows[51]["Age"], "70 R");
+}
+
+} // namespace
+} // namespace tv
