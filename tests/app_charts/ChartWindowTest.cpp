@@ -216,3 +216,119 @@ TEST_F(ChartWindow, PrintCurrentGraphToPdf)
 
 } // namespace
 } // namespace tv::test
+
+#include "app/charts/DescribedChartView.h"
+#include "app/charts/GraphViewer.h"
+#include "app/charts/ScenarioComparison.h"
+#include "engine/MoneyText.h"
+#include "engine/Projection.h"
+#include "model/ScenarioLoad.h"
+
+#include <QTabBar>
+#include <QTableWidget>
+
+namespace tv::test {
+namespace {
+
+class Companions : public ShellFixture {
+protected:
+    // A saved graph of an example: its projection's plot information file, copied.
+    std::filesystem::path SavedGraph(const std::string& stem)
+    {
+        Scenario s;
+        NewScenario(s);
+        EXPECT_FALSE(LoadScenarioAnyFormat(s, Example(stem)));
+        RunOptions options;
+        RunContext context;
+        context.workDir = dir;
+        context.keepJournal = false;
+        RunResults results;
+        RunProjection(s, options, context, results);
+        std::filesystem::path graph = dir / (stem + ".BWP");
+        std::filesystem::copy_file(dir / "plotinf01.tmp", graph, std::filesystem::copy_options::overwrite_existing);
+        return graph;
+    }
+};
+
+TEST_F(Companions, GraphViewerOpensSavedGraphsOfTwoExamples)
+{
+    struct Case { const char* stem; int tabs; int years; } cases[] = {{"couple", 6, 36}, {"maximal", 10, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
+        app::GraphViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(viewer.OpenFile(SavedGraph(c.stem)));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(viewer.tabs()->count(), c.tabs);
+        for (int tab = 0; tab < viewer.tabs()->count(); ++tab) {
+            viewer.tabs()->setCurrentIndex(tab);
+            ASSERT_NE(viewer.page(), nullptr);
+            viewer.page()->repaint();
+            EXPECT_TRUE(viewer.page()->chartGeometry().valid) << tab;
+            EXPECT_EQ(viewer.page()->chartGeometry().slotCount, c.years) << tab;
+        }
+    }
+}
+
+TEST_F(Companions, GraphViewerSaysWhatIsWrongWithADamagedFile)
+{
+    std::filesystem::path graph = SavedGraph("couple");
+    std::filesystem::resize_file(graph, 1500);
+    app::GraphViewer viewer;
+    ASSERT_TRUE(viewer.OpenFile(graph));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "FILE WARNING");
+    EXPECT_EQ(messages[0].text.rfind("couple.BWP, line ", 0), 0u) << messages[0].text;
+    EXPECT_GT(viewer.data()->rowCount(), 0);
+    EXPECT_LT(viewer.data()->rowCount(), 36);
+
+    std::filesystem::path foreign = dir / "foreign.BWP";
+    std::filesystem::copy_file(Example("young-saver"), foreign);
+    EXPECT_FALSE(viewer.OpenFile(foreign));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text.rfind("foreign.BWP, line 1: this is not a graph file", 0), 0u) << messages[1].text;
+}
+
+TEST_F(Companions, ComparisonOfTwoExamples)
+{
+    app::ScenarioComparison comparison;
+    comparison.resize(1000, 700);
+    comparison.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(comparison.AddFile(SavedGraph("couple")));
+    ASSERT_TRUE(comparison.AddFile(Example("young-saver")));
+    ASSERT_EQ(comparison.scenarios().size(), 2u);
+    comparison.chart()->repaint();
+    EXPECT_TRUE(comparison.chart()->geometry().valid);
+    ASSERT_EQ(comparison.chart()->chart().series.size(), 2u);
+    EXPECT_EQ(comparison.chart()->chart().series[1].name, "young-saver");
+
+    ASSERT_TRUE(comparison.SetAges("60, 65"));
+    QTableWidget* table = comparison.table();
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(table->item(0, 0)->text(), "60");
+    // The difference column is the second scenario's net worth less the first's at that age.
+    const charts::ChartData& a = comparison.scenarios()[0].data;
+    const charts::ChartData& b = comparison.scenarios()[1].data;
+    auto at = [](const charts::ChartData& d, int age) {
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.ageOfRow(r) == age) return d.rows[r][ColNetWorth];
+        return NAN;
+    };
+    float diff = at(b, 60) - at(a, 60);
+    ASSERT_TRUE(std::isfinite(diff));
+    std::string expected = Money13(std::fabs(diff));
+    EXPECT_EQ(table->item(0, 3)->text().toStdString(), (diff < 0 ? "-" : "") + expected);
+
+    EXPECT_FALSE(comparison.SetAges("soon"));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().caption, "AGE ERROR");
+    comparison.SetFigure(ColTotalOutgoing);
+    EXPECT_EQ(comparison.chart()->chart().title, "Total Outgoing");
+}
+
+} // namespace
+} // namespace tv::test

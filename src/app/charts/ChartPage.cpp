@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tv::app {
@@ -58,6 +59,26 @@ ChartData DataOf(AppState& state)
     return ChartDataFromRun(*state.LastRun, state.scenario);
 }
 
+// The desktop program's charts follow its last projection.
+ChartSource SourceOf(AppState& state)
+{
+    struct Cache {
+        std::shared_ptr<const RunResults> from;
+        std::shared_ptr<const ChartData> data;
+    };
+    auto cache = std::make_shared<Cache>();
+    ChartSource source;
+    source.data = [&state, cache] {
+        if (!cache->data || cache->from != state.LastRun) {
+            cache->from = state.LastRun;
+            cache->data = std::make_shared<const ChartData>(DataOf(state));
+        }
+        return cache->data;
+    };
+    source.printing = [&state] { return state.Printing; };
+    return source;
+}
+
 render::ChartPaintOptions OptionsOf(const ChartState& cs, int rowCount, bool printing)
 {
     render::ChartPaintOptions o;
@@ -87,29 +108,35 @@ void PaintSingle(QPainter& painter, const QRectF& rect, const ChartData& data, c
 
 } // namespace
 
-ChartPage::ChartPage(AppState& state, int folder, QWidget* parent) : QWidget(parent), state_(state), folder_(folder)
+ChartPage::ChartPage(ChartSession& session, ChartSource source, int folder, AccountSpan accounts, QWidget* parent)
+    : QWidget(parent), session_(session), source_(std::move(source)), folder_(folder), data_(std::make_shared<ChartData>())
 {
     setObjectName(folder == 0 ? QStringLiteral("summary") : QStringLiteral("chart"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    ChartState& cs = ChartSessionOf(state_).chart;
+    ChartState& cs = session_.chart;
     if (!summary()) {
         // Each chart folder shows its own kind and accounts; a zoom in force stays.
         cs.kind = KindOfFolder(folder);
         cs.previousKind = cs.kind;
-        cs.accounts = SpanOfFolder(state_, folder);
+        cs.accounts = accounts;
     }
     refreshData();
 }
 
+ChartPage::ChartPage(AppState& state, int folder, QWidget* parent)
+    : ChartPage(ChartSessionOf(state), SourceOf(state), folder, SpanOfFolder(state, folder), parent)
+{
+}
+
 void ChartPage::refreshData()
 {
-    if (dataFrom_ == state_.LastRun && dataFrom_) return;
-    dataFrom_ = state_.LastRun;
-    data_ = DataOf(state_);
-    ChartState& cs = ChartSessionOf(state_).chart;
-    cs.selectedRow = std::clamp(cs.selectedRow, 0, std::max(0, data_.rowCount() - 1));
+    std::shared_ptr<const ChartData> now = source_.data ? source_.data() : nullptr;
+    if (!now || now == data_) return;
+    data_ = std::move(now);
+    ChartState& cs = session_.chart;
+    cs.selectedRow = std::clamp(cs.selectedRow, 0, std::max(0, data().rowCount() - 1));
 }
 
 void ChartPage::paintEvent(QPaintEvent*)
@@ -117,17 +144,17 @@ void ChartPage::paintEvent(QPaintEvent*)
     refreshData();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    ChartState& cs = ChartSessionOf(state_).chart;
+    ChartState& cs = session_.chart;
     chart_ = {};
     pie_ = {};
     if (summary()) {
         render::SummaryView view;
         view.composition = cs.kind == ChartKind::Composition;
         view.selectedRow = cs.selectedRow;
-        view.options = OptionsOf(cs, data_.rowCount(), false);
-        summary_ = render::PaintSummary(painter, QRectF(rect()), data_, view);
+        view.options = OptionsOf(cs, data().rowCount(), false);
+        summary_ = render::PaintSummary(painter, QRectF(rect()), data(), view);
     } else {
-        PaintSingle(painter, QRectF(rect()), data_, cs, false, &chart_, &pie_);
+        PaintSingle(painter, QRectF(rect()), data(), cs, false, &chart_, &pie_);
         paintMarks(painter);
     }
     paintTip(painter);
@@ -189,7 +216,7 @@ void ChartPage::paintTip(QPainter& painter)
 void ChartPage::updateHover(QPointF p)
 {
     hover_ = Elsewhere;
-    ChartSession& session = ChartSessionOf(state_);
+    ChartSession& session = session_;
     ChartState& cs = session.chart;
     bool onSomething = false;
     if (!summary()) {
@@ -238,18 +265,18 @@ void ChartPage::updateHover(QPointF p)
 void ChartPage::mouseMoveEvent(QMouseEvent* event)
 {
     pointer_ = event->position();
-    if (state_.Printing) return;
+    if (source_.printing()) return;
     updateHover(pointer_);
 }
 
 PieDescription ChartPage::currentPie(int quadrant) const
 {
-    const ChartState& cs = ChartSessionOf(state_).chart;
+    const ChartState& cs = session_.chart;
     if (summary()) {
         ChartKind kind = quadrant == 1 ? ChartKind::NetWorth : quadrant == 2 ? ChartKind::Incoming : ChartKind::Outgoing;
-        return BuildComposition(data_, kind, cs.selectedRow);
+        return BuildComposition(data(), kind, cs.selectedRow);
     }
-    return BuildComposition(data_, cs.previousKind, cs.selectedRow, cs.accounts);
+    return BuildComposition(data(), cs.previousKind, cs.selectedRow, cs.accounts);
 }
 
 void ChartPage::showValueTip(QPointF p, float value)
@@ -282,14 +309,14 @@ void ChartPage::showPartTip(QPointF p, const PieGeometry& pie, const PieDescript
 
 void ChartPage::pressSingle(QPointF p, bool left, bool shift)
 {
-    ChartState& cs = ChartSessionOf(state_).chart;
+    ChartState& cs = session_.chart;
     if (hover_ == OnPlot && cs.kind != ChartKind::Composition) {
-        int row = cs.shownFirst(data_.rowCount()) + SlotAtX(chart_, p.x());
-        cs.selectedRow = std::clamp(row, 0, std::max(0, data_.rowCount() - 1));
+        int row = cs.shownFirst(data().rowCount()) + SlotAtX(chart_, p.x());
+        cs.selectedRow = std::clamp(row, 0, std::max(0, data().rowCount() - 1));
         bool zoomable = cs.style == ChartStyle::Line || cs.kind == ChartKind::IncomingOutgoing;
         float value = ValueAtY(chart_, p.y());
         if (left && shift && zoomable) {
-            MarkStep step = SetZoomMark(cs, data_.ageOfRow(cs.selectedRow), value);
+            MarkStep step = SetZoomMark(cs, data().ageOfRow(cs.selectedRow), value);
             if (step == MarkStep::StartSet) {
                 markStart_ = p;
                 markStartShown_ = true;
@@ -313,14 +340,14 @@ void ChartPage::pressSingle(QPointF p, bool left, bool shift)
 
 void ChartPage::pressSummary(QPointF p)
 {
-    ChartSession& session = ChartSessionOf(state_);
+    ChartSession& session = session_;
     ChartState& cs = session.chart;
     int q = session.pointerQuadrant;
     if (q < 1 || q > 3) return;
     if (hover_ == OnPlot) {
         const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q - 1)];
-        int row = cs.shownFirst(data_.rowCount()) + SlotAtX(g, p.x());
-        cs.selectedRow = std::clamp(row, 0, std::max(0, data_.rowCount() - 1));
+        int row = cs.shownFirst(data().rowCount()) + SlotAtX(g, p.x());
+        cs.selectedRow = std::clamp(row, 0, std::max(0, data().rowCount() - 1));
         showValueTip(p, ValueAtY(g, p.y()));
     } else if (hover_ == OnPie) {
         showPartTip(p, summary_.pies[static_cast<std::size_t>(q - 1)], currentPie(q), false);
@@ -329,7 +356,7 @@ void ChartPage::pressSummary(QPointF p)
 
 void ChartPage::mousePressEvent(QMouseEvent* event)
 {
-    if (state_.Printing) return;
+    if (source_.printing()) return;
     QPointF p = event->position();
     pointer_ = p;
     setFocus(Qt::MouseFocusReason);
@@ -338,13 +365,13 @@ void ChartPage::mousePressEvent(QMouseEvent* event)
     bool right = event->button() == Qt::RightButton;
     bool shift = event->modifiers() & Qt::ShiftModifier;
     if (!left && !right) return;
-    ChartState& cs = ChartSessionOf(state_).chart;
+    ChartState& cs = session_.chart;
     if (right && shift) {
         if (summary()) return;
-        ApplyZoom(cs, data_);
+        ApplyZoom(cs, data());
         markStartShown_ = false;
         zoomRectShown_ = false;
-        if (cs.style != ChartStyle::Line && cs.zoomed && cs.shownCount(data_.rowCount()) < 3) cs.style = ChartStyle::Line;
+        if (cs.style != ChartStyle::Line && cs.zoomed && cs.shownCount(data().rowCount()) < 3) cs.style = ChartStyle::Line;
         update();
         return;
     }
@@ -357,7 +384,7 @@ void ChartPage::mousePressEvent(QMouseEvent* event)
 void ChartPage::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->modifiers() & Qt::ShiftModifier) return; // a tip stays until a release without Shift
-    if (state_.Printing) return;
+    if (source_.printing()) return;
     if (ignoreNextRelease_) {
         ignoreNextRelease_ = false;
         return;
@@ -371,14 +398,14 @@ void ChartPage::mouseReleaseEvent(QMouseEvent* event)
 
 void ChartPage::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (state_.Printing) return;
+    if (source_.printing()) return;
     QPointF p = event->position();
-    ChartSession& session = ChartSessionOf(state_);
+    ChartSession& session = session_;
     ChartState& cs = session.chart;
     if (event->button() == Qt::RightButton) {
         ignoreNextRelease_ = true;
         tip_.clear();
-        CycleStyle(cs, data_.rowCount());
+        CycleStyle(cs, data().rowCount());
         update();
         return;
     }
@@ -386,16 +413,16 @@ void ChartPage::mouseDoubleClickEvent(QMouseEvent* event)
     tip_.clear();
     if (!summary()) {
         bool onPlot = cs.kind != ChartKind::Composition && StrictlyInPlot(chart_, p.x(), p.y());
-        int row = cs.shownFirst(data_.rowCount()) + SlotAtX(chart_, p.x());
-        ToggleComposition(cs, onPlot, std::clamp(row, 0, std::max(0, data_.rowCount() - 1)));
+        int row = cs.shownFirst(data().rowCount()) + SlotAtX(chart_, p.x());
+        ToggleComposition(cs, onPlot, std::clamp(row, 0, std::max(0, data().rowCount() - 1)));
     } else if (cs.kind != ChartKind::Composition) {
         for (int q = 0; q < 3; ++q) {
             const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q)];
             if (!StrictlyInPlot(g, p.x(), p.y())) continue;
-            int row = cs.shownFirst(data_.rowCount()) + SlotAtX(g, p.x());
+            int row = cs.shownFirst(data().rowCount()) + SlotAtX(g, p.x());
             cs.previousKind = ChartKind::NetWorth;
             cs.kind = ChartKind::Composition;
-            cs.selectedRow = std::clamp(row, 0, std::max(0, data_.rowCount() - 1));
+            cs.selectedRow = std::clamp(row, 0, std::max(0, data().rowCount() - 1));
             session.pointerQuadrant = q + 1;
             break;
         }
@@ -409,26 +436,26 @@ void ChartPage::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ChartPage::summaryArrow(int key)
 {
-    ChartSession& session = ChartSessionOf(state_);
+    ChartSession& session = session_;
     ChartState& cs = session.chart;
     int q = session.pointerQuadrant;
     const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q - 1)];
     QPointF p = pointer_;
-    int under = cs.shownFirst(data_.rowCount()) + SlotAtX(g, p.x());
+    int under = cs.shownFirst(data().rowCount()) + SlotAtX(g, p.x());
     if (key == Qt::Key_Right || key == Qt::Key_Left) {
         if (cs.kind == ChartKind::Composition) return;
         int candidate = key == Qt::Key_Right ? under + 1 : under - 1;
         bool blocked;
         if (key == Qt::Key_Right) {
-            int age = data_.ageOfRow(candidate);
-            blocked = p.x() >= g.plotLeft + g.slotWidth * (g.slotCount - 1) || candidate >= data_.rowCount() || age == 0
-                || static_cast<float>(age) > std::trunc(data_.endAge);
+            int age = data().ageOfRow(candidate);
+            blocked = p.x() >= g.plotLeft + g.slotWidth * (g.slotCount - 1) || candidate >= data().rowCount() || age == 0
+                || static_cast<float>(age) > std::trunc(data().endAge);
         } else {
             blocked = p.x() <= g.plotLeft || candidate < 0
-                || static_cast<float>(data_.ageOfRow(candidate)) < std::trunc(data_.startAge);
+                || static_cast<float>(data().ageOfRow(candidate)) < std::trunc(data().startAge);
         }
         if (blocked) {
-            cs.selectedRow = std::clamp(under, 0, std::max(0, data_.rowCount() - 1));
+            cs.selectedRow = std::clamp(under, 0, std::max(0, data().rowCount() - 1));
             return;
         }
         cs.selectedRow = candidate;
@@ -457,7 +484,7 @@ void ChartPage::summaryArrow(int key)
 
 void ChartPage::keyPressEvent(QKeyEvent* event)
 {
-    ChartSession& session = ChartSessionOf(state_);
+    ChartSession& session = session_;
     ChartState& cs = session.chart;
     int key = event->key();
     if (summary()) {
@@ -479,12 +506,12 @@ void ChartPage::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void PaintChartForPrint(QPainter& painter, const QRectF& rect, AppState& state, int folder)
+namespace {
+
+void PaintPrinted(QPainter& painter, const QRectF& rect, const ChartData& data, const ChartState& cs, bool summary)
 {
-    ChartData data = DataOf(state);
-    ChartState cs = ChartSessionOf(state).chart;
     painter.fillRect(rect, Qt::white);
-    if (folder == SummaryFolder) {
+    if (summary) {
         render::SummaryView view;
         view.printLayout = true;
         view.options = OptionsOf(cs, data.rowCount(), true);
@@ -492,6 +519,18 @@ void PaintChartForPrint(QPainter& painter, const QRectF& rect, AppState& state, 
         return;
     }
     PaintSingle(painter, rect, data, cs, true, nullptr, nullptr);
+}
+
+} // namespace
+
+void ChartPage::paintPrinted(QPainter& painter, const QRectF& rect) const
+{
+    PaintPrinted(painter, rect, data(), session_.chart, summary());
+}
+
+void PaintChartForPrint(QPainter& painter, const QRectF& rect, AppState& state, int folder)
+{
+    PaintPrinted(painter, rect, DataOf(state), ChartSessionOf(state).chart, folder == SummaryFolder);
 }
 
 } // namespace tv::app

@@ -5,32 +5,43 @@
 // Summary the arrow keys that walk the selected year and the quadrants.
 #pragma once
 
+#include "app/charts/ChartSession.h"
 #include "charts/ChartData.h"
 #include "charts/ChartDescription.h"
+#include "charts/ChartKinds.h"
 #include "render/SummaryPainter.h"
 
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
-
-namespace tv {
-struct RunResults;
-}
 
 namespace tv::app {
 
 class AppState;
 
+// Where a chart window takes its figures from.
+struct ChartSource {
+    // The figures now; the same pointer while they are unchanged.
+    std::function<std::shared_ptr<const charts::ChartData>()> data;
+    // Printing is in progress: the pointer is ignored.
+    std::function<bool()> printing = [] { return false; };
+};
+
 class ChartPage : public QWidget {
     Q_OBJECT
 
 public:
-    // folder 0 is the Summary; 4..13 the chart folders.
+    // folder 0 is the Summary; 4..13 the chart folders. Charts of the desktop program's last
+    // projection.
     ChartPage(AppState& state, int folder, QWidget* parent = nullptr);
+    // Charts of other figures (a saved graph), with a session of the caller's.
+    ChartPage(ChartSession& session, ChartSource source, int folder, charts::AccountSpan accounts,
+              QWidget* parent = nullptr);
 
     // What the last paint laid out (for the pointer, and for tests).
     const charts::ChartGeometry& chartGeometry() const { return chart_; }
@@ -40,6 +51,8 @@ public:
     const QStringList& tip() const { return tip_; }
     // Where the pointer is taken to be (moved by the Summary's arrow keys).
     QPointF pointer() const { return pointer_; }
+    // Paints what the page shows as printed (the Summary as its four printed charts).
+    void paintPrinted(QPainter& painter, const QRectF& rect) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,11 +77,12 @@ private:
     void paintMarks(QPainter& painter);
     charts::PieDescription currentPie(int quadrant) const;
     bool summary() const { return folder_ == 0; }
+    const charts::ChartData& data() const { return *data_; }
 
-    AppState& state_;
+    ChartSession& session_;
+    ChartSource source_;
     int folder_;
-    charts::ChartData data_;
-    std::shared_ptr<const RunResults> dataFrom_;
+    std::shared_ptr<const charts::ChartData> data_;
     charts::ChartGeometry chart_;
     charts::PieGeometry pie_;
     render::SummaryGeometry summary_;
