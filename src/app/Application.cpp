@@ -2,11 +2,15 @@
 
 #include "app/CoreFiles.h"
 #include "app/MainWindow.h"
+#include "app/Recovery.h"
 #include "app/calculators/CalculatorWindows.h"
 #include "app/accounts/AccountCommands.h"
 #include "model/Preferences.h"
 #include "model/StartupList.h"
+#include "app/ToolbarIcons.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "TallyvaleVersion.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,8 +21,12 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <optional>
 
 #include <iostream>
+
+#include <unistd.h>
 
 namespace tv::app {
 
@@ -127,13 +135,50 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     return window;
 }
 
+namespace {
+
+// Answered before any window system is needed, so they work on a plain terminal.
+std::optional<int> AnswerInformationOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "tallyvale " << TV_VERSION << "\n";
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << "Usage: tallyvale [OPTION]... [SCENARIO.RET] [IDON] [LIGHTER] [DARKER] [SUMMARY]\n"
+                         "Plan retirement and personal finances year by year.\n\n"
+                         "Opens SCENARIO.RET, or the scenario open when the program was last closed.\n\n"
+                         "Options:\n"
+                         "  --data-dir DIR   keep the program's own files (preferences, recent scenarios,\n"
+                         "                   temporary and run files, backups, recovery) in DIR\n"
+                         "  --help           show this help and exit\n"
+                         "  --version        show the version and exit\n\n"
+                         "Display words:\n"
+                         "  IDON      show account ids in the accounts list\n"
+                         "  LIGHTER   lighter colour banding\n"
+                         "  DARKER    darker colour banding\n"
+                         "  SUMMARY   summary information in the results\n";
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int RunApplication(int argc, char** argv)
 {
+    if (std::optional<int> answered = AnswerInformationOptions(argc, argv)) return *answered;
     QApplication app(argc, argv);
     // Qt takes the process locale from the environment; every amount and file the program writes
     // uses a decimal point whatever the user's language, so numbers are formatted in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tallyvale"));
+    QApplication::setApplicationVersion(QStringLiteral(TV_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tallyvale.Tallyvale"));
+    QApplication::setWindowIcon(AppIcon());
+    platform::InstallHelpKey();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -151,9 +196,15 @@ int RunApplication(int argc, char** argv)
     }
 
     AppState state(std::filesystem::absolute(dataDirectory));
+    UseScenarioBackups({state.DataDirectory / "backups", 5});
     std::unique_ptr<MainWindow> window = StartMainWindow(state, options);
+    RecoveryKeeper recovery(state, *window, {state.DataDirectory / "recovery", ::getpid()});
     window->show();
-    return QApplication::exec();
+    recovery.OfferRecovered();
+    recovery.Start();
+    int code = QApplication::exec();
+    recovery.Finish();
+    return code;
 }
 
 } // namespace tv::app

@@ -2,11 +2,15 @@
 #include "app/AreaCommands.h"
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "TallyvaleVersion.h"
 #include "app/accounts/AccountCommands.h"
+#include "platform/Help.h"
+#include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
 #include "platform/Programs.h"
 
 #include <QTabBar>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -18,24 +22,23 @@ namespace {
 int TipContext(int id)
 {
     switch (id) {
-    case cmd::TipImporting: return 1542;
-    case cmd::TipExporting: return 1543;
-    case cmd::TipGraphs: return 1544;
-    case cmd::TipAccountsFolder: return 1553;
-    case cmd::TipResultsFolder: return 1554;
-    case cmd::TipSummaryFolder: return 1557;
-    case cmd::TipPrinting: return 1575;
-    case cmd::TipShiftF10: return 1577;
-    case cmd::TipLighterBanding: return 1584;
-    case cmd::TipSummaryInformation: return 1587;
+    case cmd::TipImporting: return platform::help::TipImporting;
+    case cmd::TipExporting: return platform::help::TipExporting;
+    case cmd::TipGraphs: return platform::help::TipGraphs;
+    case cmd::TipAccountsFolder: return platform::help::TipAccountsFolder;
+    case cmd::TipResultsFolder: return platform::help::TipResultsFolder;
+    case cmd::TipSummaryFolder: return platform::help::TipSummaryFolder;
+    case cmd::TipPrinting: return platform::help::TipPrinting;
+    case cmd::TipShiftF10: return platform::help::TipShiftF10;
+    case cmd::TipLighterBanding: return platform::help::TipLighterBanding;
+    case cmd::TipSummaryInformation: return platform::help::TipSummaryInformation;
     default: return 0;
     }
 }
 
-constexpr const char* ManualAddress = "https://tallyvale.example/manual/tallyvale.pdf";
 constexpr const char* SupportAddress = "mailto:support@tallyvale.example?subject=Tallyvale";
-constexpr int HelpContentsContext = -1;
-constexpr int HelpOnHelpContext = -2;
+constexpr int HelpContentsContext = platform::help::Contents;
+constexpr int HelpOnHelpContext = platform::help::HelpOnHelp;
 
 } // namespace
 
@@ -110,7 +113,8 @@ void MainWindow::DispatchCommand(int command)
 void MainWindow::CommandAbout()
 {
     platform::ShowMessage(this, "About the Tallyvale",
-                          "Brightwick Tallyvale\nRetirement and financial planning\n\n"
+                          "Brightwick Tallyvale\nRetirement and financial planning\n"
+                          "Version " TV_VERSION "\n\n"
                           "Brightwick Software",
                           platform::Buttons::Ok, platform::Icon::Information);
 }
@@ -133,36 +137,20 @@ void MainWindow::CommandPlatformCalculator()
                           platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
-// The help file is not part of this program; it is looked for beside the program and in the
-// working directory.
+// Help opens the program's own manual in the help window, at the page of the context number.
 void MainWindow::ShowHelp(int context)
 {
-    std::filesystem::path file;
-    for (const std::filesystem::path& dir : {platform::ProgramDirectory(), state_.DataDirectory}) {
-        std::error_code ec;
-        if (!dir.empty() && std::filesystem::is_regular_file(dir / "finance.hlp", ec)) {
-            file = dir / "finance.hlp";
-            break;
-        }
-    }
-    if (file.empty()) {
-        platform::ShowMessage(this, "Help",
-                              "The help file finance.hlp is not installed, so help is not available.",
-                              platform::Buttons::Ok, platform::Icon::Information);
-        return;
-    }
-    (void)context; // the desktop's viewer opens the file at its start
-    if (!platform::OpenAddress("file://" + file.string()))
-        platform::ShowMessage(this, "Help", "There is no program on this system that shows " + file.string() + ".",
-                              platform::Buttons::Ok, platform::Icon::Information);
+    platform::ShowHelpContext(this, context);
 }
 
+// The manual comes with the program as a PDF; opening it needs no network.
 void MainWindow::CommandDownloadManual()
 {
     if (platform::ShowMessage(this, "Brightwick Tallyvale", "Do you wish to download the PDF version of the manual now?",
                               platform::Buttons::YesNo, platform::Icon::Question) != platform::Answer::Yes)
         return;
-    if (!platform::OpenAddress(ManualAddress))
+    std::filesystem::path pdf = platform::ManualPdf(state_.DataDirectory);
+    if (pdf.empty() || !platform::OpenAddress(QUrl::fromLocalFile(QString::fromStdString(pdf.string())).toString().toStdString()))
         platform::ShowMessage(this, "Browser Error", "There is a problem opening up the default browser.",
                               platform::Buttons::Ok, platform::Icon::Exclamation);
 }

@@ -3,6 +3,9 @@
 #include "app/AppState.h"
 #include "model/AccountsFile.h"
 #include "model/ScenarioFile.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
 
 namespace tv::app {
 
@@ -26,14 +29,44 @@ bool HasSettingsBlock(const Scenario& s, const std::filesystem::path& file)
     return !ec && size >= 7460 + 160 * events;
 }
 
+namespace {
+
+BackupPlace& Backups()
+{
+    static BackupPlace place;
+    return place;
+}
+
+// A backup that could not be made is said plainly; the save itself goes on.
+void KeepBackupOf(const std::filesystem::path& file)
+{
+    if (std::optional<Message> warning = KeepBackup(file, Backups()))
+        platform::ShowMessage(QApplication::activeWindow(), *warning, platform::Buttons::Ok,
+                              platform::Icon::Exclamation);
+}
+
+} // namespace
+
+void UseScenarioBackups(const BackupPlace& place)
+{
+    Backups() = place;
+}
+
 std::optional<Message> WriteScenarioFile(Scenario& s)
 {
+    KeepBackupOf(s.fileName);
     return tv::WriteScenario(s, s.fileName);
 }
 
 SaveAsResult SaveScenarioFileAs(Scenario& s, const std::filesystem::path& file, const AskYesNo& ask, std::optional<Message>& failure)
 {
-    SaveResult r = tv::SaveScenarioAs(s, file, ask);
+    // A file Save As is allowed to overwrite is kept like the file a Save replaces.
+    AskYesNo askAndKeep = [&](const Message& question) {
+        bool yes = ask(question);
+        if (yes) KeepBackupOf(file);
+        return yes;
+    };
+    SaveResult r = tv::SaveScenarioAs(s, file, askAndKeep);
     failure = r.message;
     switch (r.status) {
     case SaveResult::Status::Saved: return SaveAsResult::Saved;

@@ -4,6 +4,7 @@
 
 #include "model/Message.h"
 #include "model/Scenario.h"
+#include "model/ScenarioBackup.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,7 +23,12 @@ ScenarioRead ReadScenarioFile(Scenario& s, const std::filesystem::path& file, st
 // True when the file holds the settings block (its page margins and report options).
 bool HasSettingsBlock(const Scenario& s, const std::filesystem::path& file);
 
-// Writes the whole scenario to its current file (the file must exist).
+// Where saves keep the previous version of a scenario file (set once at start-up; until then no
+// backups are kept).
+void UseScenarioBackups(const BackupPlace& place);
+
+// Writes the whole scenario to its current file (the file must exist), keeping what the file
+// held as a backup first.
 std::optional<Message> WriteScenarioFile(Scenario& s);
 
 enum class SaveAsResult { Saved, Declined, Failed };

@@ -295,16 +295,29 @@ QPixmap Render(int image, int size)
 
 void DrawAppIcon(QPainter& p)
 {
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QPainterPath ground;
+    ground.addRect(QRectF(0.5, 11, 15, 4.5));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 70, 140));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.drawPath(tile);
     p.setBrush(QColor(40, 120, 70));
-    p.drawRect(QRectF(0.5, 11, 15, 4.5));
+    p.drawPath(tile.intersected(ground));
     p.setPen(Line(QColor(250, 210, 80), 1.6));
     p.drawPolyline(QPolygonF() << QPointF(2.5, 10) << QPointF(6, 8) << QPointF(9, 8.5) << QPointF(13.5, 3));
 }
 
 } // namespace
+
+void PaintAppIcon(QPainter& painter, double size)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 16.0, size / 16.0);
+    DrawAppIcon(painter);
+    painter.restore();
+}
 
 QIcon AppIcon()
 {
@@ -313,9 +326,7 @@ QIcon AppIcon()
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        DrawAppIcon(p);
+        PaintAppIcon(p, size);
         p.end();
         icon.addPixmap(pixmap);
     }

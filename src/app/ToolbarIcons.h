@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+class QPainter;
+
 namespace tv::app {
 
 inline constexpr int ToolbarImageCount = 24;
@@ -13,5 +15,9 @@ QIcon ToolbarIcon(int image);
 
 // The program's own icon.
 QIcon AppIcon();
+
+// Paints the program's icon into the square (0, 0, size, size); the installed icons are drawn
+// by this too.
+void PaintAppIcon(QPainter& painter, double size);
 
 } // namespace tv::app

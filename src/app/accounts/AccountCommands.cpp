@@ -5,6 +5,8 @@
 #include "app/accounts/AccountDialog.h"
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/GroupNamesDialog.h"
+#include "platform/Help.h"
+#include "platform/HelpContexts.h"
 
 #include <QPointer>
 
@@ -17,7 +19,7 @@ bool AddAccountCommand(QWidget* parent, AppState& state)
         return false;
     }
     if (!RunAccountDialog(parent, state.scenario, AccountDialogMode::New, 0,
-                          [&state] { state.SendCommand(cmd::HelpContents); }))
+                          [parent] { platform::ShowHelpContext(parent, platform::help::AccountDialog); }))
         return false;
     state.MarkEdited();
     // The account chart folders follow the number of accounts.
@@ -27,7 +29,7 @@ bool AddAccountCommand(QWidget* parent, AppState& state)
 
 bool GroupNamesCommand(QWidget* parent, AppState& state)
 {
-    if (!RunGroupNamesDialog(parent, state.scenario, [&state] { state.SendCommand(cmd::HelpContents); }))
+    if (!RunGroupNamesDialog(parent, state.scenario, [parent] { platform::ShowHelpContext(parent, platform::help::GroupNames); }))
         return false;
     state.MarkEdited();
     if (parent) {
@@ -42,7 +44,7 @@ void InstallImportReview(AppState& state, QWidget* window)
 {
     QPointer<QWidget> parent(window);
     state.ReviewImport = [&state, parent](Scenario& s, int index) {
-        return ReviewImportInDialog(parent, s, index, [&state] { state.SendCommand(cmd::HelpContents); });
+        return ReviewImportInDialog(parent, s, index, [parent] { platform::ShowHelpContext(parent, platform::help::AccountDialog); });
     };
 }
 

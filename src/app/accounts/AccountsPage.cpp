@@ -11,6 +11,8 @@
 #include "app/accounts/RowColours.h"
 #include "model/AccountRules.h"
 #include "model/Text.h"
+#include "platform/Help.h"
+#include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -79,7 +81,7 @@ AccountsPage::AccountsPage(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(edit, &QPushButton::clicked, this, [this] { editAccount(selectedRow()); });
     connect(import, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::ImportAccounts); });
     connect(remove, &QPushButton::clicked, this, [this] { deleteAccount(selectedRow()); });
-    connect(help, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::HelpContents); });
+    connect(help, &QPushButton::clicked, this, [this] { platform::ShowHelpContext(this, platform::help::TipAccountsFolder); });
 
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Number of Accounts")));
@@ -153,7 +155,7 @@ void AccountsPage::refresh()
 
 std::function<void()> AccountsPage::helpAction()
 {
-    return [this] { state_.SendCommand(cmd::HelpContents); };
+    return [this] { platform::ShowHelpContext(this, platform::help::AccountDialog); };
 }
 
 int AccountsPage::selectedRow() const

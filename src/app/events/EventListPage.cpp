@@ -6,6 +6,8 @@
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/RowColours.h"
 #include "app/events/EventEditing.h"
+#include "platform/Help.h"
+#include "platform/HelpContexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,7 +99,7 @@ EventListPage::EventListPage(AppState& state, QWidget* parent) : QWidget(parent)
     connect(edit, &QPushButton::clicked, this, [this] { editRow(selectedRow()); });
     connect(copy, &QPushButton::clicked, this, [this] { copyRow(selectedRow()); });
     connect(remove, &QPushButton::clicked, this, [this] { deleteRow(selectedRow()); });
-    connect(help, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::HelpContents); });
+    connect(help, &QPushButton::clicked, this, [this] { platform::ShowHelpContext(this, platform::help::EventsList); });
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, edit, copy, remove, help}) buttons->addWidget(b);

@@ -12,6 +12,8 @@
 #include "app/results/ScheduleModel.h"
 #include "model/Text.h"
 #include "platform/FileDialog.h"
+#include "platform/Help.h"
+#include "platform/HelpContexts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -155,7 +157,7 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
     controls->addWidget(button("Edit inital values and run again", "editInitial", &ResultsPage::editInitialValues));
     QPushButton* help = new QPushButton(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("help"));
-    connect(help, &QPushButton::clicked, this, [this] { state_.SendCommand(cmd::HelpContents); });
+    connect(help, &QPushButton::clicked, this, [this] { platform::ShowHelpContext(this, platform::help::ResultsView); });
     controls->addWidget(help);
 
     auto* layout = new QVBoxLayout(this);
