@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/PlotFileCopy.h"
 #include "model/Text.h"
+#include "platform/Help.h"
 
 #include <fstream>
 #include <sstream>
@@ -216,13 +217,15 @@ TEST_F(ShellFixture, CompanionProgramsGetThePlotFileAsOneArgument)
     EXPECT_EQ(messages[2].caption, "Browser Error");
 }
 
-TEST_F(ShellFixture, HelpSaysPlainlyWhenTheHelpFileIsMissing)
+TEST_F(ShellFixture, HelpOpensTheProgramsOwnManualWithoutAnyFile)
 {
     Start();
     window->DispatchCommand(app::cmd::HelpContents);
+    EXPECT_EQ(platform::CurrentHelpView().page, "index.md");
     window->DispatchCommand(app::cmd::TipImporting);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, "The help file finance.hlp is not installed, so help is not available.");
+    EXPECT_EQ(platform::CurrentHelpView().page, "importing.md");
+    EXPECT_TRUE(messages.empty());
+    platform::CloseHelpWindow();
 }
 
 TEST_F(ShellFixture, AnOpenToolWindowKeepsTheFolderFromChanging)
