@@ -497,6 +497,14 @@ void MainWindow::DeleteTemporaryFiles(const std::filesystem::path& directory)
         std::error_code ignored;
         std::filesystem::remove(directory / name, ignored);
     }
+    // A long schedule or report writes more numbered pages than the ranges above (the maximal
+    // example's schedule has over a hundred): the numbering goes on while pages are there.
+    for (const char* prefix : {"page", "rpage", "spage"}) {
+        for (int i = 1;; ++i) {
+            std::error_code ec;
+            if (!std::filesystem::remove(directory / (prefix + std::to_string(i)), ec) && i >= 50) break;
+        }
+    }
 }
 
 } // namespace tv::app

@@ -1,5 +1,6 @@
 // The desktop program's print flows: results schedule, REPORTS window, page setup, printer font.
 #include "PdfText.h"
+#include "TempDir.h"
 #include "app/CommandIds.h"
 #include "app/ShellFixture.h"
 #include "app/printing/ReportPrinting.h"
@@ -305,6 +306,20 @@ TEST_F(PrintFlow, PageSetupAndPrinterFontAreKeptWithTheScenario)
         std::smatch size;
     ASSERT_TRUE(std::regex_search(info, size, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+))"))) << info;
     EXPECT_GT(std::stod(size[1]), std::stod(size[2])); // wider than high
+}
+
+TEST(PageFilesOnClose, EveryNumberedPageIsDeleted)
+{
+    test::TempDir dir;
+    for (int i = 1; i <= 116; ++i) dir.write("page" + std::to_string(i), "x");
+    for (int i = 1; i <= 60; ++i) dir.write("rpage" + std::to_string(i), "x");
+    dir.write("spage1", "x");
+    dir.write("plan.RET", "kept");
+    app::MainWindow::DeleteTemporaryFiles(dir.path());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"plan.RET"}));
 }
 
 } // namespace
