@@ -51,15 +51,15 @@ RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int m
     refinancedAmount_ = InputField("refinancedAmount", in.refinancedAmount);
     refinancedAmount_->setEnabled(false);
     cashOut_ = InputField("cashOut", in.cashOut);
-    cashOutAsSavings_ = Check(QStringLiteral("Use Cash Out as savings"), "cashOutAsSavings", in.cashOutAsSavings);
+    cashOutAsSavings_ = Check(QStringLiteral("&Use Cash Out as savings"), "cashOutAsSavings", in.cashOutAsSavings);
     newRate_ = InputField("newRate", in.newRate);
     newYears_ = InputField("newYears", in.newYears, 6);
     paymentR_ = ResultField("paymentRefinanced");
     closingCosts_ = InputField("closingCosts", in.closingCosts);
-    includeClosingCosts_ = Check(QStringLiteral("Include closing costs in mortgage"), "includeClosingCosts",
+    includeClosingCosts_ = Check(QStringLiteral("&Include closing costs in mortgage"), "includeClosingCosts",
                                  in.includeClosingCosts);
     points_ = InputField("points", in.points);
-    includePoints_ = Check(QStringLiteral("Include points in mortgage"), "includePoints", in.includePoints);
+    includePoints_ = Check(QStringLiteral("Include points in &mortgage"), "includePoints", in.includePoints);
     resultAmount_ = ResultField("resultAmount");
     totalCosts_ = ResultField("totalCosts");
     breakEven_ = ResultField("monthsToBreakEven");
@@ -77,11 +77,11 @@ RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int m
 
     auto* refinanced = new QGroupBox(QStringLiteral("Refinanced mortgage"));
     auto* r = new QGridLayout(refinanced);
-    AddRow(r, 0, QStringLiteral("A&ge at Refinancing"), refinanceAge_);
+    AddRow(r, 0, QStringLiteral("Age at Re&financing"), refinanceAge_);
     AddRow(r, 1, QStringLiteral("Amount "), refinancedAmount_);
     AddRow(r, 2, QStringLiteral("Cash &Out"), cashOut_);
     r->addWidget(cashOutAsSavings_, 3, 1);
-    AddRow(r, 4, QStringLiteral("Ra&te"), newRate_);
+    AddRow(r, 4, QStringLiteral("Rate"), newRate_);
     AddRow(r, 5, QStringLiteral("No of &Years"), newYears_);
     AddRow(r, 6, QStringLiteral("Monthly Payment"), paymentR_);
     AddRow(r, 7, QStringLiteral("&Closing Costs"), closingCosts_);
