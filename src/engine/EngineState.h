@@ -35,6 +35,8 @@ inline float& interestPaid(ScenarioEvent& e) { return e.runField3; }
 inline std::uint16_t& monthsPaid(ScenarioEvent& e) { return e.allFunds; }
 inline std::uint16_t& state(ScenarioEvent& e) { return e.done; }
 inline std::uint16_t& paidOff(ScenarioEvent& e) { return e.oneTime; }
+inline std::uint16_t state(const ScenarioEvent& e) { return e.done; }
+inline std::uint16_t paidOff(const ScenarioEvent& e) { return e.oneTime; }
 inline float saleAge(const ScenarioEvent& e) { return e.applyRate; }
 inline float downPayment(const ScenarioEvent& e) { return e.secondAmount; }
 inline float& appreciationRate(ScenarioEvent& e) { return e.secondRate; }
@@ -88,6 +90,8 @@ struct Engine {
 
     // Per event: the property was sold (stops property taxes).
     std::array<bool, EventTableSize> sold{};
+    // Per loan or mortgage event: repaid, paid off or sold; it owes nothing any more.
+    std::array<bool, EventTableSize> settled{};
     // Per loan or mortgage event: its month-by-month schedule so far.
     std::array<LoanWalk, EventTableSize> walks{};
     // Shares of an allocated withdrawal or a distribution, per account position.
@@ -135,6 +139,8 @@ struct Engine {
     void processEvent(int index);
     void payFromAccounts(int index, float amount, unsigned chosenId, bool chosen);
     void sell(int index);
+    void settleAtTerm(int index);
+    void clearSettledLiabilities();
 
     // Withdrawals.
     float takeFromAccount(int position, float amount, int purpose, int code);

@@ -103,6 +103,7 @@ void Engine::processEvent(int index)
         ev.currentAmount = ev.amount;
         state = 1;
         sold[static_cast<std::size_t>(index)] = false;
+        settled[static_cast<std::size_t>(index)] = false;
         if (ev.kind == EventRateChange) {
             line(index, "  %s - Rate Changes: ", desc);
             if (Account* a = accountById(ev.account); a && a->rate != ev.rate) {
@@ -120,9 +121,11 @@ void Engine::processEvent(int index)
             state = 2;
         } else if (ev.kind == EventLoan || ev.kind == EventMortgage) {
             const float down = ev::downPayment(ev);
+            // The walk keeps its single-precision schedule; the stored payment is the one figure,
+            // to the cent, that every view shows.
             if (!card) {
                 walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), Months(ev));
-                ev.payment = walks[static_cast<std::size_t>(index)].payment;
+                ev.payment = PaymentToTheCent(ev.amount - down, ev.rate, Months(ev));
             }
             if (ev.kind == EventLoan && !card) {
                 Account* a = accountById(ev.account);
@@ -274,6 +277,8 @@ void Engine::processEvent(int index)
                          Money11(static_cast<float>(year.interest * fraction)).c_str());
                     pay(paying);
                 }
+                // The term's last payment made: the loan is repaid.
+                if (!walk.cleared && walk.next >= walk.months) settleAtTerm(index);
             }
         }
         if (mortgage && !sold[static_cast<std::size_t>(index)] &&
@@ -301,6 +306,7 @@ void Engine::processEvent(int index)
                 const float payoff = principal - ev::principalPaid(ev);
                 const Account* a = accountById(ev.account);
                 const bool assetLoan = !mortgage && a && a->kind == KindAsset;
+                const bool propertyLoan = !mortgage && a && (a->kind == KindAsset || a->kind == KindEquity);
                 if (mortgage) {
                     line(index, "   %s - Paid off mortgage with %s", desc, Money11(payoff).c_str());
                     ev::ownedValue(ev) = ev.currentAmount;
@@ -317,7 +323,9 @@ void Engine::processEvent(int index)
                      Money11(ev::interestPaid(ev)).c_str());
                 // Once paid off, nothing of the principal is owed any more; a later sale must not
                 // take it off the liabilities a second time.
-                if (assetLoan || mortgage) ev::principalPaid(ev) = principal;
+                if (propertyLoan || mortgage) ev::principalPaid(ev) = principal;
+                settled[static_cast<std::size_t>(index)] = true;
+                clearSettledLiabilities();
             }
         }
         const float saleAge = ev::saleAge(ev);
@@ -446,6 +454,8 @@ void Engine::sell(int index)
     std::uint16_t& paidOff = ev::paidOff(ev);
     if (paidOff == 0) {
         paidOff = 1;
+        // A loan paid into a savings account owes what is unpaid until this sale pays it off.
+        if (!mortgage && !(a && (a->kind == KindAsset || a->kind == KindEquity))) liabilities -= unpaid;
         line(index, mortgage ? "   Paid off mortgage with %s" : "   Paid off loan with %s", Money11(unpaid).c_str());
         payFromAccounts(index, unpaid, ev.paymentAccount, ev.paymentAccountMark == AccountChosenMark);
     }
@@ -455,6 +465,44 @@ void Engine::sell(int index)
              Money11(ev::interestPaid(ev)).c_str());
     paidOff = 1;
     if (!mortgage && a && a->kind == KindAsset) ev::principalPaid(ev) = principal;
+    settled[static_cast<std::size_t>(index)] = true;
+    clearSettledLiabilities();
+}
+
+void Engine::settleAtTerm(int index)
+{
+    // With the last payment of its term a loan is repaid; what the walk leaves owing is the
+    // rounding of single-precision payments and is no debt.
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const float principal = ev.amount - ev::downPayment(ev);
+    const float residue = principal - ev::principalPaid(ev);
+    if (residue != 0.0f) {
+        liabilities -= residue;
+        if (ev.kind == EventMortgage) {
+            totals.asset -= residue;
+            totals.equity += residue;
+        }
+        ev::principalPaid(ev) = principal;
+    }
+    settled[static_cast<std::size_t>(index)] = true;
+    clearSettledLiabilities();
+}
+
+void Engine::clearSettledLiabilities()
+{
+    // Once nothing is owed on any loan, mortgage or card, the liabilities are exactly 0 rather
+    // than what float sums of their payments left over.
+    for (int i = 0; i < eventCount; ++i) {
+        const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (ev.kind != EventLoan && ev.kind != EventMortgage) continue;
+        if (ev::isCreditCard(ev)) {
+            // A card's balance is owed from the opening of its first year.
+            if (ev.currentAmount > 0.0f && std::trunc(ev.startAge) <= std::trunc(currentAge)) return;
+        } else if (ev::state(ev) == 1 && !settled[static_cast<std::size_t>(i)]) {
+            return;
+        }
+    }
+    liabilities = 0;
 }
 
 } // namespace tv

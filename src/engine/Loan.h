@@ -13,6 +13,11 @@ float PowerInt(float x, int n);
 // A rate of 0 spreads the principal evenly over the payments.
 float monthlyPayment(float principal, float r, int n);
 
+// The level monthly payment as the user sees and keeps it: the same formula worked out in double
+// precision and rounded to the cent (977.96 on 130000 at 4.25 % over 15 years, where the
+// single-precision monthlyPayment gives 977.954). yearlyRate is a percentage.
+float PaymentToTheCent(float principal, float yearlyRate, int months);
+
 // What one range of loan months pays.
 struct AmortizedRange {
     float principal = 0; // principal paid in months first..last

@@ -4,6 +4,7 @@
 #include "engine/EngineState.h"
 #include "engine/EventDescriptions.h"
 #include "engine/MoneyText.h"
+#include "model/AccountRules.h"
 #include "model/Birthday.h"
 #include "model/Text.h"
 
@@ -15,19 +16,6 @@
 namespace tv {
 
 namespace {
-
-int CompareAccessOrder(const Account& a, const Account& b)
-{
-    const std::string x = GetText(a.accessOrderText);
-    const std::string y = GetText(b.accessOrderText);
-    std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int cx = std::tolower(static_cast<unsigned char>(x[i]));
-        int cy = std::tolower(static_cast<unsigned char>(y[i]));
-        if (cx != cy) return cx - cy;
-    }
-    return static_cast<int>(x.size()) - static_cast<int>(y.size());
-}
 
 // Ages outside 0..120 (or not numbers at all) are brought into range so that no year, row or
 // per-age entry can fall outside the tables.
@@ -78,11 +66,19 @@ void SortAccountsByAccessOrder(Scenario& scenario)
 {
     Account* first = scenario.accounts.accounts;
     std::stable_sort(first, first + scenario.accountCount(), [](const Account& a, const Account& b) {
-        return CompareAccessOrder(a, b) < 0;
+        return CompareAccessOrder(GetText(a.accessOrderText), GetText(b.accessOrderText)) < 0;
     });
 }
 
 namespace {
+
+// The net worth the year header shows: totals below 1 in magnitude count as 0 there.
+float ShownNetWorth(const KindTotals& t, float liabilities)
+{
+    auto shown = [](float v) { return std::fabs(v) < 1.0f ? 0.0f : v; };
+    return shown(t.investment) + shown(t.taxFree) + shown(t.retirement) + shown(t.asset) + shown(t.equity) -
+           shown(liabilities);
+}
 
 struct PlotRangeBounds {
     bool active = false;
@@ -142,13 +138,9 @@ void Engine::writeOpeningRow(float shownAge)
             out.push_back(end);
         };
         cell(currentAge, separator);
-        double sum = 0;
-        for (int i = 0; i < accountCount; ++i) {
-            cell(s.account(i).balance, separator);
-            sum += s.account(i).balance;
-        }
+        for (int i = 0; i < accountCount; ++i) cell(s.account(i).balance, separator);
         cell(totals.equity, separator);
-        cell(static_cast<float>(sum + totals.equity), '\n');
+        cell(ShownNetWorth(totals, liabilities), '\n');
         ctx.exportStream->write(out.data(), static_cast<std::streamsize>(out.size()));
     }
     const bool plotted = !opt.plotRange || !plotRangeActive ||

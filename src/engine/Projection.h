@@ -272,8 +272,8 @@ struct RunResults {
 int RunProjection(Scenario& scenario, const RunOptions& options, RunContext& context,
                   RunResults& results);
 
-// Sorts the accounts by access order text, case-insensitively, keeping the order of equal keys
-// (the order a run uses).
+// Sorts the accounts by access order (CompareAccessOrder: numbers as numbers, then text without
+// regard to case), keeping the order of equal keys (the order a run uses).
 void SortAccountsByAccessOrder(Scenario& scenario);
 
 // The export header line, with the account names in the order the run will write the

@@ -75,6 +75,33 @@ int CompareTextNoCase(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+int CompareAccessOrder(const std::string& a, const std::string& b)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // Whole numbers: leading zeros do not count, a longer number is the larger one.
+            while (i < a.size() && a[i] == '0') ++i;
+            while (j < b.size() && b[j] == '0') ++j;
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && digit(a[ei])) ++ei;
+            while (ej < b.size() && digit(b[ej])) ++ej;
+            if (ei - i != ej - j) return ei - i < ej - j ? -1 : 1;
+            for (; i < ei; ++i, ++j)
+                if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+            continue;
+        }
+        int x = std::tolower(static_cast<unsigned char>(a[i]));
+        int y = std::tolower(static_cast<unsigned char>(b[j]));
+        if (x != y) return x - y;
+        ++i;
+        ++j;
+    }
+    const bool aLeft = i < a.size(), bLeft = j < b.size();
+    return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
+}
+
 void SortAccounts(Scenario& s, AccountColumn column, bool ascending)
 {
     Account* first = s.accounts.accounts;
@@ -82,7 +109,9 @@ void SortAccounts(Scenario& s, AccountColumn column, bool ascending)
     std::stable_sort(first, last, [&](const Account& x, const Account& y) {
         auto kx = SortKey(s, x, column), ky = SortKey(s, y, column);
         int c;
-        if (std::holds_alternative<std::string>(kx)) {
+        if (column == AccountColumn::AccessOrder) {
+            c = CompareAccessOrder(std::get<std::string>(kx), std::get<std::string>(ky));
+        } else if (std::holds_alternative<std::string>(kx)) {
             c = CompareTextNoCase(std::get<std::string>(kx), std::get<std::string>(ky));
         } else {
             double dx = std::get<double>(kx), dy = std::get<double>(ky);

@@ -112,6 +112,28 @@ TEST(AccountSort, AlternatesPerColumnAndCarriesIdsAndSlots)
     EXPECT_EQ(names(), "Acme,cash,bond,");
 }
 
+TEST(AccountSort, AccessOrdersCompareNumbersAsNumbersThenTextWithoutCase)
+{
+    struct Case { const char* a; const char* b; int sign; };
+    const Case cases[] = {
+        {"9", "10", -1}, {"10", "9", 1}, {"2", "11", -1}, {"10", "a", -1}, {"a", "B", -1},
+        {"B", "a", 1},   {"A", "a", 0},  {"007", "7", 0}, {"x2", "x10", -1}, {" ", "1", -1},
+        {"1", "1a", -1}, {"", "0", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        const int got = CompareAccessOrder(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign);
+    }
+    // The list's sort by withdrawal order uses the same comparison: the tenth account of an
+    // import numbered "0".."11" comes after the ninth.
+    Scenario s = WithAccounts({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6},
+                               {"g", 7}, {"h", 8}, {"i", 9}, {"j", 10}, {"k", 11}, {"l", 12}});
+    for (int i = 0; i < 12; ++i) SetText(s.account(i).accessOrderText, std::to_string(11 - i));
+    SortAccounts(s, AccountColumn::AccessOrder, true);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(GetText(s.account(i).accessOrderText), std::to_string(i));
+}
+
 TEST(AccountSort, OrdersByKindTextGroupNameAndPenaltyAge)
 {
     Scenario s = WithAccounts({{"x", 0}, {"y", 1}, {"z", 2}});
