@@ -373,10 +373,11 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     bool legendShown = options.legend != LegendPlacement::Hidden;
     if (legendShown && options.legend == LegendPlacement::Before) DrawLegend(painter, plot, chart, font, scale);
 
-    // Series, kept to the plot (a little above for line ends).
+    // Series, kept to the plot (half a line more, so lines along an edge keep their width);
+    // values beyond the axis, as a zoom's lower maximum leaves them, are cut at its top.
     painter.save();
-    painter.setClipRect(plot.adjusted(-2 * scale, -plotHeight * 0.05 - 2, 2 * scale, 2 * scale), Qt::IntersectClip);
     double lineWidth = options.printing ? 8.0 * std::max(1.0, scale / 6.0) : 2.0;
+    painter.setClipRect(plot.adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth), Qt::IntersectClip);
     if (!bars) {
         for (const ChartBand& band : chart.bands) DrawBand(painter, g, chart, band, shown);
         DrawLines(painter, g, chart, shown, lineWidth);
