@@ -75,6 +75,8 @@ QPushButton* Button(const QString& text, const char* name)
 
 void ConnectHelp(QPushButton* help, QWidget* dialog, int context)
 {
+    // F1 anywhere in the dialog opens the same page.
+    dialog->setProperty("helpContext", context);
     QObject::connect(help, &QPushButton::clicked, dialog,
                      [dialog, context] { platform::ShowHelpContext(dialog, context); });
 }

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
 #include "app/calculators/CalculatorMemory.h"
-#include "app/calculators/HelpContexts.h"
+#include "platform/HelpContexts.h"
 #include "model/Text.h"
 #include "render/QtText8.h"
 
@@ -52,7 +52,7 @@ MortgageCalculatorDialog::MortgageCalculatorDialog(AppState& state, QWidget* par
     });
     connect(ok, &QPushButton::clicked, this, &MortgageCalculatorDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &MortgageCalculatorDialog::reject);
-    ConnectHelp(help, this, help::MortgageCalculator);
+    ConnectHelp(help, this, platform::help::MortgageCalculator);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {calc, use, ok, cancel, help}) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
@@ -195,7 +195,7 @@ AcceleratedDialog::AcceleratedDialog(AppState& state, const ScenarioEvent* mortg
     connect(calc, &QPushButton::clicked, this, [this] { calculate(); });
     connect(ok, &QPushButton::clicked, this, &AcceleratedDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &AcceleratedDialog::reject);
-    ConnectHelp(help, this, help::Accelerated);
+    ConnectHelp(help, this, platform::help::AcceleratedMortgage);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {calc, ok, cancel, help}) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
 #include "app/printing/ReportPrinting.h"
+#include "platform/HelpContexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,7 @@ MortgageScheduleWindow::MortgageScheduleWindow(AppState& state, const std::vecto
 {
     setObjectName(QStringLiteral("moschedule"));
     setWindowTitle(QStringLiteral("Mortgage Schedule"));
+    setProperty("helpContext", platform::help::MortgageSchedule);
     model_ = new QStandardItemModel(static_cast<int>(rows.size()), MortgageScheduleColumns, this);
     for (int c = 0; c < MortgageScheduleColumns; ++c)
         model_->setHeaderData(c, Qt::Horizontal,

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
 #include "app/calculators/CalculatorMemory.h"
-#include "app/calculators/HelpContexts.h"
+#include "platform/HelpContexts.h"
 #include "model/Text.h"
 
 #include <QButtonGroup>
@@ -64,7 +64,7 @@ InflationDialog::InflationDialog(AppState& state, QWidget* parent) : QDialog(par
     ok->setDefault(true);
     connect(calc, &QPushButton::clicked, this, [this] { calculate(); });
     connect(ok, &QPushButton::clicked, this, &InflationDialog::accept);
-    ConnectHelp(help, this, help::Inflation);
+    ConnectHelp(help, this, platform::help::InflationCalculator);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ButtonRow({calc, ok, help}));
@@ -147,7 +147,7 @@ EffectiveRateDialog::EffectiveRateDialog(AppState& state, bool receiver, QWidget
         QDialog::accept();
     });
     connect(ok, &QPushButton::clicked, this, &EffectiveRateDialog::accept);
-    ConnectHelp(help, this, help::EffectiveRate);
+    ConnectHelp(help, this, platform::help::EffectiveRate);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(box);
@@ -226,7 +226,7 @@ InvestmentDialog::InvestmentDialog(AppState& state, QWidget* parent) : QDialog(p
             rateOfReturn_->setText(dialog.takenRate()->trimmed());
     });
     connect(ok, &QPushButton::clicked, this, &InvestmentDialog::accept);
-    ConnectHelp(help, this, help::Investment);
+    ConnectHelp(help, this, platform::help::TaxesInflationInvestment);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(inputs);
     layout->addLayout(results);

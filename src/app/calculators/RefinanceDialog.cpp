@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
 #include "app/calculators/CalculatorMemory.h"
-#include "app/calculators/HelpContexts.h"
+#include "platform/HelpContexts.h"
 #include "app/calculators/PlotWindow.h"
 #include "model/Text.h"
 
@@ -111,7 +111,7 @@ RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int m
     connect(create, &QPushButton::clicked, this, &RefinanceDialog::createEvent);
     connect(ok, &QPushButton::clicked, this, &RefinanceDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &RefinanceDialog::reject);
-    ConnectHelp(help, this, help::Refinance);
+    ConnectHelp(help, this, platform::help::Refinance);
     connect(refinanceAge_, &QLineEdit::editingFinished, this, [this] { fieldLeft(RefinanceField::RefinanceAge); });
     connect(cashOut_, &QLineEdit::editingFinished, this, [this] { fieldLeft(RefinanceField::CashOut); });
 
@@ -232,6 +232,7 @@ RefinanceDetailsWindow::RefinanceDetailsWindow(const std::vector<RefinanceDetail
 {
     setObjectName(QStringLiteral("raschedule"));
     setWindowTitle(QStringLiteral("Refinance Analysis"));
+    setProperty("helpContext", platform::help::Refinance);
     model_ = new QStandardItemModel(static_cast<int>(rows.size()), 10, this);
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Age"));
     for (int c = 0; c < 9; ++c)

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
 #include "app/calculators/CalculatorMemory.h"
-#include "app/calculators/HelpContexts.h"
+#include "platform/HelpContexts.h"
 #include "app/calculators/PlotWindow.h"
 #include "render/QtText8.h"
 
@@ -76,7 +76,7 @@ TradeOffDialog::TradeOffDialog(AppState& state, QWidget* parent) : QDialog(paren
     connect(graphButton, &QPushButton::clicked, this, &TradeOffDialog::graph);
     connect(ok, &QPushButton::clicked, this, &TradeOffDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &TradeOffDialog::reject);
-    ConnectHelp(help, this, help::TradeOff);
+    ConnectHelp(help, this, platform::help::TradeOff);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {calc, graphButton, ok, cancel, help}) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
