@@ -61,15 +61,13 @@ else()
   message(STATUS "help2man not found: no manual pages")
 endif()
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyvale)
 
 set(CPACK_PACKAGE_NAME tallyvale)
 set(CPACK_PACKAGE_VENDOR "Brightwick Software")
 set(CPACK_PACKAGE_CONTACT "Tallyvale support <support@tallyvale.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "retirement and personal financial planning")
-set(CPACK_PACKAGE_DESCRIPTION "Tallyvale projects one financial scenario year by year: ages, tax and
-inflation, up to 50 accounts and 120 dated events, with a results journal, charts, reports,
-exports and financial calculators. tallyvale-cli runs the same projection from scripts.")
+set(CPACK_PACKAGE_DESCRIPTION "Tallyvale projects one financial scenario year by year: ages, tax and inflation, up to 50 accounts and 120 dated events, with a results journal, charts, reports, exports and financial calculators. tallyvale-cli runs the same projection from scripts.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://tallyvale.example/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -29,13 +30,45 @@ struct KeptChanges {
     fs::path info;
     fs::path image;
     long long session = 0;
+    unsigned long long started = 0;
     std::string scenarioFile;
     std::string keptAt; // local time, as the offer shows it
 };
 
-bool SessionAlive(long long session)
+// The state letter and the start time (in clock ticks after boot) of a process, from
+// /proc/PID/stat; empty when there is no such process.
+struct ProcessStat {
+    char state = 0;
+    unsigned long long started = 0;
+};
+
+std::optional<ProcessStat> ReadProcessStat(long long pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(in, text)) return std::nullopt;
+    // The command name in parentheses may hold blanks; the fields after it are plain.
+    std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    ProcessStat stat;
+    fields >> stat.state;
+    std::string skipped;
+    for (int field = 4; field < 22 && fields >> skipped; ++field) {
+    }
+    fields >> stat.started;
+    return stat;
+}
+
+// A session is alive while its process runs: a process that ended but was not yet reaped
+// (state Z) is not, nor a later process that was given the same id (another start time).
+bool SessionAlive(long long session, unsigned long long started)
 {
     if (session <= 0) return false;
+    if (std::optional<ProcessStat> stat = ReadProcessStat(session)) {
+        if (stat->state == 'Z' || stat->state == 'X') return false;
+        return started == 0 || stat->started == started;
+    }
     return ::kill(static_cast<pid_t>(session), 0) == 0 || errno == EPERM;
 }
 
@@ -54,6 +87,7 @@ std::optional<KeptChanges> ReadInfo(const fs::path& info)
         if (key == "file") kept.scenarioFile = value;
         else if (key == "time") kept.keptAt = value;
         else if (key == "session") kept.session = std::atoll(value.c_str());
+        else if (key == "started") kept.started = std::strtoull(value.c_str(), nullptr, 10);
     }
     return kept;
 }
@@ -108,6 +142,8 @@ bool RecoveryKeeper::KeepNow()
     info << "file=" << state_.scenario.fileName << "\n"
          << "time=" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString() << "\n"
          << "session=" << options_.session << "\n";
+    if (std::optional<ProcessStat> self = ReadProcessStat(options_.session))
+        info << "started=" << self->started << "\n";
     const std::string infoText = info.str();
 
     std::error_code ec;
@@ -150,7 +186,7 @@ bool RecoveryKeeper::OfferRecovered()
     for (const fs::directory_entry& entry : fs::directory_iterator(options_.directory, ec)) {
         if (entry.path().extension() != ".info") continue;
         std::optional<KeptChanges> kept = ReadInfo(entry.path());
-        if (!kept || kept->session == options_.session || SessionAlive(kept->session)) continue;
+        if (!kept || kept->session == options_.session || SessionAlive(kept->session, kept->started)) continue;
         found.push_back(*kept);
     }
 

@@ -116,6 +116,7 @@ public:
 
         QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
         bar->setMovable(false);
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         QAction* back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"));
         QAction* forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
         QAction* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Contents"));
@@ -128,7 +129,7 @@ public:
         connect(home, &QAction::triggered, this, [this] { Open(QStringLiteral("index.md")); });
         connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
         connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-        connect(browser_, &QTextBrowser::sourceChanged, this, [this] { PageShown(); });
+        connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { PageShown(url.fileName()); });
 
         contents_ = new QTreeWidget;
         contents_->setObjectName(QStringLiteral("helpContents"));
@@ -170,10 +171,10 @@ public:
         splitter->addWidget(tabs_);
         splitter->addWidget(browser_);
         splitter->setStretchFactor(1, 1);
-        splitter->setSizes({220, 560});
+        splitter->setSizes({270, 630});
         setCentralWidget(splitter);
         statusBar();
-        resize(840, 600);
+        resize(900, 640);
     }
 
     // Opens `page`; an unknown page opens the contents with `note` in the status line.
@@ -234,9 +235,8 @@ private:
     }
 
     // Keeps the contents' selection on the page shown, whichever way it was reached.
-    void PageShown()
+    void PageShown(const QString& page)
     {
-        const QString page = Page();
         setWindowTitle(QStringLiteral("Tallyvale Help - %1").arg(PageTitle(page)));
         for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
             if ((*it)->data(0, Qt::UserRole).toString() == page) {

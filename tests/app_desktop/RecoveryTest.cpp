@@ -8,6 +8,9 @@
 #include <fstream>
 #include <regex>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tv::test {
 namespace {
 
@@ -138,20 +141,53 @@ TEST_F(Recovery, OnlyAModifiedScenarioIsKeptAndAClosedRunLeavesNothing)
     EXPECT_TRUE(fs::is_empty(recoveryDir()));
 }
 
-TEST_F(Recovery, ChangesOfARunStillGoingAreNotOffered)
+// Whether a run is still going decides whether its changes are offered: a process that ended but
+// was not yet reaped, or a later process given the same id, does not hold them back.
+TEST_F(Recovery, ChangesAreOfferedOnceTheirRunHasEnded)
 {
+    const pid_t zombie = ::fork();
+    if (zombie == 0) ::_exit(0);
+    ASSERT_GT(zombie, 0);
+    for (int i = 0; i < 200 && ::kill(zombie, 0) == 0; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(zombie) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        if (text.find(") Z") != std::string::npos) break;
+        ::usleep(5000);
+    }
+    struct Case {
+        const char* what;
+        long long session;
+        const char* started; // "" leaves the start time out of the info file
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a run still going", ::getppid(), "", false},
+        {"a later process with the same id", ::getppid(), "1", true},
+        {"a run that ended but was not reaped", zombie, "", true},
+    };
     const fs::path plan = Example("couple");
-    CrashWithUnsavedChanges(plan);
-    const std::string base = "session-" + std::to_string(CrashedSession);
-    const long long running = ::getppid();
-    fs::rename(recoveryDir() / (base + ".RET"), recoveryDir() / ("session-" + std::to_string(running) + ".RET"));
-    std::ofstream(recoveryDir() / ("session-" + std::to_string(running) + ".info"))
-        << "file=" << plan.string() << "\ntime=2026-12-13 07:00\nsession=" << running << "\n";
-    fs::remove(recoveryDir() / (base + ".info"));
-    auto keeper = StartAgain();
-    messages.clear();
-    EXPECT_FALSE(keeper->OfferRecovered());
-    EXPECT_TRUE(messages.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CrashWithUnsavedChanges(plan);
+        const std::string crashed = "session-" + std::to_string(CrashedSession);
+        const std::string base = "session-" + std::to_string(c.session);
+        fs::rename(recoveryDir() / (crashed + ".RET"), recoveryDir() / (base + ".RET"));
+        fs::remove(recoveryDir() / (crashed + ".info"));
+        std::ofstream info(recoveryDir() / (base + ".info"));
+        info << "file=" << plan.string() << "\ntime=2026-12-13 07:00\nsession=" << c.session << "\n";
+        if (*c.started) info << "started=" << c.started << "\n";
+        info.close();
+        auto keeper = StartAgain();
+        messages.clear();
+        answers = {Answer::No};
+        keeper->OfferRecovered();
+        EXPECT_EQ(messages.size(), c.offered ? 1u : 0u);
+        fs::remove_all(recoveryDir());
+        keeper.reset();
+        window.reset();
+        state.reset();
+    }
+    ::waitpid(zombie, nullptr, 0);
 }
 
 TEST_F(Recovery, AnUnwritableRecoveryFolderIsToldOnce)
