@@ -25,7 +25,7 @@ const std::vector<Command>& AllCommands()
         {"print", "print schedule|report KIND|budget N|mortgage EVENT FILE -o OUT.pdf   the printed pages in a PDF",
          RunPrint},
         {"calc", "calc CALCULATOR [--OPTION VALUE ...]   run a financial calculator", RunCalc},
-        {"montecarlo", "montecarlo FILE [--trials N] [--seed S]   many random runs of a scenario", RunMonteCarlo},
+        {"montecarlo", "montecarlo FILE [--rates accounts|groups] [--trials N] [--seed S] [--jobs J] [--csv OUT | --json]   the probability that a plan holds over many random runs, with percentile bands", RunMonteCarlo},
     };
     return commands;
 }

@@ -1,14 +1,221 @@
+// tallyvale-cli montecarlo: many projections of a scenario with its random rates drawn afresh,
+// the share of them in which the plan holds and the spread of net worth and liquid savings.
 #include "cli/Commands.h"
 
+#include "engine/MonteCarlo.h"
+#include "model/ScenarioLoad.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
 
 namespace tv::cli {
 
+namespace {
+
+int Fail(const std::string& text)
+{
+    std::fprintf(stderr, "tallyvale-cli: %s\n", text.c_str());
+    return 1;
+}
+
+// A whole number, or nothing when the text is not one.
+std::optional<long long> WholeNumber(const std::string& text)
+{
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0') return std::nullopt;
+    if (errno == ERANGE) return v < 0 ? -1 : MonteCarloMaxTrials + 1LL; // refused as out of range
+    return v;
+}
+
+const char* RatesName(MonteCarloRates r)
+{
+    return r == MonteCarloRates::Accounts ? "accounts" : "groups";
+}
+
+std::string PercentileName(std::size_t k)
+{
+    return "p" + std::to_string(MonteCarloPercentiles[k]);
+}
+
+nlohmann::ordered_json BandsJson(const PercentileBands& b)
+{
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (std::size_t k = 0; k < b.p.size(); ++k) {
+        nlohmann::ordered_json values = nlohmann::ordered_json::array();
+        for (float v : b.p[k]) values.push_back(static_cast<double>(v));
+        j[PercentileName(k)] = std::move(values);
+    }
+    return j;
+}
+
+std::string Json(const MonteCarloResult& r)
+{
+    nlohmann::ordered_json j;
+    j["trials"] = r.trials;
+    j["seed"] = r.seed;
+    j["rates"] = RatesName(r.rates);
+    j["successProbability"] = r.successProbability;
+    nlohmann::ordered_json ages = nlohmann::ordered_json::object();
+    for (const auto& [age, count] : r.shortfallAges) ages[std::to_string(age)] = count;
+    j["shortfallAges"] = std::move(ages);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (float a : r.ages) rows.push_back(static_cast<double>(a));
+    j["ages"] = std::move(rows);
+    j["netWorth"] = BandsJson(r.netWorth);
+    j["liquid"] = BandsJson(r.liquid);
+    return j.dump(1) + "\n";
+}
+
+std::string Csv(const MonteCarloResult& r)
+{
+    std::string out = "Age";
+    for (const char* series : {"Net worth", "Liquid"})
+        for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k) out += std::string(",") + series + " " + PercentileName(k);
+    out += "\n";
+    char cell[64];
+    for (std::size_t row = 0; row < r.ages.size(); ++row) {
+        std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(r.ages[row]));
+        out += cell;
+        for (const PercentileBands* b : {&r.netWorth, &r.liquid})
+            for (const auto& p : b->p) {
+                std::snprintf(cell, sizeof cell, ",%.2f", static_cast<double>(p[row]));
+                out += cell;
+            }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string Text(const std::string& file, const MonteCarloResult& r, bool ranges)
+{
+    std::ostringstream out;
+    char line[512];
+    out << "Scenario: " << file << "\n";
+    std::snprintf(line, sizeof line, "Trials: %d   Seed: %llu   Random rates: %s\n", r.trials,
+                  static_cast<unsigned long long>(r.seed), RatesName(r.rates));
+    out << line;
+    if (!ranges)
+        out << (r.rates == MonteCarloRates::Accounts ? "No account has a random range" : "No group has a random range")
+            << ": every trial is the plain projection.\n";
+    std::snprintf(line, sizeof line, "Probability the plan holds: %.1f %% (%d of %d trials without a shortfall)\n",
+                  r.successProbability * 100.0, r.successes, r.completed);
+    out << line;
+    out << "First shortfall ages:";
+    if (r.shortfallAges.empty()) out << " none";
+    for (const auto& [age, count] : r.shortfallAges) out << " " << age << " (" << count << ")";
+    out << "\n";
+    for (const auto& [title, bands] : {std::pair<const char*, const PercentileBands*>{"Net worth", &r.netWorth},
+                                       {"Liquid savings (investment + tax-free + retirement)", &r.liquid}}) {
+        out << "\n" << title << ":\n  Age";
+        for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k) {
+            std::snprintf(line, sizeof line, "%15s", PercentileName(k).c_str());
+            out << line;
+        }
+        out << "\n";
+        for (std::size_t row = 0; row < r.ages.size(); ++row) {
+            std::snprintf(line, sizeof line, "%5.1f", static_cast<double>(r.ages[row]));
+            out << line;
+            for (const auto& p : bands->p) {
+                std::snprintf(line, sizeof line, "%15.0f", static_cast<double>(p[row]));
+                out << line;
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+} // namespace
+
 int RunMonteCarlo(const Args& args)
 {
-    (void)args;
-    std::fprintf(stderr, "tallyvale-cli: this command is not available yet\n");
-    return 2;
+    const char* usage = "usage: tallyvale-cli montecarlo PLAN.RET [--rates accounts|groups] [--trials N] [--seed S] "
+                        "[--jobs J] [--csv FILE | --json]";
+    std::string file, csv;
+    bool json = false;
+    std::optional<MonteCarloRates> rates;
+    MonteCarloOptions options;
+    std::optional<std::uint64_t> seed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--rates") {
+            auto v = value();
+            if (v && *v == "accounts") rates = MonteCarloRates::Accounts;
+            else if (v && *v == "groups") rates = MonteCarloRates::Groups;
+            else return Fail("--rates takes accounts or groups");
+        } else if (a == "--trials") {
+            auto v = value();
+            auto n = v ? WholeNumber(*v) : std::nullopt;
+            if (!n) return Fail("--trials needs a whole number");
+            options.trials = *n < 0 ? -1 : (*n > MonteCarloMaxTrials ? MonteCarloMaxTrials + 1 : static_cast<int>(*n));
+        } else if (a == "--seed") {
+            auto v = value();
+            if (!v || v->empty() || (*v)[0] == '-') return Fail("--seed needs a whole number from 0 up");
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long s = std::strtoull(v->c_str(), &end, 10);
+            if (*end != '\0' || errno == ERANGE) return Fail("--seed needs a whole number from 0 up");
+            seed = s;
+        } else if (a == "--jobs") {
+            auto v = value();
+            auto n = v ? WholeNumber(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > 256) return Fail("--jobs needs a whole number between 1 and 256");
+            options.jobs = static_cast<int>(*n);
+        } else if (a == "--csv") {
+            auto v = value();
+            if (!v || v->empty()) return Fail(usage);
+            csv = *v;
+        } else if (a == "--json") {
+            json = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return Fail(usage);
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            return Fail(usage);
+        }
+    }
+    if (file.empty()) return Fail(usage);
+    if (json && !csv.empty()) return Fail("--csv and --json cannot be used together");
+
+    Scenario s;
+    NewScenario(s);
+    if (auto m = LoadScenarioAnyFormat(s, file)) return Fail(m->caption + ": " + m->text);
+    options.rates = rates ? *rates : DefaultMonteCarloRates(s);
+    options.seed = seed ? *seed
+                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const MonteCarloResult r = tv::RunMonteCarlo(s, options);
+    if (r.failure) return Fail(r.failure->caption + ": " + r.failure->text);
+
+    if (json) {
+        std::cout << Json(r);
+    } else {
+        std::cout << Text(file, r, HasRandomRanges(s, options.rates));
+        if (!csv.empty()) {
+            std::ofstream out(csv, std::ios::binary | std::ios::trunc);
+            out << Csv(r);
+            out.close();
+            if (!out) return Fail("cannot write " + csv);
+        }
+    }
+    std::cout.flush();
+    return std::cout ? 0 : Fail("cannot write the results");
 }
 
 } // namespace tv::cli

@@ -117,7 +117,9 @@ struct Engine {
     static int AgeIndex(float age);
     bool projected() const { return currentAge >= projectionStartAge; }
 
-    // Journal lines.
+    // Journal lines. journaling() is false when no line of this moment would be kept, so the
+    // callers can skip formatting them.
+    bool journaling() const;
     void writeLine(const char* text, int code);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 

@@ -239,7 +239,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         if (!e.resultsFileOpen) res.failure = Message{"FILE ERROR", "Cannot open temporary print file"};
     }
     if (e.resultsFileOpen) WriteScenarioDescription(e);
-    if (!opt.setupOnly) {
+    if (!opt.setupOnly && ctx.writeRunFiles) {
         if (e.plotFile.open(ctx.workDir / opt.plotInfoFileName)) WritePlotHeader(e, today);
         else if (!res.failure) res.failure = Message{"FILE ERROR", "Cannot open plot file."};
     }
@@ -310,12 +310,14 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     res.groupRates.fill(GroupRateStats{});
 
     // 8. Journal record files.
-    if (!e.bigFile.open(ctx.workDir / "bigfile.tmp"))
-        res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- bigfile.tmp"});
-    if (!e.outFile.open(ctx.workDir / "outfile.tmp"))
-        res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- iofile.tmp"});
-    if (!e.inFile.open(ctx.workDir / "infile.tmp"))
-        res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- infile.tmp"});
+    if (ctx.writeRunFiles) {
+        if (!e.bigFile.open(ctx.workDir / "bigfile.tmp"))
+            res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- bigfile.tmp"});
+        if (!e.outFile.open(ctx.workDir / "outfile.tmp"))
+            res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- iofile.tmp"});
+        if (!e.inFile.open(ctx.workDir / "infile.tmp"))
+            res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- infile.tmp"});
+    }
     e.inFile.print("%d\n", e.accountCount);
     for (int i = 0; i < e.accountCount; ++i) e.inFile.print("%s\n", GetText(s.account(i).name).c_str());
 

@@ -144,6 +144,7 @@ struct RunContext {
     std::filesystem::path resultsPath; // mode 1: the results file (".SCH") to write
     std::ostream* exportStream = nullptr; // open and headed by OpenExportFile when exporting
     bool keepJournal = true;           // mode 0: false drops the lines (runs that only need the tables)
+    bool writeRunFiles = true;         // false: no plot file, bigfile.tmp, infile.tmp or outfile.tmp
     RandomGenerator random;            // kept across runs, reseeded only by RunOptions::seed
     int shortfallYears = 0;            // consecutive random-rate shortfall years; survives runs
 };

@@ -121,8 +121,16 @@ void Engine::writeLine(const char* text, int code)
     list.text.push_back('\n');
 }
 
+bool Engine::journaling() const
+{
+    if (opt.setupOnly) return false;
+    if (ctx.mode != RunMode::List) return resultsFileOpen;
+    return ctx.keepJournal && !(inLoop && currentAge < projectionStartAge);
+}
+
 void Engine::line(int code, const char* fmt, ...)
 {
+    if (!journaling()) return;
     char buffer[1024];
     va_list args;
     va_start(args, fmt);

@@ -1,0 +1,233 @@
+#include "engine/MonteCarlo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tv {
+
+namespace {
+
+// splitmix64: spreads the master seed and the trial number over the generator's whole state.
+std::uint64_t TrialSeed(std::uint64_t master, std::uint64_t trial)
+{
+    std::uint64_t z = master + (trial + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// What one trial leaves for the summary.
+struct TrialStore {
+    int rows = 0;
+    int percentileTrials = 0;
+    int medianTrials = 0;
+    std::vector<std::int16_t> shortfallAge; // per trial: -1 when the plan held, -2 when not run
+    std::vector<float> netWorth;            // [trial * rows + row], first percentileTrials trials
+    std::vector<float> liquid;
+    std::vector<YearRow> columns;           // [trial * rows + row], first medianTrials trials
+};
+
+// The per-thread working state of a trial, reused from one trial to the next.
+struct TrialWorker {
+    Scenario scenario;
+    RunResults results;
+};
+
+void RunTrial(const Scenario& base, const RunOptions& options, std::uint64_t seed, int trial, TrialWorker& w,
+              TrialStore& store)
+{
+    w.scenario = base;
+    RunContext context;
+    context.keepJournal = false;
+    context.writeRunFiles = false;
+    context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+    RunProjection(w.scenario, options, context, w.results);
+    const RunResults& r = w.results;
+    const RedFlag& flag = r.redFlags.liquidDepleted;
+    store.shortfallAge[static_cast<std::size_t>(trial)] = static_cast<std::int16_t>(flag.raised ? flag.age : -1);
+    const int rows = std::min(store.rows, r.rowCount());
+    if (trial < store.percentileTrials) {
+        const std::size_t at = static_cast<std::size_t>(trial) * static_cast<std::size_t>(store.rows);
+        for (int row = 0; row < rows; ++row) {
+            const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
+            store.netWorth[at + static_cast<std::size_t>(row)] = y[ColNetWorth];
+            store.liquid[at + static_cast<std::size_t>(row)] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
+        }
+    }
+    if (trial < store.medianTrials) {
+        const std::size_t at = static_cast<std::size_t>(trial) * static_cast<std::size_t>(store.rows);
+        for (int row = 0; row < rows; ++row)
+            store.columns[at + static_cast<std::size_t>(row)] = r.yearTable[static_cast<std::size_t>(row)];
+    }
+}
+
+PercentileBands Bands(const std::vector<float>& values, int trials, int rows)
+{
+    PercentileBands bands;
+    for (auto& b : bands.p) b.assign(static_cast<std::size_t>(rows), 0.0f);
+    std::vector<float> column(static_cast<std::size_t>(trials));
+    for (int row = 0; row < rows; ++row) {
+        for (int t = 0; t < trials; ++t)
+            column[static_cast<std::size_t>(t)] = values[static_cast<std::size_t>(t) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
+        std::sort(column.begin(), column.end());
+        for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k)
+            bands.p[k][static_cast<std::size_t>(row)] = NearestRankPercentile(column, MonteCarloPercentiles[k]);
+    }
+    return bands;
+}
+
+} // namespace
+
+float NearestRankPercentile(std::vector<float>& values, int percent)
+{
+    if (values.empty()) return 0.0f;
+    const std::size_t n = values.size();
+    std::size_t rank = static_cast<std::size_t>(std::ceil(static_cast<double>(percent) / 100.0 * static_cast<double>(n)));
+    rank = std::clamp<std::size_t>(rank, 1, n);
+    auto nth = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+    if (!std::is_sorted(values.begin(), values.end())) std::nth_element(values.begin(), nth, values.end());
+    return *nth;
+}
+
+bool HasRandomRanges(const Scenario& s, MonteCarloRates rates)
+{
+    if (rates == MonteCarloRates::Groups) {
+        for (int g = 0; g < GroupCount; ++g)
+            if (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f) return true;
+        return false;
+    }
+    for (int i = 0; i < s.accountCount(); ++i)
+        if (s.account(i).randomMinRate != 0.0f || s.account(i).randomMaxRate != 0.0f) return true;
+    return false;
+}
+
+MonteCarloRates DefaultMonteCarloRates(const Scenario& s)
+{
+    return HasRandomRanges(s, MonteCarloRates::Groups) ? MonteCarloRates::Groups : MonteCarloRates::Accounts;
+}
+
+MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions& options)
+{
+    MonteCarloResult result;
+    result.trials = options.trials;
+    result.seed = options.seed;
+    result.rates = options.rates;
+    if (options.trials < 1 || options.trials > MonteCarloMaxTrials) {
+        result.failure = Message{"Monte Carlo", "The number of trials must be between 1 and 1000000."};
+        return result;
+    }
+
+    RunOptions run;
+    run.randomAccountRates = options.rates == MonteCarloRates::Accounts;
+    run.randomGroupRates = options.rates == MonteCarloRates::Groups;
+    run.today = options.today ? *options.today : LocalNow();
+
+    // A first run on this thread finds the rows, and a scenario that cannot run says so once.
+    auto probe = std::make_unique<TrialWorker>();
+    probe->scenario = scenario;
+    RunContext probeContext;
+    probeContext.keepJournal = false;
+    probeContext.writeRunFiles = false;
+    if (RunProjection(probe->scenario, run, probeContext, probe->results) != 1) {
+        result.failure = probe->results.failure ? *probe->results.failure
+                                                : Message{"Monte Carlo", "The scenario cannot be projected."};
+        return result;
+    }
+    const RunResults& shape = probe->results;
+
+    TrialStore store;
+    store.rows = shape.rowCount();
+    store.percentileTrials = std::min(options.trials, MonteCarloPercentileTrials);
+    store.medianTrials = std::min(options.trials, MonteCarloMedianTrials);
+    store.shortfallAge.assign(static_cast<std::size_t>(options.trials), -2);
+    const std::size_t rows = static_cast<std::size_t>(store.rows);
+    store.netWorth.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
+    store.liquid.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
+    store.columns.assign(static_cast<std::size_t>(store.medianTrials) * rows, YearRow{});
+    for (int row = 0; row < store.rows; ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
+
+    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    jobs = std::clamp(jobs, 1, 256);
+    jobs = std::min(jobs, options.trials);
+
+    // Trials are handed out in small blocks; each trial writes only its own entries.
+    constexpr int Block = 16;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
+    auto work = [&] {
+        auto worker = std::make_unique<TrialWorker>();
+        for (;;) {
+            const int first = next.fetch_add(Block);
+            if (first >= options.trials) return;
+            const int last = std::min(first + Block, options.trials);
+            for (int t = first; t < last; ++t) {
+                if (stop.load(std::memory_order_relaxed) || cancelled()) {
+                    stop = true;
+                    return;
+                }
+                RunTrial(scenario, run, options.seed, t, *worker, store);
+                done.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+    };
+    // The calling thread only waits and reports progress.
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = jobs;
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j)
+        threads.emplace_back([&] {
+            work();
+            std::lock_guard<std::mutex> lock(mutex);
+            --running;
+            finished.notify_all();
+        });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (running > 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(50));
+            if (cancelled()) stop = true;
+            if (options.progress && running > 0) {
+                lock.unlock();
+                options.progress(done.load(), options.trials);
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    if (options.progress) options.progress(done.load(), options.trials);
+
+    if (stop.load() || cancelled()) {
+        result.cancelled = true;
+        result.completed = done.load();
+        result.ages.clear();
+        return result;
+    }
+    result.completed = options.trials;
+    for (std::int16_t age : store.shortfallAge) {
+        if (age == -1) ++result.successes;
+        else if (age >= 0) ++result.shortfallAges[age];
+    }
+    result.successProbability = static_cast<double>(result.successes) / static_cast<double>(result.completed);
+    result.netWorth = Bands(store.netWorth, store.percentileTrials, store.rows);
+    result.liquid = Bands(store.liquid, store.percentileTrials, store.rows);
+    result.medianRows.assign(rows, YearRow{});
+    std::vector<float> column(static_cast<std::size_t>(store.medianTrials));
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (int c = 0; c < YearRowSize; ++c) {
+            for (int t = 0; t < store.medianTrials; ++t)
+                column[static_cast<std::size_t>(t)] = store.columns[static_cast<std::size_t>(t) * rows + row][static_cast<std::size_t>(c)];
+            result.medianRows[row][static_cast<std::size_t>(c)] = NearestRankPercentile(column, 50);
+        }
+    }
+    return result;
+}
+
+} // namespace tv
