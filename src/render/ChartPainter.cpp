@@ -10,11 +10,13 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLineF>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 namespace tv::render {
 
@@ -100,7 +102,7 @@ void DrawLegend(QPainter& painter, const QRectF& plot, const ChartDescription& c
     area = area.intersected(plot);
 
     painter.save();
-    painter.setClipRect(area);
+    painter.setClipRect(area.toAlignedRect());
     painter.setPen(QPen(Qt::black, scale));
     painter.setBrush(ToQColor(ColourTable[12]));
     painter.drawRect(area);
@@ -154,34 +156,27 @@ void DrawBand(QPainter& painter, const ChartGeometry& g, const ChartDescription&
 void DrawLines(QPainter& painter, const ChartGeometry& g, const ChartDescription& chart, Shown shown,
                double width)
 {
+    std::vector<QLineF> segments;
     for (const ChartSeries& s : chart.series) {
-        QPen pen(ToQColor(s.colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // Each year's segment on its own: the stroker fills every outline over its bounding box,
+        // and one outline across the whole plot costs many times the sum of its short pieces.
+        // Square caps close the joins between the pieces.
+        QPen pen(ToQColor(s.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
-        QPainterPath path;
-        bool open = false;
-        for (int k = 0; k < shown.count; ++k) {
-            float v = ValueOf(s, shown.first + k);
-            if (!std::isfinite(v)) {
-                open = false;
-                continue;
-            }
-            QPointF p(g.plotLeft + k * g.slotWidth, YOf(g, v));
-            float previous = k > 0 ? ValueOf(s, shown.first + k - 1) : NAN;
-            if (!open) {
-                path.moveTo(p);
-                open = true;
-            } else if (chart.skipZeroSegments && previous == 0.0f && v == 0.0f) {
-                path.moveTo(p);
-            } else {
-                path.lineTo(p);
-            }
+        segments.clear();
+        for (int k = 1; k < shown.count; ++k) {
+            float a = ValueOf(s, shown.first + k - 1), b = ValueOf(s, shown.first + k);
+            if (!std::isfinite(a) || !std::isfinite(b)) continue;
+            if (chart.skipZeroSegments && a == 0.0f && b == 0.0f) continue;
+            segments.emplace_back(QPointF(g.plotLeft + (k - 1) * g.slotWidth, YOf(g, a)),
+                                  QPointF(g.plotLeft + k * g.slotWidth, YOf(g, b)));
         }
         // A series of one slot is a dot.
         if (shown.count == 1 && std::isfinite(ValueOf(s, shown.first))) {
             QPointF p(g.plotLeft, YOf(g, ValueOf(s, shown.first)));
-            path.lineTo(p + QPointF(std::max(1.0, g.slotWidth / 2), 0));
+            segments.emplace_back(p, p + QPointF(std::max(1.0, g.slotWidth / 2), 0));
         }
-        painter.drawPath(path);
+        for (const QLineF& l : segments) painter.drawLine(l);
     }
 }
 
@@ -245,7 +240,8 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     ChartGeometry g;
     if (rect.width() < 4 || rect.height() < 4) return g;
     painter.save();
-    painter.setClipRect(rect);
+    // Whole-pixel clips stay rectangles for the raster engine; fractional ones become paths.
+    painter.setClipRect(rect.toAlignedRect());
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
@@ -337,8 +333,8 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     while (every < 10 && labelStep * every < line * 0.9) ++every;
     for (int i = 0; i <= 10; i += every) {
         double ly = bottom - i * labelStep;
-        QRectF box(left - margin / 2 - labelWidth, ly - line / 2, labelWidth, line);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Fitted(fm, labels[i], labelWidth));
+        QString text = Fitted(fm, labels[i], labelWidth);
+        painter.drawText(QPointF(left - margin / 2 - fm.horizontalAdvance(text), ly - line / 2 + fm.ascent()), text);
     }
     if (!chart.yTitle.empty()) {
         painter.save();
@@ -350,20 +346,24 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     }
 
     // Slot labels under the slots; every n-th when they would overlap.
-    double widest = 0;
+    // The font is of fixed pitch, so the label of most characters is the widest; measuring one
+    // instead of a hundred keeps a long projection's redraw quick.
+    std::size_t longest = 0;
     for (int k = 0; k < shown.count; ++k)
-        widest = std::max(widest, fm.horizontalAdvance(QtFromText8(chart.xLabels[static_cast<std::size_t>(shown.first + k)])));
+        longest = std::max(longest, chart.xLabels[static_cast<std::size_t>(shown.first + k)].size());
+    double widest = fm.horizontalAdvance(QString(static_cast<qsizetype>(longest), QLatin1Char('0')));
     int labelEvery = 1;
     static const int nice[] = {1, 2, 5, 10, 20, 25, 50, 100, 200, 500, 1000};
     for (int n : nice) {
         labelEvery = n;
         if (slotWidth * n >= widest + fm.horizontalAdvance(QLatin1Char(' '))) break;
     }
+    double labelTop = bottom + 2 * scale + fm.ascent();
     for (int k = 0; k < shown.count; k += labelEvery) {
         QString text = QtFromText8(chart.xLabels[static_cast<std::size_t>(shown.first + k)]);
         double cx = left + k * slotWidth + (bars ? slotWidth / 2 : 0);
-        double w = std::max(widest, slotWidth * labelEvery);
-        painter.drawText(QRectF(cx - w / 2, bottom + 2 * scale, w, line), Qt::AlignHCenter | Qt::AlignTop, text);
+        double w = fm.horizontalAdvance(text);
+        painter.drawText(QPointF(std::clamp(cx - w / 2, rect.left(), rect.right() - w), labelTop), text);
     }
     if (!chart.xTitle.empty()) {
         painter.drawText(QRectF(left, bottom + line * 1.2, plotWidth, line), Qt::AlignHCenter | Qt::AlignTop,
@@ -377,7 +377,7 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     // values beyond the axis, as a zoom's lower maximum leaves them, are cut at its top.
     painter.save();
     double lineWidth = options.printing ? 8.0 * std::max(1.0, scale / 6.0) : 2.0;
-    painter.setClipRect(plot.adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth), Qt::IntersectClip);
+    painter.setClipRect(plot.adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth).toAlignedRect(), Qt::IntersectClip);
     if (!bars) {
         for (const ChartBand& band : chart.bands) DrawBand(painter, g, chart, band, shown);
         DrawLines(painter, g, chart, shown, lineWidth);
@@ -403,7 +403,8 @@ PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription
     PieGeometry g;
     if (rect.width() < 4 || rect.height() < 4) return g;
     painter.save();
-    painter.setClipRect(rect);
+    // Whole-pixel clips stay rectangles for the raster engine; fractional ones become paths.
+    painter.setClipRect(rect.toAlignedRect());
     painter.setRenderHint(QPainter::Antialiasing, true);
     double scale = DeviceScale(painter);
     QFont font = ChartFont(ChartFontPixelSize(painter, rect, options));

@@ -30,7 +30,8 @@ void PaintSummaryPanel(QPainter& painter, const QRectF& rect, const ChartData& d
     if (rect.width() < 4 || rect.height() < 4) return;
     std::vector<PanelLine> lines = SummaryPanelLines(data, row);
     painter.save();
-    painter.setClipRect(rect);
+    // Whole-pixel clips stay rectangles for the raster engine; fractional ones become paths.
+    painter.setClipRect(rect.toAlignedRect());
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The panel's 23 lines (title, 21 figures, a gap) must fit the quadrant's height.
     double size = std::min(ChartFontPixelSize(painter, rect, options), rect.height() / 24.0 / 1.2);
