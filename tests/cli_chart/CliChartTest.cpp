@@ -1,0 +1,112 @@
+// tallyvale-cli chart: every kind of chart of each example as an image, and its refusals.
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace tv {
+namespace {
+
+struct Ran {
+    int code = -1;
+    std::string err;
+};
+
+Ran Cli(const std::string& args, const std::filesystem::path& errFile)
+{
+    const std::string command = std::string(TV_CLI_PATH) + " " + args + " 2>'" + errFile.string() + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    Ran r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = test::TempDir::ReadFile(errFile);
+    return r;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+std::string Example(const char* stem)
+{
+    return std::string("'") + TV_EXAMPLES_BIN + "/" + stem + ".RET'";
+}
+
+TEST(CliChart, EveryKindOfEveryExample)
+{
+    test::TempDir dir;
+    for (const char* example : {"couple", "young-saver", "maximal"}) {
+        for (const char* kind : {"networth", "incoming-outgoing", "incoming", "outgoing", "accounts", "groups", "summary"}) {
+            SCOPED_TRACE(std::string(example) + " " + kind);
+            std::filesystem::path out = dir.path() / (std::string(example) + "-" + kind + ".png");
+            Ran r = Cli(std::string("chart ") + kind + " " + Example(example) + " -o '" + out.string() +
+                            "' --width 400 --height 300",
+                        dir.path() / "err.txt");
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(PngSize(dir.read(out.filename().string())), std::make_pair(400, 300));
+        }
+    }
+}
+
+TEST(CliChart, FormatsAndOptions)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* args;
+        const char* file;
+        const char* starts; // the file's first bytes
+    } cases[] = {
+        {"chart networth %s -o %s", "default.png", "\x89PNG"},
+        {"chart incoming %s -o %s --style bar3d --legend after --ages 65-80", "zoomed.svg", "<?xml"},
+        {"chart outgoing %s -o %s --composition 70", "pie.pdf", "%PDF"},
+        {"chart accounts %s -o %s --accounts 2-4 --legend hidden --style bar", "accounts.png", "\x89PNG"},
+        {"chart summary %s -o %s --composition 66", "summary.pdf", "%PDF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        char args[1024];
+        std::snprintf(args, sizeof args, c.args, Example("couple").c_str(), ("'" + (dir.path() / c.file).string() + "'").c_str());
+        Ran r = Cli(args, dir.path() / "err.txt");
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string bytes = dir.read(c.file);
+        EXPECT_EQ(bytes.rfind(c.starts, 0), 0u);
+    }
+    EXPECT_EQ(PngSize(dir.read("default.png")), std::make_pair(1200, 800));
+}
+
+TEST(CliChart, Refusals)
+{
+    test::TempDir dir;
+    struct Case {
+        std::string args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"chart pie " + Example("couple") + " -o x.png", 1, "unknown chart pie"},
+        {"chart networth " + Example("couple") + " -o x.gif", 1, "must end in .png, .svg or .pdf"},
+        {"chart networth " + Example("couple") + " -o x.png --ages 50-70", 1, "--ages must lie within"},
+        {"chart networth " + Example("couple") + " -o x.png --composition 20", 1, "--composition must be one of"},
+        {"chart networth " + Example("couple") + " -o x.png --width 9", 1, "--width must be"},
+        {"chart networth " + Example("couple") + " -o x.png --style pie", 1, "--style is line, bar or bar3d"},
+        {"chart accounts " + Example("couple") + " -o x.png --accounts 3-1", 1, "--accounts takes"},
+        {"chart networth /nonexistent.RET -o x.png", 1, "tallyvale-cli:"},
+        {"chart networth", 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Ran r = Cli(c.args, dir.path() / "err.txt");
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+} // namespace tv
