@@ -2,6 +2,7 @@
 
 #include "platform/HelpContexts.h"
 #include "platform/Programs.h"
+#include "TallyvaleVersion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -404,12 +405,13 @@ std::filesystem::path ManualPdf(const std::filesystem::path& fallbackDirectory)
     constexpr const char* name = "tallyvale-manual.pdf";
     const std::filesystem::path dir = ProgramDirectory();
     std::error_code ec;
-    for (const std::filesystem::path& candidate :
-         {dir / name, dir / "docs" / name, dir / ".." / "share" / "tallyvale" / name}) {
+    // Beside the program in a build folder, or in share/tallyvale of an installation.
+    for (const std::filesystem::path& candidate : {dir / name, dir / ".." / "share" / "tallyvale" / name}) {
         if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal();
     }
     if (fallbackDirectory.empty()) return {};
-    std::filesystem::path written = fallbackDirectory / name;
+    // Named after the version, so that a newer program never shows an older manual.
+    std::filesystem::path written = fallbackDirectory / ("tallyvale-manual-" TV_VERSION ".pdf");
     if (std::filesystem::is_regular_file(written, ec) || WriteManualPdf(written)) return written;
     return {};
 }

@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "platform/Help.h"
 #include "platform/HelpContexts.h"
+#include "TallyvaleVersion.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -82,20 +83,19 @@ TEST_F(Help, EveryContextNumberOpensAWrittenPage)
 TEST_F(Help, EveryContextTheSourcesAskForHasAPage)
 {
     const std::filesystem::path src = std::filesystem::path(TV_TEST_DATA) / ".." / ".." / "src";
-    const std::regex call(R"(ShowHelpContext\s*\([^,;]*,\s*(\d+)\s*\))");
-    int calls = 0;
+    // A number passed straight to the call, given as the "helpContext" property, or held in a
+    // constant named after help contexts.
+    const std::regex call(R"((?:ShowHelpContext\s*\([^,;]*,|setProperty\s*\(\s*"helpContext"\s*,|HelpContext\w*\s*=)\s*(\d+))");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());
         std::string text((std::istreambuf_iterator<char>(in)), {});
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
             int context = std::stoi((*it)[1]);
-            ++calls;
             EXPECT_NE(help::PageForContext(context), nullptr)
                 << entry.path().filename() << " asks for help context " << context;
         }
     }
-    (void)calls; // the dialogs may name their contexts through platform/HelpContexts.h instead
 }
 
 TEST_F(Help, PagesLinkOnlyToPagesThatExistAndEveryPageIsInTheContents)
@@ -147,6 +147,15 @@ TEST_F(Help, MenuCommandsAndQuickTipsOpenTheirPages)
         EXPECT_EQ(platform::CurrentHelpView().page, page);
     }
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Help, TheAboutBoxShowsTheVersion)
+{
+    Start();
+    window->DispatchCommand(app::cmd::About);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "About the Tallyvale");
+    EXPECT_NE(messages[0].text.find(std::string("Version ") + TV_VERSION), std::string::npos) << messages[0].text;
 }
 
 TEST_F(Help, DownloadManualOpensTheBundledPdf)
