@@ -57,13 +57,13 @@ void Engine::distributeMinimum(int index, int table)
     const int age = wholeAge();
     long position = static_cast<long>(age) - start;
     if (position < 0) {
-        line(index, "  Required Minimum Distribution - Detected a possible problem with the start age of the distributions %d %d %d.",
+        if (journaling()) line(index, "  Required Minimum Distribution - Detected a possible problem with the start age of the distributions %d %d %d.",
              age, start, 0);
         return;
     }
     if (position >= RmdTableValues) {
         position = RmdTableValues - 1;
-        line(index, "  Required Minimum Distribution - Detected a possible problem with the end age of the distributions %d %d %d.",
+        if (journaling()) line(index, "  Required Minimum Distribution - Detected a possible problem with the end age of the distributions %d %d %d.",
              age, start, 29);
     }
     const float value = s.slots.tableValues[table - 1][position];
@@ -78,14 +78,14 @@ void Engine::distributeMinimum(int index, int table)
         return;
     }
     const float amount = distributionBase(table) / value;
-    const std::string description = GetText(s.slots.tableDescription[table - 1]);
+    const std::string description = journaling() ? GetText(s.slots.tableDescription[table - 1]) : std::string();
     if (!(amount > 0.0f)) {
-        line(index, "  %s (using RMD Table %d) - selected RMD accounts were depleted.", description.c_str(), table);
+        if (journaling()) line(index, "  %s (using RMD Table %d) - selected RMD accounts were depleted.", description.c_str(), table);
         if (!res.redFlags.rmdDepleted.raised) res.redFlags.rmdDepleted = {true, age};
         return;
     }
     Account* receiver = accountById(static_cast<std::uint16_t>(s.slots.rmdToAccount));
-    line(index, "  %s (using RMD Table %d) -  %s Transferred to the %s account.", description.c_str(), table,
+    if (journaling()) line(index, "  %s (using RMD Table %d) -  %s Transferred to the %s account.", description.c_str(), table,
          Money13(amount).c_str(), receiver ? GetText(receiver->name).c_str() : "");
 
     auto give = [&](Account& a, float t) {
@@ -98,6 +98,7 @@ void Engine::distributeMinimum(int index, int table)
         const float tax = static_cast<float>(taxRate * 0.01 * t);
         flows.taxes += tax;
         flows.withdrawalTaxes += tax;
+        if (!textsWanted()) return;
         const std::string name = GetText(a.name);
         if (opt.detailedResults) line(index, "      %s from %s", Money11(t).c_str(), name.c_str());
         outFile.item(currentAge, name, t);

@@ -120,6 +120,8 @@ struct Engine {
     // Journal lines. journaling() is false when no line of this moment would be kept, so the
     // callers can skip formatting them.
     bool journaling() const;
+    // Some journal line or run file would take a text made now.
+    bool textsWanted() const { return journaling() || bigFile.file || inFile.file || outFile.file; }
     void writeLine(const char* text, int code);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 

@@ -82,7 +82,8 @@ void Engine::processEvent(int index)
     std::uint16_t& state = ev::state(ev);
     // Finished events and those still to come have nothing to do this year.
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return;
-    const std::string name = GetText(ev.description);
+    // The texts are made only when some journal or run file takes them.
+    const std::string name = textsWanted() ? GetText(ev.description) : std::string();
     const char* desc = name.c_str();
     const double fraction = firstYearFraction;
     const bool card = ev::isCreditCard(ev);
@@ -105,7 +106,7 @@ void Engine::processEvent(int index)
         sold[static_cast<std::size_t>(index)] = false;
         settled[static_cast<std::size_t>(index)] = false;
         if (ev.kind == EventRateChange) {
-            line(index, "  %s - Rate Changes: ", desc);
+            if (journaling()) line(index, "  %s - Rate Changes: ", desc);
             if (Account* a = accountById(ev.account); a && a->rate != ev.rate) {
                 a->rate = ev.rate;
                 writeLine(RateText("     " + GetText(a->name) + " = ", ev.rate).c_str(), index);
@@ -138,12 +139,12 @@ void Engine::processEvent(int index)
                 flows.loans += ev.amount;
                 if (!a || IsLiquid(a->kind)) {
                     ev::appreciationRate(ev) = 0;
-                    line(index, "  %s - Deposit %s to %s from loan", desc, Money11(ev.amount).c_str(), Name(a).c_str());
+                    if (journaling()) line(index, "  %s - Deposit %s to %s from loan", desc, Money11(ev.amount).c_str(), Name(a).c_str());
                 } else {
-                    line(index, "  %s - Transfer %s to %s from loan", desc, Money11(ev.amount).c_str(), Name(a).c_str());
+                    if (journaling()) line(index, "  %s - Transfer %s to %s from loan", desc, Money11(ev.amount).c_str(), Name(a).c_str());
                 }
                 if (down > 0.0f) {
-                    line(index, "  %s - Withdraw %s for down payment", desc, Money11(down).c_str());
+                    if (journaling()) line(index, "  %s - Withdraw %s for down payment", desc, Money11(down).c_str());
                     liabilities -= down;
                     flows.totalIncoming -= down;
                     flows.loans -= down;
@@ -154,16 +155,16 @@ void Engine::processEvent(int index)
                 totals.asset += ev.amount - down;
                 if (down > 0.0f) {
                     if (ev.account == 0) {
-                        line(index, "  %s - Withdraw %s for down payment", desc, Money11(down).c_str());
+                        if (journaling()) line(index, "  %s - Withdraw %s for down payment", desc, Money11(down).c_str());
                         totals.equity += down;
                         pay(down);
                     } else {
-                        line(index, "  %s - %s to equity.", desc, Money11(down).c_str());
+                        if (journaling()) line(index, "  %s - %s to equity.", desc, Money11(down).c_str());
                         totals.equity += down;
                     }
                 }
                 if (ev.closingCosts > 0.0f) {
-                    line(index, "  %s - Withdraw %s for closing costs", desc, Money11(ev.closingCosts).c_str());
+                    if (journaling()) line(index, "  %s - Withdraw %s for closing costs", desc, Money11(ev.closingCosts).c_str());
                     flows.closingCosts += ev.closingCosts;
                     pay(ev.closingCosts);
                 }
@@ -198,7 +199,9 @@ void Engine::processEvent(int index)
             a->balance += amount;
             kindTotal(a->kind) += amount;
         }
+        if (!textsWanted()) break;
         inFile.item(currentAge, Name(a), amount);
+        if (!journaling()) break;
         if (taxed)
             line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),
                  Name(a).c_str(), Money11(tax).c_str());
@@ -239,7 +242,7 @@ void Engine::processEvent(int index)
                         paid += ev.payment;
                         flows.withdrawals += ev.payment;
                     }
-                    line(index, "  %s - Withdraw %s to pay off credit card.", desc, Money11(paid).c_str());
+                    if (journaling()) line(index, "  %s - Withdraw %s to pay off credit card.", desc, Money11(paid).c_str());
                     if (paid > 0.0f) pay(paid);
                 }
             } else {
@@ -272,7 +275,7 @@ void Engine::processEvent(int index)
                 }
                 if (projected() && year.principal > 0.0f) {
                     const float paying = static_cast<float>(payment * fraction);
-                    line(index, "  %s - Withdraw %s for monthly payments - principal=%s interest=%s", desc,
+                    if (journaling()) line(index, "  %s - Withdraw %s for monthly payments - principal=%s interest=%s", desc,
                          Money11(paying).c_str(), Money11(static_cast<float>(year.principal * fraction)).c_str(),
                          Money11(static_cast<float>(year.interest * fraction)).c_str());
                     pay(paying);
@@ -286,7 +289,7 @@ void Engine::processEvent(int index)
             float tax = static_cast<float>(ev.thirdAmount * fraction);
             if (ev.applyInflation != 0)
                 for (int y = wholeStart; y < whole; ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
-            line(index, "  Withdraw %s for property taxes", Money11(tax).c_str());
+            if (journaling()) line(index, "  Withdraw %s for property taxes", Money11(tax).c_str());
             flows.propertyTaxes += tax;
             flows.taxes += tax;
             pay(tax);
@@ -296,7 +299,7 @@ void Engine::processEvent(int index)
             if (card) {
                 if (ev.currentAmount > 0.0f) {
                     const float balance = ev.currentAmount;
-                    line(index, "   %s - Paid off credit card with %s", desc, Money11(balance).c_str());
+                    if (journaling()) line(index, "   %s - Paid off credit card with %s", desc, Money11(balance).c_str());
                     liabilities -= balance;
                     flows.withdrawals += balance;
                     ev.currentAmount = 0;
@@ -308,18 +311,18 @@ void Engine::processEvent(int index)
                 const bool assetLoan = !mortgage && a && a->kind == KindAsset;
                 const bool propertyLoan = !mortgage && a && (a->kind == KindAsset || a->kind == KindEquity);
                 if (mortgage) {
-                    line(index, "   %s - Paid off mortgage with %s", desc, Money11(payoff).c_str());
+                    if (journaling()) line(index, "   %s - Paid off mortgage with %s", desc, Money11(payoff).c_str());
                     ev::ownedValue(ev) = ev.currentAmount;
                     liabilities -= payoff;
                     totals.asset -= payoff;
                     totals.equity += payoff;
                 } else {
-                    line(index, "   %s - Paid off loan with %s", desc, Money11(payoff).c_str());
+                    if (journaling()) line(index, "   %s - Paid off loan with %s", desc, Money11(payoff).c_str());
                     if (assetLoan) ev::ownedValue(ev) = ev.currentAmount;
                     liabilities -= payoff;
                 }
                 pay(payoff);
-                line(index, "    Total Principal=%s Total Interest=%s", Money11(ev::principalPaid(ev)).c_str(),
+                if (journaling()) line(index, "    Total Principal=%s Total Interest=%s", Money11(ev::principalPaid(ev)).c_str(),
                      Money11(ev::interestPaid(ev)).c_str());
                 // Once paid off, nothing of the principal is owed any more; a later sale must not
                 // take it off the liabilities a second time.
@@ -379,7 +382,7 @@ void Engine::processEvent(int index)
                     if (b->itemTrack[k] != 1) continue;
                     float item = b->itemCurrent[k];
                     if (ev.oneTime == 0) item = static_cast<float>(item * fraction);
-                    line(index, "                %s - %s", GetText(b->itemName[k]).c_str(), Money11(item).c_str());
+                    if (journaling()) line(index, "                %s - %s", GetText(b->itemName[k]).c_str(), Money11(item).c_str());
                 }
             }
             float sum = 0;
@@ -421,9 +424,9 @@ void Engine::sell(int index)
         if (first >= 0) {
             Account& inv = s.account(first);
             inv.balance += proceeds;
-            line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), GetText(inv.name).c_str());
+            if (journaling()) line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), GetText(inv.name).c_str());
         } else {
-            line(index, "      Deposited %s to Investment Savings", Money11(proceeds).c_str());
+            if (journaling()) line(index, "      Deposited %s to Investment Savings", Money11(proceeds).c_str());
         }
         totals.investment += proceeds;
     };
@@ -434,8 +437,8 @@ void Engine::sell(int index)
         liabilities -= unpaid;
         totals.asset -= unpaid;
         totals.equity -= ev::principalPaid(ev) + down + (value - ev.amount);
-        line(index, "  %s - Sold property for %s", desc, Money11(value).c_str());
-        line(index, "     Selling expenses = %s", Money11(expenses).c_str());
+        if (journaling()) line(index, "  %s - Sold property for %s", desc, Money11(value).c_str());
+        if (journaling()) line(index, "     Selling expenses = %s", Money11(expenses).c_str());
         if (value - ev.amount > 0.0f) {
             flows.totalIncoming += value - unpaid - expenses;
             flows.assetSales += value - unpaid - expenses;
@@ -444,7 +447,7 @@ void Engine::sell(int index)
         ev.currentAmount = 0;
     } else if (a && (a->kind == KindAsset || a->kind == KindEquity)) {
         const bool asset = a->kind == KindAsset;
-        line(index, asset ? "  %s - Sold asset for %s" : "  %s - Sold equity for %s", desc, Money11(value).c_str());
+        if (journaling()) line(index, asset ? "  %s - Sold asset for %s" : "  %s - Sold equity for %s", desc, Money11(value).c_str());
         (asset ? totals.asset : totals.equity) -= value;
         liabilities -= unpaid;
         deposit(value);
@@ -456,7 +459,7 @@ void Engine::sell(int index)
         paidOff = 1;
         // A loan paid into a savings account owes what is unpaid until this sale pays it off.
         if (!mortgage && !(a && (a->kind == KindAsset || a->kind == KindEquity))) liabilities -= unpaid;
-        line(index, mortgage ? "   Paid off mortgage with %s" : "   Paid off loan with %s", Money11(unpaid).c_str());
+        if (journaling()) line(index, mortgage ? "   Paid off mortgage with %s" : "   Paid off loan with %s", Money11(unpaid).c_str());
         payFromAccounts(index, unpaid, ev.paymentAccount, ev.paymentAccountMark == AccountChosenMark);
     }
     const float principal = ev.amount - down;

@@ -178,7 +178,7 @@ void Engine::writeOpeningRow(float shownAge)
 
 void Engine::writeHeader(int separator, float shownAge)
 {
-    writeLine(std::string(Dashes, static_cast<std::size_t>(separator)).c_str(), LineOrdinary);
+    if (journaling()) writeLine(std::string(Dashes, static_cast<std::size_t>(separator)).c_str(), LineOrdinary);
     for (float* v : {&totals.investment, &totals.taxFree, &totals.retirement, &totals.asset,
                      &totals.equity, &liabilities}) {
         if (std::fabs(*v) < 1.0f) *v = 0.0f;
@@ -192,6 +192,7 @@ void Engine::writeHeader(int separator, float shownAge)
     res.liabilitiesByAge[age] = liabilities;
     const float worth = totals.investment + totals.taxFree + totals.retirement + totals.asset +
                         totals.equity - liabilities;
+    if (!journaling()) return;
     line(LineOrdinary, "%-5.1f\t%15s\t%15s\t%15s\t%15s\t%15s\t%15s\t%15s", static_cast<double>(shownAge),
          Money13(totals.investment).c_str(), Money13(totals.taxFree).c_str(),
          Money13(totals.retirement).c_str(), Money13(totals.asset).c_str(),
@@ -346,7 +347,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         e.writeHeader(184, shownAge);
         e.netWorth = e.totals.investment + e.totals.taxFree + e.totals.retirement + e.totals.asset +
                      e.totals.equity - e.liabilities;
-        e.writeLine(std::string(Dashes, 185).c_str(), LineOrdinary);
+        if (e.journaling()) e.writeLine(std::string(Dashes, 185).c_str(), LineOrdinary);
         if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
             res.redFlags.netWorthNegative = {true, e.wholeAge()};
         e.line(LineOrdinary, "%s", "Financial Events:");

@@ -29,12 +29,19 @@ void Engine::transferFunds(int index, float amount)
     to->balance += moved;
     kindTotal(from->kind) -= moved;
     kindTotal(to->kind) += moved;
+    if (!journaling()) {
+        if (shortfall > 0.0f) {
+            if (res.redFlags.transferFailures == 0) res.redFlags.transferFailureAge = wholeAge();
+            ++res.redFlags.transferFailures;
+        }
+        return;
+    }
     const std::string desc = GetText(ev.description);
     const std::string fromName = GetText(from->name);
-    line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer", MoneyText(Format("%-13.2f", static_cast<double>(moved))).c_str(),
+    if (journaling()) line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer", MoneyText(Format("%-13.2f", static_cast<double>(moved))).c_str(),
          fromName.c_str(), GetText(to->name).c_str());
     if (shortfall > 0.0f) {
-        line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), fromName.c_str(), Money11(shortfall).c_str());
+        if (journaling()) line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), fromName.c_str(), Money11(shortfall).c_str());
         if (res.redFlags.transferFailures == 0) res.redFlags.transferFailureAge = wholeAge();
         ++res.redFlags.transferFailures;
     }

@@ -41,6 +41,7 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
         flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
     if (a.kind == KindRetirement && a.penaltyFlag == 1 && s.slots.firstWithdrawalAge[slot] == 0)
         s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
+    if (!textsWanted()) return amount;
     const std::string name = GetText(a.name);
     if (opt.detailedResults) line(code, "      %s from %s", Money11(taken).c_str(), name.c_str());
     outFile.item(currentAge, name, taken);
@@ -54,7 +55,7 @@ float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned
     Account& a = s.account(position);
     if (IsLiquid(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
     if (amount > 0.0f) {
-        line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!",
+        if (journaling()) line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!",
              GetText(a.name).c_str(), Money11(amount).c_str());
         if (wholeAge() > static_cast<int>(projectionStartAge) && !res.redFlags.withdrawalAccountDepleted.raised)
             res.redFlags.withdrawalAccountDepleted = {true, wholeAge()};
@@ -87,7 +88,7 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
         Account& inv = s.account(first);
         inv.balance -= amount;
         totals.investment -= amount;
-        const std::string name = GetText(inv.name);
+        const std::string name = textsWanted() ? GetText(inv.name) : std::string();
         if (opt.detailedResults)
             line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), name.c_str());
         outFile.item(currentAge, name, amount);

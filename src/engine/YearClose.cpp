@@ -121,7 +121,7 @@ void Engine::closeYear()
                 }
             }
             if (a.balance <= 0.0f) continue;
-            const std::string name = GetText(a.name);
+            const std::string name = textsWanted() ? GetText(a.name) : std::string();
             if (random) {
                 if (IsLiquid(a.kind)) {
                     shortfallRandomSum += r;
@@ -235,15 +235,15 @@ void Engine::closeYear()
 
     // Taxes and penalties of the year.
     if (flows.savingsInterestTaxes > 0.0f) {
-        line(LineOrdinary, "  Pay %s Tax On Savings Interest", Money13(flows.savingsInterestTaxes).c_str());
+        if (journaling()) line(LineOrdinary, "  Pay %s Tax On Savings Interest", Money13(flows.savingsInterestTaxes).c_str());
         withdrawFromAccounts(flows.savingsInterestTaxes, PurposeTaxes, LineOrdinary);
     }
     if (flows.withdrawalTaxes > 0.0f) {
-        line(LineOrdinary, "  Withdrawal Taxes = %s", Money13(flows.withdrawalTaxes).c_str());
+        if (journaling()) line(LineOrdinary, "  Withdrawal Taxes = %s", Money13(flows.withdrawalTaxes).c_str());
         withdrawFromAccounts(flows.withdrawalTaxes, PurposeTaxes, LineOrdinary);
     }
     if (flows.penalties > 0.0f) {
-        line(LineOrdinary, "  Penalties Paid = %s", Money13(flows.penalties).c_str());
+        if (journaling()) line(LineOrdinary, "  Penalties Paid = %s", Money13(flows.penalties).c_str());
         if (!res.redFlags.penaltyPaid.raised) res.redFlags.penaltyPaid = {true, wholeAge()};
         withdrawFromAccounts(flows.penalties, PurposePenalties, LineOrdinary);
     }
@@ -278,7 +278,7 @@ void Engine::closeYear()
         writeLine("End Of Year Account Summary:", LineOrdinary);
         for (int i = 0; i < accountCount; ++i) {
             const Account& a = s.account(i);
-            line(LineOrdinary, "  %s=%-20s", GetText(a.name).c_str(), Money13(a.balance).c_str());
+            if (journaling()) line(LineOrdinary, "  %s=%-20s", GetText(a.name).c_str(), Money13(a.balance).c_str());
         }
     }
     writeYearFlows();

@@ -1,0 +1,88 @@
+// Monte Carlo speed: one trial of the couple example (no journal, no run files), 10,000 trials on
+// every core, and the maximal example's full journal kept in memory without run files.
+#include "engine/MonteCarlo.h"
+#include "model/ScenarioLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+tv::Scenario Example(const char* stem)
+{
+    tv::Scenario s;
+    tv::NewScenario(s);
+    if (auto m = tv::LoadScenarioAnyFormat(s, std::string(TV_EXAMPLES_JSON) + "/" + stem + ".json")) {
+        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
+        std::abort();
+    }
+    return s;
+}
+
+const tv::DateTime Today{2026, 3, 15, 12, 0, 0};
+
+void BM_CoupleOneTrial(benchmark::State& state)
+{
+    const tv::Scenario base = Example("couple");
+    tv::RunOptions options;
+    options.randomGroupRates = true;
+    options.today = Today;
+    tv::RunContext context;
+    context.keepJournal = false;
+    context.writeRunFiles = false;
+    auto results = std::make_unique<tv::RunResults>();
+    auto scenario = std::make_unique<tv::Scenario>();
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        *scenario = base;
+        context.random.seed(++seed);
+        if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
+        benchmark::DoNotOptimize(results->yearTable[0][0]);
+    }
+}
+
+void BM_CoupleTenThousandTrials(benchmark::State& state)
+{
+    const tv::Scenario base = Example("couple");
+    tv::MonteCarloOptions options;
+    options.trials = 10000;
+    options.seed = 1;
+    options.jobs = static_cast<int>(state.range(0));
+    options.today = Today;
+    double probability = 0;
+    for (auto _ : state) {
+        const tv::MonteCarloResult r = tv::RunMonteCarlo(base, options);
+        if (r.failure) state.SkipWithError("run failed");
+        probability = r.successProbability;
+    }
+    state.counters["probability"] = probability;
+}
+
+void BM_MaximalJournalInMemory(benchmark::State& state)
+{
+    const tv::Scenario base = Example("maximal");
+    tv::RunOptions options;
+    options.detailedResults = true;
+    options.showSummary = true;
+    options.showAccounts = true;
+    options.today = Today;
+    tv::RunContext context;
+    context.writeRunFiles = false;
+    auto results = std::make_unique<tv::RunResults>();
+    auto scenario = std::make_unique<tv::Scenario>();
+    for (auto _ : state) {
+        *scenario = base;
+        if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
+        benchmark::DoNotOptimize(results->list.text.data());
+    }
+    state.counters["lines"] = results->list.size();
+}
+
+BENCHMARK(BM_CoupleOneTrial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoupleTenThousandTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MaximalJournalInMemory)->Unit(benchmark::kMicrosecond);
+
+} // namespace
