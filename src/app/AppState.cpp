@@ -2,9 +2,79 @@
 
 #include "model/Preferences.h"
 
+#include <QUndoCommand>
+
 #include <algorithm>
+#include <cstring>
 
 namespace tv::app {
+
+namespace {
+
+// The plan without what a projection writes into it, so that a rerun alone never counts as a
+// change.
+Scenario WithoutRunState(const Scenario& s)
+{
+    Scenario plan = s;
+    ResetEventsForRun(plan);
+    for (int i = 0; i < MaxAccounts; ++i) {
+        Account& a = plan.account(i);
+        a.balance = a.initialAmount;
+        a.rate = a.initialRate;
+        a.rateStatMin = a.rateStatMax = a.rateStatSum = 0;
+        a.rateStatCount = 0;
+        plan.slots.firstWithdrawalAge[i] = 0;
+        plan.slots.rmdAssignment[i] = static_cast<std::uint16_t>(plan.slots.rmdAssignment[i] / 10 * 10);
+    }
+    for (Budget& b : plan.budgets)
+        for (int i = 0; i < BudgetItemMax; ++i) b.itemCurrent[i] = b.itemYearly[i];
+    RecomputeInitialTotals(plan);
+    plan.settings = SettingsBlock{};
+    plan.fileName.clear();
+    return plan;
+}
+
+bool SamePlan(const Scenario& a, const Scenario& b)
+{
+    const Scenario x = WithoutRunState(a);
+    const Scenario y = WithoutRunState(b);
+    return x.eventCount == y.eventCount && std::memcmp(&x.initial, &y.initial, sizeof x.initial) == 0 &&
+           std::memcmp(x.events.data(), y.events.data(), sizeof x.events) == 0 &&
+           std::memcmp(&x.accounts, &y.accounts, sizeof x.accounts) == 0 &&
+           std::memcmp(&x.groups, &y.groups, sizeof x.groups) == 0 &&
+           std::memcmp(&x.titles, &y.titles, sizeof x.titles) == 0 &&
+           std::memcmp(&x.slots, &y.slots, sizeof x.slots) == 0 &&
+           std::memcmp(x.fonts.data(), y.fonts.data(), sizeof x.fonts) == 0 &&
+           std::memcmp(x.budgets.data(), y.budgets.data(), sizeof x.budgets) == 0;
+}
+
+// One change of the plan: the whole plan before and after it (a plan is a small value).
+class PlanChange : public QUndoCommand {
+public:
+    PlanChange(AppState& state, std::shared_ptr<const Scenario> before, std::shared_ptr<const Scenario> after,
+               const QString& text)
+        : QUndoCommand(text), state_(state), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void undo() override { state_.RestoreScenario(*before_); }
+    void redo() override
+    {
+        // Pushing the step happens after the change was made.
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        state_.RestoreScenario(*after_);
+    }
+
+private:
+    AppState& state_;
+    std::shared_ptr<const Scenario> before_;
+    std::shared_ptr<const Scenario> after_;
+    bool first_ = true;
+};
+
+} // namespace
 
 AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     : QObject(parent), DataDirectory(std::move(dataDirectory))
@@ -13,12 +83,23 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     Preferences = DefaultPreferences();
     Run.random = RandomGenerator::FromClock();
     Run.workDir = DataDirectory;
+    undo_ = new QUndoStack(this);
+    undo_->setUndoLimit(200);
+    committed_ = std::make_shared<const Scenario>(scenario);
+    // Undoing back to the state last saved clears the modified mark; leaving it sets it.
+    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (scenarioModified_ == !clean) return;
+        scenarioModified_ = !clean;
+        Q_EMIT scenarioModifiedChanged(!clean);
+    });
 }
 
 AppState::~AppState() = default;
 
 void AppState::SetScenarioModified(bool on)
 {
+    // Saved (or just opened): this is the state undo comes back to as unmodified.
+    if (!on && undo_ && !restoring_) undo_->setClean();
     if (scenarioModified_ == on) return;
     scenarioModified_ = on;
     Q_EMIT scenarioModifiedChanged(on);
@@ -36,11 +117,43 @@ void AppState::SetScheduleBuilt(bool on)
     scheduleBuilt_ = on;
 }
 
-void AppState::MarkEdited()
+void AppState::MarkEdited(const std::string& change)
 {
     SetScenarioModified(true);
     SetResultsStale(true);
     SetScheduleBuilt(false);
+    if (restoring_ || !undo_) return;
+    if (SamePlan(*committed_, scenario)) {
+        committed_ = std::make_shared<const Scenario>(scenario);
+        return;
+    }
+    auto after = std::make_shared<const Scenario>(scenario);
+    undo_->push(new PlanChange(*this, committed_, after, QString::fromStdString(change)));
+    committed_ = std::move(after);
+}
+
+void AppState::ResetUndo()
+{
+    undo_->clear();
+    committed_ = std::make_shared<const Scenario>(scenario);
+    if (!scenarioModified_) undo_->setClean();
+}
+
+void AppState::RestoreScenario(const Scenario& recorded)
+{
+    restoring_ = true;
+    const std::string fileName = scenario.fileName;
+    const SettingsBlock settings = scenario.settings;
+    scenario = recorded;
+    scenario.fileName = fileName;
+    scenario.settings = settings;
+    committed_ = std::make_shared<const Scenario>(scenario);
+    SetResultsStale(true);
+    SetScheduleBuilt(false);
+    restoring_ = false;
+    Q_EMIT scenarioRestored();
+    FolderRefresh(CurrentFolder);
+    if (ResultsStale()) RunProjection(RunMode::List);
 }
 
 bool IsUntitledName(const std::string& name, const std::filesystem::path& dataDir)

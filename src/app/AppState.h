@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <array>
@@ -109,8 +110,18 @@ public:
     bool ScheduleBuilt() const { return scheduleBuilt_; }
     void SetScheduleBuilt(bool on);
 
-    // Every edit of the scenario: modified, stale results, schedule to rebuild.
-    void MarkEdited();
+    // Every edit of the scenario: modified, stale results, schedule to rebuild. The change
+    // becomes one step of the undo stack, named for the Edit menu ("Undo <change>"); an edit
+    // that left the plan as it was adds no step.
+    void MarkEdited(const std::string& change = "Edit");
+
+    // Undo and redo of the changes made since the scenario was opened or created.
+    QUndoStack* UndoStack() const { return undo_; }
+    // A different scenario is now in memory (new, opened): nothing to undo.
+    void ResetUndo();
+    // Puts a recorded state of the plan back (keeping the file name), marks the results stale,
+    // rebuilds the folder shown and reruns the projection.
+    void RestoreScenario(const Scenario& recorded);
 
     // A scenario that has no file of the user's yet: a File New scenario in its temporary file
     // in the working directory, or none at all. Saving it asks for a name.
@@ -149,6 +160,8 @@ Q_SIGNALS:
     void folderRefreshRequested(int folder);
     void commandRequested(int id);
     void scenarioReplaced();
+    // Undo or redo put a recorded state of the plan back.
+    void scenarioRestored();
     // A projection finished and LastRun holds its results.
     void projectionFinished(tv::RunMode mode);
 
@@ -157,6 +170,10 @@ private:
     bool resultsStale_ = true;
     bool scheduleBuilt_ = false;
     std::vector<QPointer<QWidget>> toolWindows_;
+    QUndoStack* undo_ = nullptr;
+    // The plan as the last recorded change (or opening) left it: the "before" of the next step.
+    std::shared_ptr<const Scenario> committed_;
+    bool restoring_ = false;
 };
 
 } // namespace tv::app

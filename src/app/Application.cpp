@@ -130,6 +130,7 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
         window->EnableScenarioCommands(false);
         window->SetTitleFor(FallbackScenarioName);
     }
+    state.ResetUndo();
     state.CurrentFolder = SummaryFolder;
     window->FolderRefresh(SummaryFolder);
     return window;

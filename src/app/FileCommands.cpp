@@ -115,6 +115,7 @@ bool MainWindow::NewScenarioFiles()
         return false;
     }
     state_.scenario = std::move(fresh);
+    state_.ResetUndo();
     EnableScenarioCommands(true);
     state_.SetScenarioModified(false);
     DropNewScenarioFile(previous);
@@ -166,6 +167,7 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         state_.NotifyScenarioReplaced();
         state_.SetResultsStale(true);
         FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
+        state_.ResetUndo();
         state_.SetScenarioModified(false);
     } else {
         CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
@@ -266,7 +268,7 @@ void MainWindow::CommandReadAccounts()
                               Buttons::Ok, Icon::Stop);
         return;
     }
-    state_.MarkEdited();
+    state_.MarkEdited("Read Accounts");
     DropPages();
     state_.NotifyScenarioReplaced();
     FolderRefresh(AccountsFolder);
@@ -279,7 +281,7 @@ void MainWindow::CommandReIndexAccounts()
                               Buttons::YesNo, Icon::Question) != Answer::Yes)
         return;
     ReindexAccounts(state_.scenario);
-    state_.MarkEdited();
+    state_.MarkEdited("Re-Index Accounts");
     platform::ShowMessage(this, "Accounts",
                           "The Accounts have been re-indexed.\nPlease check the account assignments in your scenario.",
                           Buttons::Ok, Icon::Information);

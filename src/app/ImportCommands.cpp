@@ -21,7 +21,7 @@ void MainWindow::CreateAccountsFrom(char delimiter)
     ImportResult result = CreateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
     if (result.stop) platform::ShowMessage(this, *result.stop, Buttons::Ok, Icon::Exclamation);
     if (result.changed()) {
-        state_.MarkEdited();
+        state_.MarkEdited("Import Accounts");
         state_.NotifyScenarioReplaced();
     }
 }
@@ -38,7 +38,7 @@ void MainWindow::UpdateAccountsFrom(char delimiter)
     ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = UpdateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
     if (result.stop) platform::ShowMessage(this, *result.stop, Buttons::Ok, Icon::Exclamation);
-    state_.MarkEdited();
+    state_.MarkEdited("Update Accounts");
     DropPages();
     state_.NotifyScenarioReplaced();
     int folder = state_.CurrentFolder;

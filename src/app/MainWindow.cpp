@@ -194,6 +194,16 @@ void MainWindow::BuildMenus()
     aboutAction_ = AddItem(file, "A&bout..\tAlt+b", cmd::About);
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    // Undo and redo name the change they take back ("Undo Add Deposit").
+    QAction* undo = state_.UndoStack()->createUndoAction(edit, QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = state_.UndoStack()->createRedoAction(edit, QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
     AddItem(edit, "Initial &Values\tAlt+v", cmd::InitialValues);
     AddItem(edit, "Gro&up Names\tAlt+u", cmd::GroupNames);
     AddItem(edit, "Add Account\tAlt+k", cmd::AddAccount);

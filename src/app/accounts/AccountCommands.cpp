@@ -21,7 +21,7 @@ bool AddAccountCommand(QWidget* parent, AppState& state)
     if (!RunAccountDialog(parent, state.scenario, AccountDialogMode::New, 0,
                           [parent] { platform::ShowHelpContext(parent, platform::help::AccountDialog); }))
         return false;
-    state.MarkEdited();
+    state.MarkEdited("Add Account");
     // The account chart folders follow the number of accounts.
     state.FolderRefresh(state.CurrentFolder);
     return true;
@@ -31,7 +31,7 @@ bool GroupNamesCommand(QWidget* parent, AppState& state)
 {
     if (!RunGroupNamesDialog(parent, state.scenario, [parent] { platform::ShowHelpContext(parent, platform::help::GroupNames); }))
         return false;
-    state.MarkEdited();
+    state.MarkEdited("Group Names");
     if (parent) {
         parent->window()->raise();
         parent->window()->activateWindow();

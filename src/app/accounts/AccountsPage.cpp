@@ -164,9 +164,9 @@ int AccountsPage::selectedRow() const
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
-void AccountsPage::edited()
+void AccountsPage::edited(const char* change)
 {
-    state_.MarkEdited();
+    state_.MarkEdited(change);
     refresh();
 }
 
@@ -179,7 +179,7 @@ void AccountsPage::editAccount(int row)
 {
     if (row < 0 || row >= state_.scenario.accountCount()) return;
     if (RunAccountDialog(this, state_.scenario, AccountDialogMode::Edit, row, helpAction())) {
-        edited();
+        edited("Edit Account");
         list_->selectRow(row);
     }
 }
@@ -199,7 +199,7 @@ void AccountsPage::deleteAccount(int row)
             return;
     }
     DeleteAccountAt(s, row);
-    edited();
+    edited("Delete Account");
     state_.FolderRefresh(AccountsFolder);
 }
 

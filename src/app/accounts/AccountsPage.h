@@ -40,7 +40,7 @@ public:
 private:
     int selectedRow() const;
     std::function<void()> helpAction();
-    void edited();
+    void edited(const char* change);
 
     AppState& state_;
     QTableWidget* list_;

@@ -2,6 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/editing/EventDialogs.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -44,7 +47,7 @@ int EditCommandFor(const ScenarioEvent& e)
 
 EventEditorCheck& EventEditorAvailable()
 {
-    static EventEditorCheck check = [](int) { return false; };
+    static EventEditorCheck check = [](int) { return true; };
     return check;
 }
 
@@ -59,12 +62,7 @@ void OpenEventEditor(AppState& state, int index, bool refreshScenarioFolder)
         state.SendCommand(command);
         state.RunProjection(RunMode::List);
     } else {
-        state.SavedEventCount = s.eventCount;
-        s.eventCount = index;
-        state.EditingEvent = true;
-        state.SendCommand(command);
-        s.eventCount = state.SavedEventCount;
-        state.EditingEvent = false;
+        EditEventAt(QApplication::activeWindow(), state, index);
     }
     if (refreshScenarioFolder) state.FolderRefresh(ScenarioFolder);
 }
@@ -79,17 +77,9 @@ bool CopyEvent(AppState& state, int index)
         return false;
     const int command = EditCommandFor(e);
     if (command == 0 || !EventEditorAvailable()(command)) return false;
-
-    s.events[static_cast<std::size_t>(count)] = e;
-    s.eventCount = count + 1;
-    state.DialogCancelled = false;
-    OpenEventEditor(state, count, false);
-    if (state.DialogCancelled) {
-        ClearEvent(s, count);
-        s.eventCount = count;
-    }
-    state.MarkEdited();
-    state.FolderRefresh(ScenarioFolder);
+    // The duplicate joins the plan only when its dialog is confirmed; Cancel leaves the plan as
+    // it was.
+    if (CopyEventWithDialog(QApplication::activeWindow(), state, index)) state.FolderRefresh(ScenarioFolder);
     return true;
 }
 

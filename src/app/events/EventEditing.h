@@ -13,8 +13,7 @@ class AppState;
 // give their budget's command (461..465).
 int EditCommandFor(const ScenarioEvent& e);
 
-// Whether a dialog answers an editing command. Until the event dialogs are installed nothing
-// does, and Copy then does nothing rather than leave an unedited duplicate behind.
+// Whether a dialog answers an editing command (every event kind has one).
 using EventEditorCheck = std::function<bool(int command)>;
 EventEditorCheck& EventEditorAvailable();
 
@@ -23,8 +22,9 @@ EventEditorCheck& EventEditorAvailable();
 // budget instead and reruns the projection. The Scenario folder is refreshed when asked.
 void OpenEventEditor(AppState& state, int index, bool refreshScenarioFolder);
 
-// Duplicates event `index` into the next record and opens the editor on the copy; Cancel
-// removes it again. Refused (false) for budget, asset-allocation and distribution events.
+// Opens the editor on a duplicate of event `index`; OK adds the duplicate as edited, Cancel
+// leaves the plan as it was. Refused (false) for budget, asset-allocation and distribution
+// events.
 bool CopyEvent(AppState& state, int index);
 
 // Deletes event `index` with its consequences: a distribution event is kept (false), a budget

@@ -181,7 +181,7 @@ void EventListPage::deleteRow(int row)
     if (row <= 0 || row >= static_cast<int>(rows_.size()) || state_.BusyCheck()) return;
     rows_ = DescribeEventRows(state_.scenario);
     if (!DeleteEvent(state_.scenario, eventOfRow(row))) return;
-    state_.MarkEdited();
+    state_.MarkEdited("Delete Event");
     refresh();
     state_.FolderRefresh(ScenarioFolder);
 }

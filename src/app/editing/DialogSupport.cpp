@@ -1,0 +1,222 @@
+#include "app/editing/DialogSupport.h"
+
+#include "engine/Loan.h"
+#include "model/FieldInRange.h"
+#include "model/Text.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "render/QtText8.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+namespace tv::app {
+
+namespace {
+
+// Gives a label or button text a keyboard mnemonic on its first letter not yet taken in this
+// dialog, so that every field can be reached with Alt and a letter.
+QString WithMnemonic(QWidget* dialog, const char* text)
+{
+    QString label = QString::fromLatin1(text);
+    if (label.contains(QLatin1Char('&'))) return label;
+    QString used = dialog->property("tvMnemonics").toString();
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        const QChar c = label[i].toLower();
+        if (!c.isLetter() || used.contains(c)) continue;
+        used += c;
+        dialog->setProperty("tvMnemonics", used);
+        return label.left(i) + QLatin1Char('&') + label.mid(i);
+    }
+    return label;
+}
+
+std::string ToLower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+NumberCheck Check(float min, float max, int messageId, const char* caption, bool integer, int maxChars)
+{
+    return NumberCheck{min, max, caption, StringTableText(messageId), integer, maxChars};
+}
+
+QString Shown(const char* format, double value)
+{
+    if (!std::isfinite(value)) value = 0;
+    return QString::fromStdString(Format(format, value)).trimmed();
+}
+
+EditDialog::EditDialog(const char* title, const char* objectName, int helpContext, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QString::fromLatin1(title));
+    setObjectName(QString::fromLatin1(objectName));
+    setModal(true);
+    // OK and Cancel are reached with Enter and Esc; their letters stay free for the fields.
+    setProperty("tvMnemonics", QStringLiteral(""));
+
+    form_ = new QFormLayout;
+    form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    body_ = new QVBoxLayout(this);
+    body_->addLayout(form_);
+
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    buttons_->setObjectName(QStringLiteral("buttons"));
+    buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons_, &QDialogButtonBox::helpRequested, this,
+            [this, helpContext] { platform::ShowHelpContext(this, helpContext); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this, helpContext] { platform::ShowHelpContext(this, helpContext); });
+}
+
+QLineEdit* EditDialog::addText(const char* label, const char* name, int maxBytes)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxBytes);
+    form_->addRow(WithMnemonic(this, label), e);
+    return e;
+}
+
+QLineEdit* EditDialog::addNumber(const char* label, const char* name, int maxChars)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxChars - 1);
+    form_->addRow(WithMnemonic(this, label), e);
+    return e;
+}
+
+QCheckBox* EditDialog::addCheck(const char* text, const char* name)
+{
+    auto* c = new QCheckBox(WithMnemonic(this, text));
+    c->setObjectName(QString::fromLatin1(name));
+    form_->addRow(c);
+    return c;
+}
+
+QComboBox* EditDialog::addCombo(const char* label, const char* name)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    form_->addRow(WithMnemonic(this, label), c);
+    return c;
+}
+
+QLineEdit* EditDialog::addReadOnly(const char* label, const char* name)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    form_->addRow(QString::fromLatin1(label), e);
+    return e;
+}
+
+QPushButton* EditDialog::addButton(const char* text, const char* name)
+{
+    auto* b = new QPushButton(WithMnemonic(this, text));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    form_->addRow(b);
+    return b;
+}
+
+void EditDialog::refuse(const Message& message, QWidget* field)
+{
+    platform::ShowMessage(this, message, platform::Buttons::Ok, platform::Icon::Stop);
+    if (!field) return;
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+}
+
+std::optional<float> EditDialog::read(QLineEdit* field, const NumberCheck& check)
+{
+    const std::string bytes = text8(field, 1024);
+    FieldValue v = ReadFieldInRange(bytes, !check.integer, check.maxChars, check.min, check.max, 0, check.caption);
+    if (!v.value || !std::isfinite(*v.value)) {
+        refuse(Message{check.caption, check.text}, field);
+        return std::nullopt;
+    }
+    return *v.value == 0.0f ? 0.0f : *v.value;
+}
+
+std::optional<float> EditDialog::readAge(QLineEdit* field, const NumberCheck& check)
+{
+    std::optional<float> v = read(field, check);
+    if (v) *v = std::trunc(*v) + 0.0f;
+    return v;
+}
+
+void EditDialog::setText8(QLineEdit* field, const char* text, std::size_t maxBytes)
+{
+    std::string_view bytes(text, std::min(std::char_traits<char>::length(text), maxBytes));
+    field->setText(render::QtFromText8(bytes));
+}
+
+std::string EditDialog::text8(const QLineEdit* field, std::size_t maxBytes)
+{
+    return render::Text8FromQt(field->text(), maxBytes);
+}
+
+void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection)
+{
+    combo->clear();
+    if (noSelection) combo->addItem(QStringLiteral("No Selection"), static_cast<int>(NoAccount));
+    std::vector<int> order;
+    for (int i = 0; i < s.accountCount(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&s](int a, int b) {
+        return ToLower(GetText(s.account(a).name)) < ToLower(GetText(s.account(b).name));
+    });
+    for (int i : order) {
+        const Account& a = s.account(i);
+        combo->addItem(render::QtFromText8(GetText(a.name)), static_cast<int>(a.id));
+    }
+}
+
+std::uint16_t ChosenAccount(const QComboBox* combo)
+{
+    if (combo->currentIndex() < 0) return NoAccount;
+    return static_cast<std::uint16_t>(combo->currentData().toInt());
+}
+
+void ChooseAccount(QComboBox* combo, unsigned id)
+{
+    int at = combo->findData(static_cast<int>(id));
+    combo->setCurrentIndex(at);
+}
+
+bool InAssetAllocation(const Scenario& s, unsigned id)
+{
+    if (id == NoAccount) return false;
+    int index = AccountIndexById(s, id);
+    if (index < 0) return false;
+    unsigned slot = s.account(index).slot;
+    return slot < static_cast<unsigned>(MaxAccounts) && s.slots.assetAllocation[slot] == 1;
+}
+
+float LoanPayment(float amount, float downPayment, float rate, int years)
+{
+    return monthlyPayment(amount - downPayment, rate * 0.01f / 12.0f, years * 12);
+}
+
+} // namespace tv::app

@@ -1,0 +1,99 @@
+// What every editing dialog shares: a form of labelled fields, OK / Cancel / Help buttons, F1 for
+// help, reading a number with its range check (the message names the field, the refused field
+// keeps its text and takes the focus), and the account lists.
+#pragma once
+
+#include "model/Message.h"
+#include "model/Scenario.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tv::app {
+
+// How a number field is read: characters kept (maxChars - 1), integer or decimal, the accepted
+// range, and the message shown otherwise.
+struct NumberCheck {
+    float min;
+    float max;
+    const char* caption;
+    std::string text; // the message when the value is outside min..max
+    bool integer = false;
+    int maxChars = 20;
+};
+
+// The check of a string-table message id.
+NumberCheck Check(float min, float max, int messageId, const char* caption, bool integer = false,
+                  int maxChars = 20);
+
+// "%-6.2f" and friends without the padding: how a dialog shows a stored number.
+QString Shown(const char* format, double value);
+
+class EditDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `objectName` is the dialog's template name ("withdrawal"); `helpContext` the help page.
+    EditDialog(const char* title, const char* objectName, int helpContext, QWidget* parent);
+
+protected:
+    QFormLayout* form() const { return form_; }
+    QVBoxLayout* body() const { return body_; }
+    QDialogButtonBox* buttons() const { return buttons_; }
+
+    QLineEdit* addText(const char* label, const char* name, int maxBytes);
+    QLineEdit* addNumber(const char* label, const char* name, int maxChars = 20);
+    QCheckBox* addCheck(const char* text, const char* name);
+    QComboBox* addCombo(const char* label, const char* name);
+    QLineEdit* addReadOnly(const char* label, const char* name);
+    QPushButton* addButton(const char* text, const char* name);
+
+    // The value of `field` when its check passes; otherwise the message is shown, the field
+    // keeps its text and takes the focus, and nothing is returned. Never infinite or NaN; -0
+    // reads as 0.
+    std::optional<float> read(QLineEdit* field, const NumberCheck& check);
+    // The same for a whole age: checked, then cut to whole years.
+    std::optional<float> readAge(QLineEdit* field, const NumberCheck& check);
+    // Shows a message over the dialog and puts the focus on `field` (may be null).
+    void refuse(const Message& message, QWidget* field);
+
+    // Record text into a field and back (single-byte text, at most maxBytes bytes).
+    static void setText8(QLineEdit* field, const char* text, std::size_t maxBytes);
+    static std::string text8(const QLineEdit* field, std::size_t maxBytes);
+
+private:
+    QFormLayout* form_;
+    QVBoxLayout* body_;
+    QDialogButtonBox* buttons_;
+};
+
+// An account list: the account names sorted without regard to case, each item carrying the
+// account id; with a first "No Selection" entry where no account may be chosen.
+void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection);
+// The id of the chosen account, or NoAccount for "No Selection" / nothing chosen.
+std::uint16_t ChosenAccount(const QComboBox* combo);
+// Selects the account with this id (or "No Selection" / nothing).
+void ChooseAccount(QComboBox* combo, unsigned id);
+// True when the account with this id takes part in the asset allocation.
+bool InAssetAllocation(const Scenario& s, unsigned id);
+inline const Message AssetAllocationWarning{"Account Warning",
+                                            "You cannot select an account that is part of an Asset Allocation!"};
+
+// Monthly payment of a loan or mortgage: (amount - down payment) over years x 12 months at rate
+// % a year.
+float LoanPayment(float amount, float downPayment, float rate, int years);
+// The payment of the values typed so far, while all four lie within their ranges.
+std::optional<float> PaymentOf(const QLineEdit* amount, const QLineEdit* downPayment, const QLineEdit* rate,
+                               const QLineEdit* years);
+
+} // namespace tv::app

@@ -1,0 +1,60 @@
+#include "app/editing/EventDialog.h"
+
+#include "app/CommandIds.h"
+#include "model/FieldInRange.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include <cfloat>
+
+namespace tv::app {
+
+EventDialog::EventDialog(const char* title, const char* objectName, int helpContext, Scenario& s, int index,
+                         const ScenarioEvent& record, bool adding, QWidget* parent)
+    : EditDialog(title, objectName, helpContext, parent), s_(s), ev_(record), index_(index), adding_(adding)
+{
+}
+
+void EventDialog::accept()
+{
+    if (!store()) return;
+    if (index_ >= 0 && index_ < EventTableSize) s_.events[static_cast<std::size_t>(index_)] = ev_;
+    QDialog::accept();
+}
+
+QLineEdit* EventDialog::addDescription(const char* label)
+{
+    QLineEdit* d = addText(label, "description", 49);
+    setText8(d, ev_.description, sizeof ev_.description - 1);
+    return d;
+}
+
+void EventDialog::storeDescription(QLineEdit* field)
+{
+    SetText(ev_.description, text8(field, 49));
+}
+
+float EventDialog::readFree(const QLineEdit* field, bool integer)
+{
+    FieldValue v = ReadFieldInRange(text8(field, 1024), !integer, 20, -FLT_MAX, FLT_MAX, 0, std::string());
+    return v.value ? *v.value + 0.0f : 0.0f;
+}
+
+std::unique_ptr<EventDialog> MakeEventDialog(int command, Scenario& s, int index, const ScenarioEvent& record,
+                                             bool adding, QWidget* parent)
+{
+    switch (command) {
+    case cmd::AddWithdrawal: return MakeWithdrawalDialog(s, index, record, adding, parent);
+    case cmd::AddDeposit: return MakeDepositDialog(s, index, record, adding, parent);
+    case cmd::AddTransfer: return MakeTransferDialog(s, index, record, adding, parent);
+    case cmd::AddFundamentals: return MakeFundamentalsDialog(s, index, record, adding, parent);
+    case cmd::AddLoan: return MakeLoanDialog(s, index, record, adding, parent);
+    case cmd::AddCreditCard: return MakeCreditCardDialog(s, index, record, adding, parent);
+    case cmd::AddMortgage: return MakeMortgageDialog(s, index, record, adding, parent);
+    case cmd::AddAssetAllocation: return MakeAssetAllocationDialog(s, index, record, adding, parent);
+    default: return nullptr;
+    }
+}
+
+} // namespace tv::app

@@ -1,0 +1,73 @@
+// The dialogs that edit one event. Each works on a copy of the record and writes it back only
+// when OK passes every check, so Cancel leaves the plan exactly as it was.
+#pragma once
+
+#include "app/editing/DialogSupport.h"
+
+#include <memory>
+
+namespace tv::app {
+
+class EventDialog : public EditDialog {
+    Q_OBJECT
+public:
+    // `record` is the event as it stands (a cleared record for a new event); the dialog writes
+    // the finished event to s.events[index] on OK.
+    EventDialog(const char* title, const char* objectName, int helpContext, Scenario& s, int index,
+                const ScenarioEvent& record, bool adding, QWidget* parent);
+
+    void accept() override;
+
+    const ScenarioEvent& event() const { return ev_; }
+
+protected:
+    // Runs the checks in order into ev_; false (dialog stays open) at the first refusal.
+    virtual bool store() = 0;
+
+    // The record holds an event to show (an existing one, or one a calculator filled in); a new
+    // event's dialog starts with empty fields.
+    bool filled() const { return ev_.kind != EventEmpty; }
+
+    // The description field (49 characters typed), filled from the record.
+    QLineEdit* addDescription(const char* label = "Description");
+    void storeDescription(QLineEdit* field);
+
+    // A number read without a range check; what cannot be a stored number reads as 0.
+    static float readFree(const QLineEdit* field, bool integer = false);
+
+    Scenario& s_;
+    ScenarioEvent ev_;
+    int index_;
+    bool adding_;
+};
+
+// Opens the dialog for event kind `command` (cmd::AddWithdrawal ...) on the record at `index`.
+// The dialog shows `record` and, on OK, writes the finished event to s.events[index]. Returns
+// the dialog to run, or null for a command without an event dialog.
+std::unique_ptr<EventDialog> MakeEventDialog(int command, Scenario& s, int index, const ScenarioEvent& record,
+                                             bool adding, QWidget* parent);
+
+// The credit-card dialog as the pay-off calculator: nothing is stored.
+std::unique_ptr<EventDialog> MakeCreditCardCalculator(Scenario& s, QWidget* parent);
+
+// The asset-allocation withdrawal dialog (also writes the allocation settings of the plan).
+std::unique_ptr<EventDialog> MakeAssetAllocationDialog(Scenario& s, int index, const ScenarioEvent& record,
+                                                       bool adding, QWidget* parent);
+
+// Factories of the individual kinds.
+std::unique_ptr<EventDialog> MakeWithdrawalDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                  QWidget* parent);
+std::unique_ptr<EventDialog> MakeDepositDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                               QWidget* parent);
+std::unique_ptr<EventDialog> MakeTransferDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                QWidget* parent);
+std::unique_ptr<EventDialog> MakeFundamentalsDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                    QWidget* parent);
+std::unique_ptr<EventDialog> MakeLoanDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                            QWidget* parent);
+std::unique_ptr<EventDialog> MakeCreditCardDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                  QWidget* parent);
+std::unique_ptr<EventDialog> MakeMortgageDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                QWidget* parent);
+
+} // namespace tv::app

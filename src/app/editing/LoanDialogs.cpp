@@ -1,0 +1,310 @@
+// Loan and credit-card debt.
+#include "app/editing/EventDialog.h"
+
+#include "calculators/CardPayoff.h"
+#include "engine/MoneyText.h"
+#include "model/FieldInRange.h"
+#include "model/Text.h"
+#include "render/QtText8.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace tv::app {
+
+namespace {
+
+// The rate check of loans, cards and mortgages, worded with the range it checks.
+NumberCheck LoanRateCheck()
+{
+    return NumberCheck{1, 1000, "RATE ERROR", "Loan/Mortgage rates must be between 1.0 and 1000.0.", false, 20};
+}
+
+const Message NoAccountYet{"Account Warning", "There are no accounts yet. Please add an account first."};
+
+class LoanDialog : public EventDialog {
+public:
+    LoanDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
+        : EventDialog("Loan", "loan", 260, s, index, r, adding, parent)
+    {
+        description_ = addDescription();
+        startAge_ = addNumber("Start Age", "startAge");
+        payoffAge_ = addNumber("Payoff Age", "payoffAge");
+        rate_ = addNumber("Rate %", "rate");
+        amount_ = addNumber("Amount", "amount");
+        downPayment_ = addNumber("Down Payment", "downPayment");
+        sellAge_ = addNumber("Sell asset age", "sellAge");
+        years_ = addNumber("No of Years", "years");
+        payment_ = addReadOnly("Monthly Payment", "payment");
+        account_ = addCombo("Deposit to:", "account");
+        FillAccountCombo(account_, s_, false);
+        paymentAccount_ = addCombo("Withdrawal payments from account:", "paymentAccount");
+        FillAccountCombo(paymentAccount_, s_, true);
+        calculate_ = new QPushButton(QStringLiteral("Calculate"));
+        calculate_->setObjectName(QStringLiteral("calculate"));
+        calculate_->setAutoDefault(false);
+        buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
+        body()->addWidget(buttons());
+
+        if (filled()) {
+            startAge_->setText(Shown("%-6.2f", ev_.startAge));
+            payoffAge_->setText(Shown("%-6.2f", ev_.endAge));
+            rate_->setText(Shown("%-6.2f", ev_.rate));
+            amount_->setText(Shown("%-12.2f", ev_.amount));
+            downPayment_->setText(Shown("%-12.2f", ev_.secondAmount));
+            sellAge_->setText(Shown("%-6.2f", ev_.applyRate));
+            years_->setText(QString::number(ev_.years));
+            ChooseAccount(account_, ev_.account);
+        }
+        ChooseAccount(paymentAccount_, ev_.paymentAccountMark == AccountChosenMark ? ev_.paymentAccount : NoAccount);
+        if (paymentAccount_->currentIndex() < 0) paymentAccount_->setCurrentIndex(0);
+        if (account_->currentIndex() < 0 && account_->count() > 0) account_->setCurrentIndex(0);
+        connect(calculate_, &QPushButton::clicked, this, [this] { checkAll(); });
+        for (QLineEdit* e : {rate_, amount_, downPayment_, years_})
+            connect(e, &QLineEdit::textChanged, this, [this] { showPayment(); });
+        showPayment();
+    }
+
+protected:
+    bool store() override
+    {
+        if (!checkAll()) return false;
+        if (account_->currentIndex() < 0) {
+            refuse(NoAccountYet, account_);
+            return false;
+        }
+        const std::uint16_t paying = ChosenAccount(paymentAccount_);
+        if (InAssetAllocation(s_, paying)) {
+            refuse(AssetAllocationWarning, paymentAccount_);
+            return false;
+        }
+        ev_.account = ChosenAccount(account_);
+        const int at = AccountIndexById(s_, ev_.account);
+        ev_.secondRate = at < 0 ? 0.0f : s_.account(at).initialRate;
+        ev_.paymentAccount = paying;
+        ev_.paymentAccountMark = paying == NoAccount ? 0 : AccountChosenMark;
+        ev_.kind = EventLoan;
+        ev_.applyInflation = 0;
+        return true;
+    }
+
+private:
+    // Every check in order; stores the values and shows the payment. Calculate stops here.
+    bool checkAll()
+    {
+        storeDescription(description_);
+        std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        if (!start) return false;
+        ev_.startAge = *start;
+        std::optional<float> payoff = readAge(payoffAge_, Check(1, 120, 7, "PAYOFF AGE ERROR"));
+        if (!payoff) return false;
+        ev_.endAge = *payoff;
+        std::optional<float> rate = read(rate_, LoanRateCheck());
+        if (!rate) return false;
+        ev_.rate = *rate;
+        std::optional<float> amount = read(amount_, Check(1, 100000000, 2, "AMOUNT ERROR"));
+        if (!amount) return false;
+        ev_.amount = *amount;
+        std::optional<float> down = read(downPayment_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+        if (!down) return false;
+        ev_.secondAmount = *down;
+        std::optional<float> sell = readAge(sellAge_, Check(0, 120, 3, "SELL AGE ERROR"));
+        if (!sell) return false;
+        ev_.applyRate = *sell;
+        std::optional<float> years = read(years_, Check(1, 100, 5, "NO OF YEARS ERROR", true));
+        if (!years) return false;
+        ev_.years = static_cast<std::uint16_t>(*years);
+        ev_.payment = LoanPayment(ev_.amount, ev_.secondAmount, ev_.rate, ev_.years);
+        payment_->setText(QString::fromStdString(Money11(ev_.payment)));
+        return true;
+    }
+
+    // The payment follows the fields as they are typed, while they hold usable values.
+    void showPayment()
+    {
+        std::optional<float> p = PaymentOf(amount_, downPayment_, rate_, years_);
+        payment_->setText(p ? QString::fromStdString(Money11(*p)) : QString());
+    }
+
+    QLineEdit* description_;
+    QLineEdit* startAge_;
+    QLineEdit* payoffAge_;
+    QLineEdit* rate_;
+    QLineEdit* amount_;
+    QLineEdit* downPayment_;
+    QLineEdit* sellAge_;
+    QLineEdit* years_;
+    QLineEdit* payment_;
+    QComboBox* account_;
+    QComboBox* paymentAccount_;
+    QPushButton* calculate_;
+};
+
+class CreditCardDialog : public EventDialog {
+public:
+    CreditCardDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, bool calculator, QWidget* parent)
+        : EventDialog("Credit Card Debt", "ccard", 1586, s, index, r, adding, parent), calculator_(calculator)
+    {
+        description_ = addDescription("Company");
+        balance_ = addNumber("Balance", "balance");
+        rate_ = addNumber("Rate %", "rate");
+        startAge_ = addNumber("Start Age", "startAge");
+        payoffAge_ = addNumber("Payoff Age", "payoffAge");
+        payment_ = addNumber("Monthly Payments", "payment");
+        purchases_ = addNumber("Monthly Purchases", "purchases");
+        account_ = addCombo("Withdraw payments from account:", "account");
+        FillAccountCombo(account_, s_, true);
+        months_ = addReadOnly("Months", "months");
+        yearsOut_ = addReadOnly("Years", "years");
+        interest_ = addReadOnly("Total Interest", "totalInterest");
+        calculate_ = new QPushButton(QStringLiteral("Calculate"));
+        calculate_->setObjectName(QStringLiteral("calculate"));
+        calculate_->setAutoDefault(false);
+        buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
+        body()->addWidget(buttons());
+
+        if (filled()) {
+            balance_->setText(Shown("%-12.2f", ev_.amount));
+            rate_->setText(Shown("%-6.2f", ev_.rate));
+            startAge_->setText(Shown("%-6.2f", ev_.startAge));
+            payoffAge_->setText(Shown("%-6.2f", ev_.endAge));
+            payment_->setText(Shown("%-12.2f", ev_.payment));
+            purchases_->setText(Shown("%-12.2f", ev_.thirdAmount));
+        }
+        ChooseAccount(account_, ev_.years == AccountChosenMark ? ev_.account : NoAccount);
+        if (account_->currentIndex() < 0) account_->setCurrentIndex(0);
+        if (calculator_) {
+            setObjectName(QStringLiteral("ccardcalc"));
+            for (QWidget* w : std::initializer_list<QWidget*>{description_, startAge_, payoffAge_, account_})
+                w->setEnabled(false);
+        }
+        connect(calculate_, &QPushButton::clicked, this, [this] { checkAndSimulate(); });
+    }
+
+protected:
+    bool store() override
+    {
+        if (!checkAndSimulate()) return false;
+        if (calculator_) return true; // the calculator stores nothing
+        const std::uint16_t account = ChosenAccount(account_);
+        if (InAssetAllocation(s_, account)) {
+            refuse(AssetAllocationWarning, account_);
+            return false;
+        }
+        ev_.account = account;
+        ev_.years = account == NoAccount ? 0 : AccountChosenMark;
+        ev_.kind = EventLoan;
+        ev_.applyInflation = CreditCardMark;
+        return true;
+    }
+
+private:
+    bool checkAndSimulate()
+    {
+        float balance, rate, payment, purchases;
+        if (calculator_) {
+            balance = readFree(balance_);
+            rate = readFree(rate_);
+            payment = readFree(payment_);
+            purchases = readFree(purchases_);
+        } else {
+            storeDescription(description_);
+            std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+            if (!start) return false;
+            if (*start < std::trunc(s_.initial.startAge)) {
+                refuse(Message{"START AGE ERROR",
+                               "The Start Age must be equal or greater than the Initial Values Start Age!"},
+                       startAge_);
+                return false;
+            }
+            ev_.startAge = *start;
+            std::optional<float> payoff = readAge(payoffAge_, Check(1, 120, 7, "PAYOFF AGE ERROR"));
+            if (!payoff) return false;
+            ev_.endAge = *payoff;
+            std::optional<float> r = read(rate_, LoanRateCheck());
+            if (!r) return false;
+            std::optional<float> b = read(balance_, Check(1, 100000000, 2, "AMOUNT ERROR"));
+            if (!b) return false;
+            std::optional<float> p = read(payment_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+            if (!p) return false;
+            std::optional<float> u = read(purchases_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+            if (!u) return false;
+            balance = *b;
+            rate = *r;
+            payment = *p;
+            purchases = *u;
+        }
+        const CardPayoff result = SimulateCardPayoff(balance, rate, payment, purchases);
+        const float years = static_cast<float>(result.months) / 12.0f;
+        months_->setText(QString::number(result.months));
+        yearsOut_->setText(Shown("%-5.2f", years));
+        interest_->setText(QString::fromStdString(Format("%13.2f", static_cast<double>(result.interest))).trimmed());
+        ev_.amount = balance;
+        ev_.rate = rate;
+        ev_.payment = payment;
+        ev_.thirdAmount = purchases;
+        ev_.secondRate = years;
+        ev_.applyRate = static_cast<float>(result.months);
+        ev_.secondAmount = result.interest;
+        return true;
+    }
+
+    bool calculator_;
+    QLineEdit* description_;
+    QLineEdit* balance_;
+    QLineEdit* rate_;
+    QLineEdit* startAge_;
+    QLineEdit* payoffAge_;
+    QLineEdit* payment_;
+    QLineEdit* purchases_;
+    QComboBox* account_;
+    QLineEdit* months_;
+    QLineEdit* yearsOut_;
+    QLineEdit* interest_;
+    QPushButton* calculate_;
+};
+
+} // namespace
+
+std::optional<float> PaymentOf(const QLineEdit* amount, const QLineEdit* downPayment, const QLineEdit* rate,
+                               const QLineEdit* years)
+{
+    auto value = [](const QLineEdit* e, float min, float max, bool integer) -> std::optional<float> {
+        FieldValue v = ReadFieldInRange(render::Text8FromQt(e->text(), 1024), !integer, 20, min, max, 0, {});
+        return v.value;
+    };
+    std::optional<float> a = value(amount, 1, 100000000, false);
+    std::optional<float> d = value(downPayment, 0, 100000000, false);
+    std::optional<float> r = value(rate, 1, 1000, false);
+    std::optional<float> y = value(years, 1, 100, true);
+    if (!a || !d || !r || !y) return std::nullopt;
+    float p = LoanPayment(*a, *d, *r, static_cast<int>(*y));
+    if (!std::isfinite(p)) return std::nullopt;
+    return p;
+}
+
+std::unique_ptr<EventDialog> MakeLoanDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                            QWidget* parent)
+{
+    return std::make_unique<LoanDialog>(s, index, r, adding, parent);
+}
+
+std::unique_ptr<EventDialog> MakeCreditCardDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                  QWidget* parent)
+{
+    return std::make_unique<CreditCardDialog>(s, index, r, adding, false, parent);
+}
+
+std::unique_ptr<EventDialog> MakeCreditCardCalculator(Scenario& s, QWidget* parent)
+{
+    ScenarioEvent blank{};
+    blank.kind = EventEmpty;
+    return std::make_unique<CreditCardDialog>(s, -1, blank, true, true, parent);
+}
+
+} // namespace tv::app

@@ -1,0 +1,284 @@
+// The mortgage (or property) dialog, with its payment, schedule and analysis buttons.
+#include "app/editing/EventDialog.h"
+
+#include "app/editing/MortgageHooks.h"
+#include "engine/MoneyText.h"
+#include "engine/MortgageSchedule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tv::app {
+
+MortgageHooks& MortgageAnalysisHooks()
+{
+    static MortgageHooks hooks;
+    return hooks;
+}
+
+void ShowPlainMortgageSchedule(QWidget* parent, const ScenarioEvent& mortgage, float scenarioStartAge)
+{
+    const std::vector<MortgageScheduleRow> rows = fillMortgageSchedule(mortgage, scenarioStartAge);
+    QDialog window(parent);
+    window.setObjectName(QStringLiteral("moschedule"));
+    window.setWindowTitle(QStringLiteral("Mortgage Schedule"));
+    auto* table = new QTableWidget(static_cast<int>(rows.size()), MortgageScheduleColumns, &window);
+    table->setObjectName(QStringLiteral("schedule"));
+    QStringList captions;
+    for (const char* c : MortgageScheduleCaptions) captions << QString::fromLatin1(c).trimmed();
+    table->setHorizontalHeaderLabels(captions);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto texts = rows[static_cast<std::size_t>(r)].texts();
+        for (int c = 0; c < MortgageScheduleColumns; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(texts[static_cast<std::size_t>(c)]).trimmed());
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, c, item);
+        }
+    }
+    table->resizeColumnsToContents();
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QObject::connect(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(table);
+    layout->addWidget(close);
+    window.resize(900, 480);
+    window.exec();
+}
+
+namespace {
+
+NumberCheck RangeCheck(float min, float max, const char* caption, const char* text)
+{
+    return NumberCheck{min, max, caption, text, false, 20};
+}
+
+class MortgageDialog : public EventDialog {
+public:
+    MortgageDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
+        : EventDialog("Mortgage", "mortgage", 259, s, index, r, adding, parent)
+    {
+        description_ = addDescription();
+        startAge_ = addNumber("Start Age", "startAge");
+        payoffAge_ = addNumber("Payoff Age", "payoffAge");
+        rate_ = addNumber("Rate %", "rate");
+        amount_ = addNumber("Amount ", "amount");
+        taxes_ = addNumber("Taxes", "taxes");
+        closingCosts_ = addNumber("Closing Costs", "closingCosts");
+        downPayment_ = addNumber("Down Payment / Equity", "downPayment");
+        years_ = addNumber("No of Years", "years");
+        appreciation_ = addNumber("Appreciation Rate %", "appreciation");
+        sellAge_ = addNumber("Sell Age", "sellAge");
+        sellingExpenses_ = addNumber("Percent of Selling Price at Sale %", "sellingExpenses");
+        extra_ = addNumber("Accelerated Payment Monthly Amount", "extra");
+        payment_ = addReadOnly("Monthly Payment", "payment");
+        keepDown_ = addCheck("Do not withdraw down payment", "keepDownPayment");
+        inflateTaxes_ = addCheck("Apply inflation rate to taxes", "inflateTaxes");
+        fromStart_ = addCheck("Apply accelerated monthly payment starting at Mortgage Start Age", "extraFromStart");
+        fromPlan_ =
+            addCheck("Apply accelerated monthly payment starting at Initial Values Start Age", "extraFromPlanStart");
+        paymentAccount_ = addCombo("Withdraw payments from account:", "paymentAccount");
+        FillAccountCombo(paymentAccount_, s_, true);
+
+        calculate_ = actionButton("Calculate", "calculate");
+        schedule_ = actionButton("Schedule", "schedule");
+        refinance_ = actionButton("Do Refinancing Analysis", "refinance");
+        accelerated_ = actionButton("Do Accelerated Payment Analysis", "accelerated");
+        auto* actions = new QHBoxLayout;
+        for (QPushButton* b : {calculate_, schedule_, refinance_, accelerated_}) actions->addWidget(b);
+        body()->addLayout(actions);
+        body()->addWidget(buttons());
+
+        if (filled()) {
+            startAge_->setText(Shown("%-6.2f", ev_.startAge));
+            payoffAge_->setText(Shown("%-6.2f", ev_.endAge));
+            rate_->setText(Shown("%-6.2f", ev_.rate));
+            amount_->setText(Shown("%-12.2f", ev_.amount));
+            taxes_->setText(Shown("%-12.2f", ev_.thirdAmount));
+            closingCosts_->setText(Shown("%-12.2f", ev_.closingCosts));
+            downPayment_->setText(Shown("%-12.2f", ev_.secondAmount));
+            years_->setText(QString::number(ev_.years));
+            appreciation_->setText(Shown("%-6.2f", ev_.secondRate));
+            sellAge_->setText(Shown("%-6.2f", ev_.applyRate));
+            sellingExpenses_->setText(Shown("%-6.2f", ev_.sellingExpenses));
+            extra_->setText(Shown("%-11.2f", ev_.acceleratedPayment));
+            keepDown_->setChecked(ev_.account == 1);
+            inflateTaxes_->setChecked(ev_.applyInflation == 1);
+            fromStart_->setChecked(ev_.option == 1);
+            fromPlan_->setChecked(ev_.option == 2);
+            if (ev_.payment > 0) payment_->setText(QString::fromStdString(Money11(ev_.payment)));
+        }
+        ChooseAccount(paymentAccount_, ev_.paymentAccountMark == AccountChosenMark ? ev_.paymentAccount : NoAccount);
+        if (paymentAccount_->currentIndex() < 0) paymentAccount_->setCurrentIndex(0);
+
+        // At most one way of applying the extra payment.
+        connect(fromStart_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on) fromPlan_->setChecked(false);
+        });
+        connect(fromPlan_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on) fromStart_->setChecked(false);
+        });
+        for (QLineEdit* e : {rate_, amount_, downPayment_, years_})
+            connect(e, &QLineEdit::textChanged, this, [this] {
+                std::optional<float> p = PaymentOf(amount_, downPayment_, rate_, years_);
+                payment_->setText(p ? QString::fromStdString(Money11(*p)) : QString());
+            });
+        connect(calculate_, &QPushButton::clicked, this, [this] { checkAll(); });
+        connect(schedule_, &QPushButton::clicked, this, [this] {
+            if (!checkAll()) return;
+            if (MortgageAnalysisHooks().schedule) MortgageAnalysisHooks().schedule(this, ev_, s_.initial.startAge);
+            else ShowPlainMortgageSchedule(this, ev_, s_.initial.startAge);
+        });
+        // The analyses look at a mortgage already in the plan, when the calculators are there.
+        refinance_->setEnabled(!adding_ && static_cast<bool>(MortgageAnalysisHooks().refinance));
+        accelerated_->setEnabled(!adding_ && static_cast<bool>(MortgageAnalysisHooks().accelerated));
+        connect(refinance_, &QPushButton::clicked, this, [this] {
+            if (!checkAll()) return;
+            if (MortgageAnalysisHooks().refinance(this, ev_) == RefinanceOutcome::Applied) {
+                refinanced_ = true;
+                reject();
+            }
+        });
+        connect(accelerated_, &QPushButton::clicked, this, [this] {
+            if (!checkAll()) return;
+            ScenarioEvent analysed = ev_;
+            // A mortgage already running at the plan's start is analysed over its remaining years.
+            const float planStart = std::trunc(s_.initial.startAge);
+            if (analysed.startAge < planStart) {
+                const float left = analysed.years - (planStart - analysed.startAge);
+                analysed.years = static_cast<std::uint16_t>(std::max(1.0f, left));
+            }
+            MortgageAnalysisHooks().accelerated(this, analysed);
+        });
+    }
+
+    // The refinance calculator applied a refinancing: the dialog closed as cancelled.
+    bool refinanced() const { return refinanced_; }
+
+protected:
+    bool store() override
+    {
+        if (!checkAll()) return false;
+        const std::uint16_t paying = ChosenAccount(paymentAccount_);
+        if (InAssetAllocation(s_, paying)) {
+            refuse(AssetAllocationWarning, paymentAccount_);
+            return false;
+        }
+        ev_.paymentAccount = paying;
+        ev_.paymentAccountMark = paying == NoAccount ? 0 : AccountChosenMark;
+        ev_.kind = EventMortgage;
+        return true;
+    }
+
+private:
+    QPushButton* actionButton(const char* text, const char* name)
+    {
+        auto* b = new QPushButton(QString::fromLatin1(text));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    }
+
+    bool checkAll()
+    {
+        storeDescription(description_);
+        const char* rateText = "This rate must be between -1000.0% and 1000.0%.";
+        std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        if (!start) return false;
+        std::optional<float> payoff = readAge(payoffAge_, Check(1, 120, 7, "PAYOFF AGE ERROR"));
+        if (!payoff) return false;
+        std::optional<float> rate =
+            read(rate_, RangeCheck(1, 1000, "RATE ERROR", "Loan/Mortgage rates must be between 1.0 and 1000.0."));
+        if (!rate) return false;
+        std::optional<float> amount = read(amount_, Check(1, 100000000, 2, "AMOUNT ERROR"));
+        if (!amount) return false;
+        std::optional<float> taxes = read(taxes_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+        if (!taxes) return false;
+        std::optional<float> closing = read(closingCosts_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+        if (!closing) return false;
+        std::optional<float> down = read(downPayment_, Check(0, 100000000, 2, "DOWN PAYMENT ERROR"));
+        if (!down) return false;
+        std::optional<float> years = read(years_, Check(1, 100, 5, "NO OF YEARS ERROR", true));
+        if (!years) return false;
+        std::optional<float> appreciation = read(appreciation_, RangeCheck(-1000, 1000, "RATE ERROR", rateText));
+        if (!appreciation) return false;
+        std::optional<float> sell = readAge(sellAge_, Check(0, 120, 3, "AGE ERROR"));
+        if (!sell) return false;
+        std::optional<float> selling = read(sellingExpenses_, RangeCheck(-1000, 1000, "RATE ERROR", rateText));
+        if (!selling) return false;
+        std::optional<float> extra = read(extra_, RangeCheck(0, 100000, "Additional Monthly Amount Error",
+                                                             "This amount must be between 0.00 and 100000.00."));
+        if (!extra) return false;
+
+        ev_.startAge = *start;
+        ev_.endAge = *payoff;
+        ev_.rate = *rate;
+        ev_.amount = *amount;
+        ev_.thirdAmount = *taxes;
+        ev_.closingCosts = *closing;
+        ev_.secondAmount = *down;
+        ev_.years = static_cast<std::uint16_t>(*years);
+        ev_.secondRate = *appreciation;
+        ev_.applyRate = *sell;
+        ev_.sellingExpenses = *selling;
+        ev_.acceleratedPayment = *extra;
+        ev_.account = keepDown_->isChecked() ? 1 : 0;
+        ev_.applyInflation = inflateTaxes_->isChecked() ? 1 : 0;
+        ev_.option = fromStart_->isChecked() ? 1 : fromPlan_->isChecked() ? 2 : 0;
+        ev_.payment = LoanPayment(ev_.amount, ev_.secondAmount, ev_.rate, ev_.years);
+        payment_->setText(QString::fromStdString(Money11(ev_.payment)));
+        return true;
+    }
+
+    QLineEdit* description_;
+    QLineEdit* startAge_;
+    QLineEdit* payoffAge_;
+    QLineEdit* rate_;
+    QLineEdit* amount_;
+    QLineEdit* taxes_;
+    QLineEdit* closingCosts_;
+    QLineEdit* downPayment_;
+    QLineEdit* years_;
+    QLineEdit* appreciation_;
+    QLineEdit* sellAge_;
+    QLineEdit* sellingExpenses_;
+    QLineEdit* extra_;
+    QLineEdit* payment_;
+    QCheckBox* keepDown_;
+    QCheckBox* inflateTaxes_;
+    QCheckBox* fromStart_;
+    QCheckBox* fromPlan_;
+    QComboBox* paymentAccount_;
+    QPushButton* calculate_;
+    QPushButton* schedule_;
+    QPushButton* refinance_;
+    QPushButton* accelerated_;
+    bool refinanced_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<EventDialog> MakeMortgageDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                QWidget* parent)
+{
+    return std::make_unique<MortgageDialog>(s, index, r, adding, parent);
+}
+
+bool MortgageRefinanced(const EventDialog* dialog)
+{
+    auto* m = dynamic_cast<const MortgageDialog*>(dialog);
+    return m && m->refinanced();
+}
+
+} // namespace tv::app

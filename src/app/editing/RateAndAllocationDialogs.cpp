@@ -1,0 +1,201 @@
+// Fundamentals (a change of the tax, inflation and one account's rate) and the asset-allocation
+// withdrawal.
+#include "app/editing/EventDialog.h"
+
+#include "app/accounts/AccountRateDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace tv::app {
+
+namespace {
+
+class FundamentalsDialog : public EventDialog {
+public:
+    FundamentalsDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
+        : EventDialog("Fundamentals", "fundamentals", 262, s, index, r, adding, parent)
+    {
+        QLineEdit* description = addDescription();
+        description_ = description;
+        startAge_ = addNumber("Start Age", "startAge");
+        taxRate_ = addNumber("Tax Rate %", "taxRate");
+        inflationRate_ = addNumber("Inflation Rate %", "inflationRate");
+        account_ = addCombo("Select account.", "account");
+        FillAccountCombo(account_, s_, true);
+        account_->installEventFilter(this);
+        change_ = addButton("Press to change selected account's rate", "changeRate");
+        accountRate_ = addReadOnly("New account rate %", "accountRate");
+        body()->addWidget(buttons());
+
+        if (filled()) {
+            startAge_->setText(Shown("%-6.2f", ev_.startAge));
+            chosen_ = ev_.account;
+            rate_ = ev_.rate;
+        } else {
+            // A new change starts from the rates of the change before it, or the plan's own.
+            ev_.amount = s_.initial.taxRate;
+            ev_.secondAmount = s_.initial.inflationRate;
+            for (int i = std::min(index_, EventTableSize) - 1; i >= 0; --i) {
+                const ScenarioEvent& before = s_.events[static_cast<std::size_t>(i)];
+                if (before.kind != EventRateChange) continue;
+                ev_.amount = before.amount;
+                ev_.secondAmount = before.secondAmount;
+                rate_ = before.rate;
+                break;
+            }
+            chosen_ = NoAccount;
+        }
+        taxRate_->setText(Shown("%-6.2f", ev_.amount));
+        inflationRate_->setText(Shown("%-6.2f", ev_.secondAmount));
+        ChooseAccount(account_, chosen_);
+        if (account_->currentIndex() < 0) account_->setCurrentIndex(0);
+        showRate();
+        connect(change_, &QPushButton::clicked, this, [this] { changeRate(); });
+        connect(account_, &QComboBox::currentIndexChanged, this, [this] { showRate(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == account_ && event->type() == QEvent::MouseButtonDblClick) {
+            changeRate();
+            return true;
+        }
+        return EventDialog::eventFilter(watched, event);
+    }
+
+    bool store() override
+    {
+        storeDescription(description_);
+        std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        if (!start) return false;
+        ev_.startAge = *start;
+        std::optional<float> tax = read(taxRate_, Check(0, 1000, 4, "TAX RATE ERROR"));
+        if (!tax) return false;
+        ev_.amount = *tax;
+        std::optional<float> inflation = read(inflationRate_, Check(0, 1000, 4, "INFLATION RATE ERROR"));
+        if (!inflation) return false;
+        ev_.secondAmount = *inflation;
+        const std::uint16_t account = ChosenAccount(account_);
+        ev_.account = account;
+        ev_.rate = account == NoAccount ? 0.0f : rateOf(account);
+        ev_.endAge = ev_.startAge;
+        ev_.kind = EventRateChange;
+        return true;
+    }
+
+private:
+    // The new rate for the chosen account: the one given through the button, the event's own
+    // for its account, else the account's entered rate (no change).
+    float rateOf(unsigned id) const
+    {
+        if (id == chosen_) return rate_;
+        int index = AccountIndexById(s_, id);
+        return index < 0 ? 0.0f : s_.account(index).initialRate;
+    }
+
+    void showRate()
+    {
+        const std::uint16_t id = ChosenAccount(account_);
+        change_->setEnabled(id != NoAccount);
+        accountRate_->setText(id == NoAccount ? QString() : Shown("%-8.3f", rateOf(id)));
+    }
+
+    void changeRate()
+    {
+        const std::uint16_t id = ChosenAccount(account_);
+        const int index = AccountIndexById(s_, id);
+        if (id == NoAccount || index < 0) return;
+        // The rate dialog works on a copy: nothing is stored until this dialog's OK.
+        Scenario copy = s_;
+        copy.account(index).rate = rateOf(id);
+        if (!RunAccountRateDialog(this, copy, index)) return;
+        chosen_ = id;
+        rate_ = copy.account(index).rate;
+        showRate();
+    }
+
+    QLineEdit* description_;
+    QLineEdit* startAge_;
+    QLineEdit* taxRate_;
+    QLineEdit* inflationRate_;
+    QComboBox* account_;
+    QPushButton* change_;
+    QLineEdit* accountRate_;
+    unsigned chosen_ = NoAccount;
+    float rate_ = 0;
+};
+
+class AssetAllocationDialog : public EventDialog {
+public:
+    AssetAllocationDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
+        : EventDialog("Asset Allocation Withdrawal Options", "aa", 1571, s, index, r, adding, parent)
+    {
+        proportional_ = addCheck("Proportional asset allocation withdrawal", "proportional");
+        equal_ = addCheck("Equal asset allocation withdrawal", "equal");
+        startAge_ = addNumber("Age to start withdrawals", "startAge");
+        minimum_ = addNumber("Minimum withdrawal amount", "minimum");
+        body()->addWidget(buttons());
+        const AccountTableTail& tail = s_.accounts.tail;
+        proportional_->setChecked(tail.assetAllocMethod == 1);
+        equal_->setChecked(tail.assetAllocMethod == 2);
+        startAge_->setText(Shown("%-3.1f", tail.assetAllocStartAge));
+        minimum_->setText(Shown("%-12.2f", tail.assetAllocMinimum));
+        // At most one method: checking one clears the other.
+        connect(proportional_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on) equal_->setChecked(false);
+        });
+        connect(equal_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on) proportional_->setChecked(false);
+        });
+    }
+
+protected:
+    bool store() override
+    {
+        std::optional<float> start = read(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        if (!start) return false;
+        std::optional<float> minimum = read(minimum_, Check(-100000000, 100000000, 2, "AMOUNT ERROR"));
+        if (!minimum) return false;
+        AccountTableTail& tail = s_.accounts.tail;
+        tail.assetAllocMethod = proportional_->isChecked() ? 1 : equal_->isChecked() ? 2 : 0;
+        tail.assetAllocStartAge = std::trunc(*start) + 0.0f;
+        tail.assetAllocMinimum = std::trunc(*minimum) + 0.0f;
+        ev_.startAge = std::trunc(*start) + 0.0f;
+        ev_.amount = *minimum;
+        ev_.endAge = 120.0f;
+        ev_.kind = EventAssetAllocation;
+        SetText(ev_.description, "Asset allocation withdrawal option in effect.");
+        return true;
+    }
+
+private:
+    QCheckBox* proportional_;
+    QCheckBox* equal_;
+    QLineEdit* startAge_;
+    QLineEdit* minimum_;
+};
+
+} // namespace
+
+std::unique_ptr<EventDialog> MakeFundamentalsDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                    QWidget* parent)
+{
+    return std::make_unique<FundamentalsDialog>(s, index, r, adding, parent);
+}
+
+std::unique_ptr<EventDialog> MakeAssetAllocationDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding,
+                                                       QWidget* parent)
+{
+    return std::make_unique<AssetAllocationDialog>(s, index, r, adding, parent);
+}
+
+} // namespace tv::app

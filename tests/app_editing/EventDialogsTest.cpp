@@ -1,0 +1,281 @@
+#include "DialogDriver.h"
+
+#include "app/CommandIds.h"
+#include "app/editing/EventDialogs.h"
+#include "app/events/EventEditing.h"
+#include "app/events/EventListPage.h"
+#include "app/results/ResultsPage.h"
+#include "app/results/ScheduleModel.h"
+#include "model/FieldInRange.h"
+
+#include <QTableWidget>
+
+#include <cstring>
+#include <optional>
+
+namespace tv::app {
+namespace {
+
+using testing::AddAccount;
+using testing::DialogDriver;
+using testing::EditingState;
+using testing::Input;
+using testing::Outcome;
+
+Message StringMessage(const char* caption, int id)
+{
+    return Message{caption, StringTableText(id)};
+}
+
+// The fields every flow of money needs, then the case's own.
+Input Flow(const QString& start, const QString& end, const QString& amount, const QString& applyRate)
+{
+    Input in;
+    in.typed = {{"description", "Case"}, {"startAge", start}, {"endAge", end}, {"amount", amount},
+                {"applyRate", applyRate}};
+    return in;
+}
+
+Input Loan(const QString& years)
+{
+    Input in;
+    in.typed = {{"description", "Car"}, {"startAge", "40"}, {"payoffAge", "45"}, {"rate", "6"},
+                {"amount", "20000"}, {"downPayment", "2000"}, {"sellAge", "0"}, {"years", years}};
+    return in;
+}
+
+struct Case {
+    const char* name;
+    int command;
+    Input input;
+    std::optional<Message> refused; // the message of the refused field
+    const char* refusedField;       // it keeps the text and takes the focus
+    std::function<void(const ScenarioEvent&)> check;
+};
+
+TEST(EventDialogs, EdgeCasesOfTheChecks)
+{
+    Input oneTime = Flow("70", "", "5000", "0");
+    oneTime.ticked = {{"oneTime", true}};
+    Input card;
+    card.typed = {{"description", "Visa"}, {"balance", "10000"}, {"rate", "24"}, {"startAge", "40"},
+                  {"payoffAge", "50"}, {"payment", "10"}, {"purchases", "0"}};
+    Input cardTooEarly = card;
+    cardTooEarly.typed[3].second = "29";
+
+    const std::vector<Case> cases = {
+        {"start age 65.7 is kept as 65", cmd::AddWithdrawal, Flow("65.7", "70", "1000", "0"), {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.startAge, 65.0f);
+             EXPECT_EQ(e.endAge, 70.0f);
+             EXPECT_EQ(e.kind, EventWithdrawal);
+             EXPECT_EQ(e.account, NoAccount);
+             EXPECT_EQ(e.years, 0);
+         }},
+        {"one-time withdrawal with an empty end age", cmd::AddWithdrawal, oneTime, {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.endAge, 0.0f);
+             EXPECT_EQ(e.oneTime, 1);
+         }},
+        {"amount 0 refused", cmd::AddDeposit, Flow("40", "50", "0", "0"), StringMessage("AMOUNT ERROR", 2),
+         "amount", {}},
+        {"amount 100000000 accepted", cmd::AddDeposit, Flow("40", "50", "100000000", "0"), {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.amount, 100000000.0f);
+             EXPECT_EQ(e.account, 100); // the only account
+         }},
+        {"amount 1e39 refused", cmd::AddDeposit, Flow("40", "50", "1e39", "0"), StringMessage("AMOUNT ERROR", 2),
+         "amount", {}},
+        {"amount nan refused", cmd::AddWithdrawal, Flow("40", "50", "nan", "0"), StringMessage("AMOUNT ERROR", 2),
+         "amount", {}},
+        {"apply rate -20 accepted", cmd::AddWithdrawal, Flow("40", "50", "10", "-20"), {}, "",
+         [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, -20.0f); }},
+        {"apply rate 20 accepted", cmd::AddTransfer, Flow("40", "50", "10", "20"), {}, "",
+         [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, 20.0f); }},
+        {"apply rate -20.01 refused", cmd::AddWithdrawal, Flow("40", "50", "10", "-20.01"),
+         StringMessage("APPLY RATE ERROR", 8), "applyRate", {}},
+        {"start age 0 refused first", cmd::AddWithdrawal, Flow("0", "500", "0", "99"),
+         StringMessage("START AGE ERROR", 7), "startAge", {}},
+        {"end age 121 refused", cmd::AddDeposit, Flow("40", "121", "10", "0"), StringMessage("END AGE ERROR", 7),
+         "endAge", {}},
+        {"loan of 0 years refused", cmd::AddLoan, Loan("0"), StringMessage("NO OF YEARS ERROR", 5), "years", {}},
+        {"loan of 10 years: payment on amount less down payment", cmd::AddLoan, Loan("10"), {}, "",
+         [](const ScenarioEvent& e) {
+             // 18000 at 6 % over 120 months: 18000 x 0.005 / (1 - 1.005^-120) = 199.84
+             EXPECT_NEAR(e.payment, 199.84f, 0.01f);
+             EXPECT_EQ(e.years, 10);
+             EXPECT_EQ(e.kind, EventLoan);
+             EXPECT_EQ(e.applyInflation, 0);
+         }},
+        {"credit card stops after 1200 months", cmd::AddCreditCard, card, {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.applyRate, 1200.0f);
+             EXPECT_EQ(e.secondRate, 100.0f);
+             EXPECT_EQ(e.applyInflation, CreditCardMark);
+             EXPECT_GT(e.secondAmount, 0.0f);
+         }},
+        {"credit card starting before the plan", cmd::AddCreditCard, cardTooEarly,
+         Message{"START AGE ERROR", "The Start Age must be equal or greater than the Initial Values Start Age!"},
+         "startAge", {}},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingState f;
+        AddAccount(f.scenario(), "Checking", KindInvestment, 1000);
+        DialogDriver driver;
+        Outcome out;
+        driver.Next(c.input, out);
+        const bool added = AddEventByCommand(nullptr, *f.state, c.command);
+        ASSERT_TRUE(out.seen);
+        if (c.refused) {
+            EXPECT_FALSE(added);
+            EXPECT_TRUE(out.stayedOpen);
+            ASSERT_FALSE(out.messages.empty());
+            EXPECT_EQ(out.messages.front(), *c.refused);
+            EXPECT_EQ(out.focus, c.refusedField);
+            const auto typed = std::find_if(c.input.typed.begin(), c.input.typed.end(),
+                                            [&](const auto& t) { return t.first == c.refusedField; });
+            if (typed != c.input.typed.end()) {
+                EXPECT_EQ(out.focusText, typed->second);
+            }
+            EXPECT_EQ(f.scenario().eventCount, 0);
+            EXPECT_FALSE(f.state->ScenarioModified());
+        } else {
+            EXPECT_TRUE(out.messages.empty()) << (out.messages.empty() ? "" : out.messages[0].text);
+            ASSERT_TRUE(added);
+            ASSERT_EQ(f.scenario().eventCount, 1);
+            c.check(f.scenario().events[0]);
+            EXPECT_TRUE(f.state->ScenarioModified());
+        }
+    }
+}
+
+TEST(EventDialogs, AssetAllocationAccountRefusedForPayments)
+{
+    EditingState f;
+    Account& a = AddAccount(f.scenario(), "Shares", KindInvestment, 1000);
+    f.scenario().slots.assetAllocation[a.slot] = 1;
+    DialogDriver driver;
+    Outcome out;
+    Input in = Flow("40", "50", "100", "0");
+    in.chosen = {{"account", "Shares"}};
+    driver.Next(in, out);
+    EXPECT_FALSE(AddEventByCommand(nullptr, *f.state, cmd::AddWithdrawal));
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].caption, "Account Warning");
+    EXPECT_EQ(out.messages[0].text, "You cannot select an account that is part of an Asset Allocation!");
+}
+
+// The accounts are offered by name whatever their case, with "No Selection" first where allowed.
+TEST(EventDialogs, AccountListsSortedByName)
+{
+    EditingState f;
+    AddAccount(f.scenario(), "savings", KindInvestment, 1);
+    AddAccount(f.scenario(), "Brokerage", KindInvestment, 1);
+    AddAccount(f.scenario(), "Checking", KindInvestment, 1);
+    DialogDriver driver;
+    Outcome out;
+    std::vector<QString> withdrawal, deposit;
+    driver.Next(testing::CancelOnly(), out, [&](QDialog& d) {
+        auto* c = d.findChild<QComboBox*>(QStringLiteral("account"));
+        for (int i = 0; i < c->count(); ++i) withdrawal.push_back(c->itemText(i));
+    });
+    AddEventByCommand(nullptr, *f.state, cmd::AddWithdrawal);
+    EXPECT_EQ(withdrawal, (std::vector<QString>{"No Selection", "Brokerage", "Checking", "savings"}));
+    driver.Next(testing::CancelOnly(), out, [&](QDialog& d) {
+        auto* c = d.findChild<QComboBox*>(QStringLiteral("account"));
+        for (int i = 0; i < c->count(); ++i) deposit.push_back(c->itemText(i));
+    });
+    AddEventByCommand(nullptr, *f.state, cmd::AddDeposit);
+    EXPECT_EQ(deposit, (std::vector<QString>{"Brokerage", "Checking", "savings"}));
+}
+
+// Editing an event from the events list or from a line of the results, then cancelling after
+// changing fields and toggles, leaves every byte of the plan as it was.
+TEST(EventDialogs, CancelLeavesThePlanByteIdentical)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    AddAccount(s, "Checking", KindInvestment, 50000);
+    ScenarioEvent& w = s.events[0];
+    ClearEvent(s, 0);
+    w.kind = EventWithdrawal;
+    w.startAge = 35;
+    w.endAge = 40;
+    w.amount = 1000;
+    w.account = NoAccount;
+    SetText(w.description, "Rent");
+    s.eventCount = 1;
+    f.state->RunProjection(RunMode::List);
+
+    Input change = Flow("50", "60", "7", "3");
+    change.ticked = {{"oneTime", true}, {"inflation", true}, {"smart", true}};
+    change.cancel = true;
+    DialogDriver driver;
+
+    {
+        SCOPED_TRACE("events list");
+        EventListPage page(*f.state);
+        const Scenario before = s;
+        Outcome out;
+        driver.Next(change, out);
+        page.editRow(1);
+        EXPECT_TRUE(out.seen);
+        EXPECT_EQ(out.dialogName, "withdrawal");
+        EXPECT_EQ(std::memcmp(s.events.data(), before.events.data(), sizeof s.events), 0);
+        EXPECT_EQ(std::memcmp(&s.accounts, &before.accounts, sizeof s.accounts), 0);
+        EXPECT_EQ(s.eventCount, before.eventCount);
+    }
+
+    {
+        SCOPED_TRACE("results line");
+        ResultsPage page(*f.state);
+        int row = -1;
+        for (int r = 0; r < page.model()->rowCount(); ++r)
+            if (page.model()->lineCode(r) == 0) row = r;
+        ASSERT_GE(row, 0);
+        const Scenario shown = s;
+        Outcome out;
+        driver.Next(change, out);
+        page.activateRow(row);
+        EXPECT_TRUE(out.seen);
+        EXPECT_EQ(std::memcmp(&s.events, &shown.events, sizeof s.events), 0);
+        EXPECT_EQ(std::memcmp(&s.accounts, &shown.accounts, sizeof s.accounts), 0);
+    }
+    EXPECT_FALSE(f.state->ScenarioModified());
+    EXPECT_EQ(f.state->UndoStack()->count(), 0);
+}
+
+TEST(EventDialogs, CopyAddsTheEditedDuplicateOnlyOnOk)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    AddAccount(s, "Checking", KindInvestment, 50000);
+    ClearEvent(s, 0);
+    s.events[0].kind = EventDeposit;
+    s.events[0].startAge = 30;
+    s.events[0].endAge = 40;
+    s.events[0].amount = 10;
+    s.events[0].account = 100;
+    SetText(s.events[0].description, "Pay");
+    s.eventCount = 1;
+    DialogDriver driver;
+    Outcome out;
+    driver.Next(testing::CancelOnly(), out);
+    EXPECT_TRUE(CopyEvent(*f.state, 0));
+    EXPECT_EQ(s.eventCount, 1);
+    EXPECT_EQ(s.events[1].kind, EventEmpty); // still untouched
+
+    Input more;
+    more.typed = {{"amount", "20"}};
+    driver.Next(more, out);
+    EXPECT_TRUE(CopyEvent(*f.state, 0));
+    ASSERT_EQ(s.eventCount, 2);
+    EXPECT_EQ(s.events[1].amount, 20.0f);
+    EXPECT_EQ(s.events[0].amount, 10.0f);
+    EXPECT_EQ(f.state->UndoStack()->undoText(), "Copy Deposit");
+}
+
+} // namespace
+} // namespace tv::app
