@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -197,21 +198,37 @@ PrintOutcome Preview(QWidget* parent, const PrintJob& job, QPrinter& printer)
     render::PrepareDevice(printer, job.setup);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QString::fromStdString(job.documentName));
-    // The preview draws every page once; printing from it redraws them on the chosen printer.
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&job](QPrinter* target) {
         target->setFullPage(true);
         QPainter painter;
         if (!painter.begin(target)) return;
-        const std::vector<int> order = render::PageOrder(job.pageCount, target->fromPage(),
-                                                         target->toPage(), 1, true);
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            if (k > 0) target->newPage();
-            if (!job.drawPage || !job.drawPage(painter, order[k])) break;
+        for (int i = 0; i < job.pageCount; ++i) {
+            if (i > 0) target->newPage();
+            if (!job.drawPage || !job.drawPage(painter, i)) break;
         }
         painter.end();
     });
-    if (PreviewHook()) PreviewHook()(preview);
-    else preview.exec();
+    // The preview's own Print goes through the print dialog and job above (cancel window, PDF
+    // written whole); its orientation and page setup buttons are left out because the margins
+    // and orientation belong to the scenario (Page Setup).
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        const QString text = action->text();
+        if (text == QLatin1String("Print")) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, &preview, [&preview] { preview.done(PreviewResult); });
+        } else if (text == QLatin1String("Portrait") || text == QLatin1String("Landscape") ||
+                   text == QLatin1String("Page setup")) {
+            action->setVisible(false);
+        }
+    }
+    int result = 0;
+    if (PreviewHook()) {
+        PreviewHook()(preview);
+        result = preview.result();
+    } else {
+        result = preview.exec();
+    }
+    if (result == PreviewResult) return PrintPages(parent, job);
     PrintOutcome outcome;
     outcome.status = PrintStatus::Previewed;
     return outcome;

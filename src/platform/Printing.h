@@ -96,7 +96,8 @@ void SetPrintDialogHook(PrintDialogHook hook);
 using PrintCancelHook = std::function<bool(int pagesDrawn)>;
 void SetPrintCancelHook(PrintCancelHook hook);
 
-// Receives the preview dialog (already set up, not shown) in place of showing it.
+// Receives the preview dialog (already set up, not shown) in place of showing it. Triggering the
+// preview's "Print" action there closes it and opens the print dialog, as a click would.
 using PrintPreviewHook = std::function<void(QPrintPreviewDialog& preview)>;
 void SetPrintPreviewHook(PrintPreviewHook hook);
 

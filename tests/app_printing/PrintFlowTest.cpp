@@ -124,10 +124,17 @@ TEST_F(PrintFlow, PreviewShowsEveryPage)
         ASSERT_NE(widget, nullptr);
         widget->updatePreview();
         previewed = widget->pageCount();
+        // Print from the preview: the print dialog comes up and this time writes a PDF.
+        ToPdf();
+        for (QAction* action : preview.findChildren<QAction*>())
+            if (action->text() == QLatin1String("Print")) action->trigger();
     });
     window->DispatchCommand(app::cmd::PrintResults);
     const int pageFiles = PageFiles();
     EXPECT_EQ(previewed, pageFiles + 1);
+    EXPECT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(static_cast<int>(test::PdfPages(pdf).size()), pageFiles + 1);
+    std::filesystem::remove(pdf);
     EXPECT_FALSE(state->Printing);
 }
 
