@@ -124,25 +124,26 @@ ValueRange ChartValueRange(const ChartDescription& chart, int first, int count)
     return r;
 }
 
-float AxisLabelValue(const AxisScale& scale, int i)
+double AxisLabelValue(const AxisScale& scale, int i)
 {
-    return scale.minimum + static_cast<float>(i) * scale.step;
+    return static_cast<double>(scale.minimum) + i * static_cast<double>(scale.step);
 }
 
-std::string AxisLabelText(float value, ValueLabels labels)
+std::string AxisLabelText(double value, ValueLabels labels)
 {
-    char buf[64];
+    char buf[400];
     switch (labels) {
     case ValueLabels::Money: {
-        if (value == 0.0f) return "0";
+        if (value == 0.0) return "0";
         // The money text without its cents.
-        std::string text = Money13(std::fabs(value));
+        std::snprintf(buf, sizeof buf, "%-13.2f", std::fabs(value));
+        std::string text = MoneyText(buf);
         if (text.size() > 3) text.resize(text.size() - 3);
-        return value < 0.0f ? "-" + text : text;
+        return value < 0.0 ? "-" + text : text;
     }
     case ValueLabels::Number:
     case ValueLabels::Percent: {
-        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+        std::snprintf(buf, sizeof buf, "%.2f", value);
         std::string text = buf;
         if (text.find('.') != std::string::npos) {
             while (!text.empty() && text.back() == '0') text.pop_back();

@@ -32,9 +32,10 @@ AxisScale ScaleValueAxis(float min, float max);
 // slots there are); NaN and infinite values are ignored. fixedMaximum replaces the maximum.
 ValueRange ChartValueRange(const ChartDescription& chart, int first, int count);
 
-// Label i (0..10) of the axis: minimum + i x step, written as the labels ask.
-float AxisLabelValue(const AxisScale& scale, int i);
-std::string AxisLabelText(float value, ValueLabels labels);
+// Label i (0..10) of the axis: minimum + i x step, written as the labels ask. Worked out in double
+// precision: in single precision 9 x 165,000,000 would print as $1,484,999,936.
+double AxisLabelValue(const AxisScale& scale, int i);
+std::string AxisLabelText(double value, ValueLabels labels);
 
 // The value at pointer height y on a plotted chart, and the slot under pointer x (may lie outside
 // 0 .. slotCount - 1 when the pointer is outside the plot).

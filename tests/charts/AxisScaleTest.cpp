@@ -116,4 +116,8 @@ TEST(AxisScale, LabelTexts)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(AxisLabelText(c.v, c.kind), c.text);
     }
+    // Labels are worked out in double precision: nine steps of 165,000,000 are 1,485,000,000.
+    AxisScale s;
+    s.step = 165000000.0f;
+    EXPECT_EQ(AxisLabelText(AxisLabelValue(s, 9), ValueLabels::Money), "$1,485,000,000");
 }
