@@ -130,6 +130,10 @@ bool ScenarioComparison::AddFile(const std::filesystem::path& file)
             platform::ShowMessage(this, *read.problem, platform::Buttons::Ok,
                                   read.file ? platform::Icon::Exclamation : platform::Icon::Stop);
         if (!read.file) return false;
+        // The live plot file the desktop program hands over is named after its scenario.
+        const std::string& heading = read.file->headings[0];
+        if (compared.name.rfind("plotinf", 0) == 0 && heading.rfind("File: ", 0) == 0)
+            compared.name = std::filesystem::path(heading.substr(6)).stem().string();
         compared.data = std::move(read.file->data);
     }
     scenarios_.push_back(std::move(compared));
