@@ -219,6 +219,16 @@ TEST_F(Recovery, SavingKeepsThePreviousVersionAsABackup)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadAll(kept[0]), original);
 
+    // Save As over another scenario keeps that scenario's last version too.
+    const fs::path other = Example("young-saver");
+    const std::string otherBefore = ReadAll(other);
+    files = {other};
+    answers = {Answer::Yes};
+    window->DispatchCommand(app::cmd::SaveAs);
+    ASSERT_EQ(BackupGenerations(other, place).size(), 1u);
+    EXPECT_EQ(ReadAll(BackupGenerations(other, place)[0]), otherBefore);
+    EXPECT_NE(ReadAll(other), otherBefore);
+
     std::ofstream(dir / "blocked") << "x";
     app::UseScenarioBackups({dir / "blocked" / "backups", 5});
     state->scenario.initial.endAge = 98.0f;
@@ -230,7 +240,7 @@ TEST_F(Recovery, SavingKeepsThePreviousVersionAsABackup)
     EXPECT_EQ(messages[0].caption, "Backup Warning");
     EXPECT_FALSE(state->ScenarioModified());
     Scenario saved;
-    ASSERT_TRUE(ReadScenario(saved, plan).ok());
+    ASSERT_TRUE(ReadScenario(saved, other).ok()); // Save As made it the scenario's file
     EXPECT_EQ(saved.initial.endAge, 98.0f);
 }
 
