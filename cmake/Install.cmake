@@ -47,7 +47,7 @@ if(TV_HELP2MAN AND TV_GZIP)
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
               ${TV_HELP2MAN} --no-info --section=1 --include=${CMAKE_SOURCE_DIR}/docs/man/${program}.h2m
               --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${TV_GZIP} -9nf ${page}
