@@ -4,6 +4,7 @@
 
 #include "app/calculators/MortgageDialogs.h"
 #include "app/calculators/RateDialogs.h"
+#include "app/calculators/RefinanceDialog.h"
 
 #include <QRadioButton>
 
@@ -218,6 +219,101 @@ TEST_F(Calculators, AcceleratedAnalysisOfTheMortgageBeingEntered)
     EXPECT_EQ(Shown(&dialog, "yearsLeft"), "25"); // five years paid before the plan starts
     EXPECT_EQ(Shown(&dialog, "extra"), "100.00");
     EXPECT_EQ(Shown(&dialog, "extraShown"), "100.00");
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+class CalculatorChecks : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+    }
+};
+
+// Each case starts from inputs that pass, spoils one field, and expects the caption of that
+// field's check and the focus on it.
+TEST_F(CalculatorChecks, RefinanceAndInflationRefuseTheFirstBadField)
+{
+    const std::vector<Typed> refinance = {
+        {"startAge", "40"},     {"amount", "100000"}, {"rate", "8"},        {"years", "30"},
+        {"refinanceAge", "45"}, {"cashOut", "0"},     {"newRate", "5"},     {"newYears", "25"},
+        {"closingCosts", "0"},  {"points", "0"},      {"taxRate", "25"},    {"savingsRate", "5"}};
+    const struct {
+        Typed spoiled;
+        const char* expected;
+    } refinanceCases[] = {
+        {{"startAge", "0"}, "AGE ERROR: This age must be between 1.0 and 120.0."},
+        {{"amount", "1e39"}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00."},
+        {{"rate", "1001"}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
+        {{"years", "0"}, "Number of Years Error!: The number of years be greater than 0."},
+        {{"years", "51"}, "Number of Years Error!: The number of years be less than 50."},
+        {{"refinanceAge", "121"}, "AGE ERROR: This age must be between 1.0 and 120.0."},
+        {{"refinanceAge", "39"}, "Age Error!: The age at refinancing must be greater the the age of the orginal mortgage."},
+        {{"cashOut", "nan"}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00."},
+        {{"newRate", "0.5"}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
+        {{"newYears", "x"}, "Number of Years Error!: The number of years be greater than 0."},
+        {{"closingCosts", "inf"}, "Closing Costs Error!: The closing costs must be a number."},
+        {{"taxRate", "0"}, "RATE ERROR: The Tax Rate must be between 1.00   % and 100.00 %."},
+        {{"savingsRate", "-201"}, "RATE ERROR: The Savings Rate must be between -200.00% and 200.00 %."},
+    };
+    for (const auto& c : refinanceCases) {
+        SCOPED_TRACE(c.spoiled.field);
+        app::RefinanceDialog dialog(*state, nullptr, -1, window.get());
+        dialog.show();
+        TypeAll(&dialog, refinance);
+        Type(&dialog, c.spoiled.field, QString::fromLatin1(c.spoiled.text));
+        messages.clear();
+        Press(&dialog, "doAnalysis");
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().caption + ": " + messages.back().text, c.expected);
+        EXPECT_EQ(FocusOf(&dialog), QString::fromLatin1(c.spoiled.field));
+        messages.clear();
+        dialog.reject();
+    }
+
+    const std::vector<Typed> inflation = {{"startAge", "60"}, {"endAge", "65"}, {"rate", "3"}, {"startAmount", "1000"}};
+    const struct {
+        Typed spoiled;
+        const char* expected;
+    } inflationCases[] = {
+        {{"startAge", "121"}, "Start Age Error!: Start age must be a value from 1 - 120."},
+        {{"endAge", "0"}, "End Age Error!: End Age must be a value from 1 - 120."},
+        {{"endAge", "60"}, "End Age Error!: End Age must be greater the Start Age."},
+        {{"rate", "-101"}, "Rate Error!: Inflation Rate must be a value from -100 - 100."},
+        {{"startAmount", ""}, "Amount Error!: This amount must be a value from 1.0 - 99999999.00"},
+    };
+    for (const auto& c : inflationCases) {
+        SCOPED_TRACE(c.spoiled.field);
+        app::InflationDialog dialog(*state, window.get());
+        dialog.show();
+        TypeAll(&dialog, inflation);
+        Type(&dialog, c.spoiled.field, QString::fromLatin1(c.spoiled.text));
+        Press(&dialog, "calculate");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption + ": " + messages[0].text, c.expected);
+        EXPECT_EQ(FocusOf(&dialog), QString::fromLatin1(c.spoiled.field));
+        messages.clear();
+        dialog.reject();
+    }
+}
+
+TEST_F(CalculatorChecks, ReturnPressesTheDefaultButton)
+{
+    app::MortgageCalculatorDialog dialog(*state, window.get());
+    dialog.show();
+    TypeAll(&dialog, {{"amount", "100000"}, {"downPayment", "0"}, {"rate", "6"}, {"years", "30"}});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(FieldOf(&dialog, "years"), &enter);
+    // OK calculates and closes.
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
 }
 
 } // namespace
