@@ -1,6 +1,7 @@
 #include "app/accounts/AccountTable.h"
 
 #include "app/accounts/AccountText.h"
+#include "model/Text8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,10 +48,10 @@ std::vector<std::string> AccountUses(const Scenario& s, unsigned id)
 {
     std::vector<std::string> uses;
     for (int e : EventsRequiringAccount(s, id))
-        uses.push_back("the \"" + GetText(s.events[e].description) + "\" event");
+        uses.push_back("the \"" + Utf8FromText8(GetText(s.events[e].description)) + "\" event");
     for (const Budget& b : s.budgets)
         if (b.account >= 0 && static_cast<unsigned>(b.account) == id)
-            uses.push_back("budget \"" + GetText(b.name) + "\"");
+            uses.push_back("budget \"" + Utf8FromText8(GetText(b.name)) + "\"");
     return uses;
 }
 

@@ -34,7 +34,8 @@ enum AccountListColumn : int {
 std::vector<int> EventsRequiringAccount(const Scenario& s, unsigned id);
 
 // Every use of the account, one line each ("the \"Salary\" event", "budget \"Home\""): the
-// events above and the budgets withdrawing from it. Empty when nothing uses it.
+// events above and the budgets withdrawing from it, in UTF-8 for a message. Empty when nothing
+// uses it.
 std::vector<std::string> AccountUses(const Scenario& s, unsigned id);
 
 // Removes the account at `index`: its side data are cleared, the records after it move up and

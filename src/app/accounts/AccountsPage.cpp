@@ -11,6 +11,7 @@
 #include "app/accounts/RowColours.h"
 #include "model/AccountRules.h"
 #include "model/Text.h"
+#include "model/Text8.h"
 #include "platform/Help.h"
 #include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
@@ -191,7 +192,7 @@ void AccountsPage::deleteAccount(int row)
     const std::vector<std::string> uses = AccountUses(s, s.account(row).id);
     if (!uses.empty()) {
         // One message names every use; deleting anyway leaves them naming no account.
-        std::string text = "The account " + GetText(s.account(row).name) + " is used by:\n";
+        std::string text = "The account " + Utf8FromText8(GetText(s.account(row).name)) + " is used by:\n";
         for (const std::string& use : uses) text += "    " + use + "\n";
         text += "\nThey will name no account. Delete it anyway?";
         if (platform::ShowMessage(this, "Account Deletion Problem!", text, platform::Buttons::YesNo,

@@ -51,17 +51,17 @@ public:
         for (int c = 0; c < ScheduleColumnCount; ++c)
             content_[static_cast<std::size_t>(c)] =
                 metrics.horizontalAdvance(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding + 8;
+        // The texts as the model gives them to the delegate.
         for (int row = 0; row < model.rowCount(); ++row) {
-            const std::string_view line = model.lineText(row);
-            const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-            if (!IsYearLine(line)) {
-                longestLine_ = std::max(longestLine_, metrics.horizontalAdvance(text));
+            if (!model.index(row, 0).data(ScheduleModel::YearLineRole).toBool()) {
+                const QString line = model.index(row, 1).data(ScheduleModel::LineTextRole).toString();
+                longestLine_ = std::max(longestLine_, metrics.horizontalAdvance(line));
                 continue;
             }
-            const std::vector<std::string_view> cells = SplitYearLine(line);
-            for (std::size_t c = 0; c < cells.size() && c < content_.size(); ++c) {
-                const QString cell = QString::fromUtf8(cells[c].data(), static_cast<qsizetype>(cells[c].size()));
-                content_[c] = std::max(content_[c], metrics.horizontalAdvance(cell) + padding);
+            for (int c = 0; c < ScheduleColumnCount; ++c) {
+                const QString cell = model.index(row, c).data(Qt::DisplayRole).toString();
+                content_[static_cast<std::size_t>(c)] =
+                    std::max(content_[static_cast<std::size_t>(c)], metrics.horizontalAdvance(cell) + padding);
             }
         }
         fit();
