@@ -17,6 +17,8 @@ Scenario WithoutRunState(const Scenario& s)
 {
     Scenario plan = s;
     ResetEventsForRun(plan);
+    // Where the events list shows an event is no part of the plan.
+    for (ScenarioEvent& e : plan.events) e.listLine = 0;
     for (int i = 0; i < MaxAccounts; ++i) {
         Account& a = plan.account(i);
         a.balance = a.initialAmount;

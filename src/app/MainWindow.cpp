@@ -4,6 +4,7 @@
 #include "app/FolderLabels.h"
 #include "app/FolderPages.h"
 #include "app/ToolbarIcons.h"
+#include "app/editing/PlanDialogs.h"
 #include "app/charts/ChartSession.h"
 #include "platform/MessageBox.h"
 
@@ -215,6 +216,7 @@ void MainWindow::BuildMenus()
     AddItem(events, "&Mortgage\tAlt+m", cmd::AddMortgage);
     AddItem(events, "&Transfer\tAlt+t", cmd::AddTransfer);
     AddItem(events, "&Fundamentals\tAlt+f", cmd::AddFundamentals);
+    AddItem(edit, "&Preferences...", cmd::Preferences);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools/Aids"));
     AddItem(tools, "M&ortgage Calculator\tCtrl+o", cmd::MortgageCalculator);

@@ -77,7 +77,7 @@ TEST(ResultsView, RedLines)
     const Case cases[] = {
         {"Red flags at age(s):", true},
         {" 65.0  There were 2 transfer(s) not completed due to insufficient funds starting at this age.", true},
-        {"      Withdrawal account Cash depleted $5.00 withdrawn from other accounts!", false},
+        {"      Withdrawal account Cash depleted $5.00 withdrawn from other accounts!", true},
         {"      The withdrawal account Cash was depleted", true},
         {"  Penalties Paid = $100.00", true},
         {" 70.0  Your net worth went negative.", true},

@@ -64,14 +64,22 @@ const char* EventKindName(int command)
 const Message TooManyEvents{"Event Warning", "A scenario holds at most 120 events. Delete an event first."};
 
 EventDialogOutcome RunEventDialog(QWidget* parent, AppState& state, int command, int index,
-                                  const ScenarioEvent& record, bool adding)
+                                  const ScenarioEvent& record, bool adding, int* reopenAt)
 {
+    InstallMortgageHooks(state);
     std::unique_ptr<EventDialog> dialog = MakeEventDialog(command, state.scenario, index, record, adding, parent);
-    if (!dialog) return EventDialogOutcome::NotShown;
+    if (!dialog) {
+        RemoveMortgageHooks();
+        return EventDialogOutcome::NotShown;
+    }
     state.AddToolWindow(dialog.get());
     const bool ok = dialog->exec() == QDialog::Accepted;
+    RemoveMortgageHooks();
     if (ok) return EventDialogOutcome::Confirmed;
-    return MortgageRefinanced(dialog.get()) ? EventDialogOutcome::Refinanced : EventDialogOutcome::Cancelled;
+    std::optional<int> next = MortgageRefinanced(dialog.get());
+    if (!next) return EventDialogOutcome::Cancelled;
+    if (reopenAt) *reopenAt = *next;
+    return EventDialogOutcome::Refinanced;
 }
 
 bool AddEventOfKind(QWidget* parent, AppState& state, int kind, const ScenarioEvent* preset)
@@ -114,7 +122,14 @@ bool EditEventAt(QWidget* parent, AppState& state, int eventIndex)
         state.SendCommand(command);
         return true;
     }
-    if (RunEventDialog(parent, state, command, eventIndex, record, false) != EventDialogOutcome::Confirmed) {
+    int reopenAt = -1;
+    const EventDialogOutcome outcome = RunEventDialog(parent, state, command, eventIndex, record, false, &reopenAt);
+    if (outcome == EventDialogOutcome::Refinanced) {
+        // The refinance analysis added the refinanced mortgage: its dialog opens next.
+        ShowChange(state);
+        return EditEventAt(parent, state, reopenAt);
+    }
+    if (outcome != EventDialogOutcome::Confirmed) {
         state.DialogCancelled = true;
         return false;
     }

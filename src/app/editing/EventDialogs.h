@@ -30,8 +30,10 @@ enum class EventDialogOutcome { NotShown, Confirmed, Cancelled, Refinanced };
 
 // Runs the dialog of `command` on `record`; on OK the finished event is written to record
 // `index` (the event count is the caller's).
+// A mortgage dialog closed by a refinancing gives Refinanced and the new event's index in
+// `reopenAt`.
 EventDialogOutcome RunEventDialog(QWidget* parent, AppState& state, int command, int index,
-                                  const ScenarioEvent& record, bool adding);
+                                  const ScenarioEvent& record, bool adding, int* reopenAt = nullptr);
 
 // "Withdrawal", "Credit Card Debt" ...: how the Edit menu names a change of this kind.
 const char* EventKindName(int command);

@@ -1,6 +1,7 @@
 // The mortgage (or property) dialog, with its payment, schedule and analysis buttons.
 #include "app/editing/EventDialog.h"
 
+#include "app/calculators/CalculatorWindows.h"
 #include "app/editing/MortgageHooks.h"
 #include "engine/MoneyText.h"
 #include "engine/MortgageSchedule.h"
@@ -145,8 +146,8 @@ public:
         accelerated_->setEnabled(!adding_ && static_cast<bool>(MortgageAnalysisHooks().accelerated));
         connect(refinance_, &QPushButton::clicked, this, [this] {
             if (!checkAll()) return;
-            if (MortgageAnalysisHooks().refinance(this, ev_) == RefinanceOutcome::Applied) {
-                refinanced_ = true;
+            if (std::optional<int> created = MortgageAnalysisHooks().refinance(this, ev_, index_)) {
+                reopenAt_ = created;
                 reject();
             }
         });
@@ -163,8 +164,9 @@ public:
         });
     }
 
-    // The refinance calculator applied a refinancing: the dialog closed as cancelled.
-    bool refinanced() const { return refinanced_; }
+    // The refinance calculator applied a refinancing: the dialog closed as cancelled and the
+    // refinance event it created is to be opened.
+    std::optional<int> reopenAt() const { return reopenAt_; }
 
 protected:
     bool store() override
@@ -264,7 +266,7 @@ private:
     QPushButton* schedule_;
     QPushButton* refinance_;
     QPushButton* accelerated_;
-    bool refinanced_ = false;
+    std::optional<int> reopenAt_;
 };
 
 } // namespace
@@ -275,10 +277,25 @@ std::unique_ptr<EventDialog> MakeMortgageDialog(Scenario& s, int index, const Sc
     return std::make_unique<MortgageDialog>(s, index, r, adding, parent);
 }
 
-bool MortgageRefinanced(const EventDialog* dialog)
+std::optional<int> MortgageRefinanced(const EventDialog* dialog)
 {
     auto* m = dynamic_cast<const MortgageDialog*>(dialog);
-    return m && m->refinanced();
+    return m ? m->reopenAt() : std::nullopt;
+}
+
+void InstallMortgageHooks(AppState& state)
+{
+    MortgageHooks& h = MortgageAnalysisHooks();
+    h.schedule = [&state](QWidget* parent, const ScenarioEvent& m, float) { ShowMortgageSchedule(parent, state, m); };
+    h.accelerated = [&state](QWidget* parent, const ScenarioEvent& m) { OpenAcceleratedAnalysis(parent, state, m); };
+    h.refinance = [&state](QWidget* parent, ScenarioEvent& m, int index) {
+        return OpenRefinanceAnalysis(parent, state, m, index);
+    };
+}
+
+void RemoveMortgageHooks()
+{
+    MortgageAnalysisHooks() = MortgageHooks{};
 }
 
 } // namespace tv::app

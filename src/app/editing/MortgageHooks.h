@@ -6,6 +6,7 @@
 #include "model/Records.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -13,14 +14,13 @@ namespace tv::app {
 
 class EventDialog;
 
-enum class RefinanceOutcome { NotApplied, Applied };
-
 struct MortgageHooks {
     // The monthly schedule of the mortgage being entered.
     std::function<void(QWidget* parent, const ScenarioEvent& mortgage, float scenarioStartAge)> schedule;
-    // The refinance calculator on this mortgage; Applied when it created the refinance event
-    // (the mortgage dialog then closes as cancelled).
-    std::function<RefinanceOutcome(QWidget* parent, const ScenarioEvent& mortgage)> refinance;
+    // The refinance calculator on the mortgage at `index` of the event table; the index of the
+    // refinance event it created, if it did (the mortgage dialog then closes as cancelled and is
+    // opened again on that event).
+    std::function<std::optional<int>(QWidget* parent, ScenarioEvent& mortgage, int index)> refinance;
     // The accelerated-payment calculator on this mortgage (its years are those still to run).
     std::function<void(QWidget* parent, const ScenarioEvent& mortgage)> accelerated;
 };
@@ -30,7 +30,13 @@ MortgageHooks& MortgageAnalysisHooks();
 // A read-only table of the mortgage's yearly schedule.
 void ShowPlainMortgageSchedule(QWidget* parent, const ScenarioEvent& mortgage, float scenarioStartAge);
 
-// True when `dialog` is a mortgage dialog closed because a refinancing was applied.
-bool MortgageRefinanced(const EventDialog* dialog);
+// The event to open next when `dialog` is a mortgage dialog closed because a refinancing was
+// applied.
+std::optional<int> MortgageRefinanced(const EventDialog* dialog);
+
+class AppState;
+// The calculators' schedule, refinance and accelerated-payment windows for dialogs of `state`.
+void InstallMortgageHooks(AppState& state);
+void RemoveMortgageHooks();
 
 } // namespace tv::app

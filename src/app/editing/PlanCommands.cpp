@@ -1,14 +1,84 @@
 #include "app/editing/PlanDialogs.h"
 
+#include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "model/BudgetFile.h"
+
+#include <algorithm>
 
 namespace tv::app {
 
+namespace {
+
+// What the folder on screen shows follows the change (the results run again when shown).
+void ShowChange(AppState& state)
+{
+    state.FolderRefresh(state.CurrentFolder);
+}
+
+void BudgetCommand(MainWindow& window, int budget)
+{
+    AppState& state = window.state();
+    if (state.BusyCheck()) return;
+    state.setProperty("currentBudget", budget);
+    if (RunBudgetDialog(&window, state.scenario, budget, state.DataFile(BudgetCopyFile))) {
+        state.MarkEdited("Edit Budget");
+        state.RunProjection(RunMode::List);
+        ShowChange(state);
+    }
+}
+
+} // namespace
+
 bool DispatchPlanCommand(MainWindow& window, int id)
 {
-    (void)window;
-    (void)id;
-    return false;
+    AppState& state = window.state();
+    if (id >= ::tv::app::cmd::BudgetFirst && id <= ::tv::app::cmd::BudgetLast) {
+        BudgetCommand(window, id - ::tv::app::cmd::BudgetFirst);
+        return true;
+    }
+    switch (id) {
+    case ::tv::app::cmd::InitialValues:
+        if (state.BusyCheck()) return true;
+        if (RunInitialValuesDialog(&window, state.scenario)) {
+            state.MarkEdited("Edit Initial Values");
+            ShowChange(state);
+        }
+        return true;
+    case ::tv::app::cmd::CurrentBudget:
+        BudgetCommand(window, std::clamp(state.property("currentBudget").toInt(), 0, BudgetCount - 1));
+        return true;
+    case ::tv::app::cmd::AddRmd:
+    {
+        if (state.BusyCheck()) return true;
+        // While the distribution event is edited in place the count stands at its index: the
+        // dialog works on the whole plan.
+        const int shown = state.scenario.eventCount;
+        if (state.EditingEvent) state.scenario.eventCount = state.SavedEventCount;
+        state.DialogCancelled = !RunRmdOptionsDialog(&window, state.scenario);
+        if (!state.DialogCancelled) state.MarkEdited("Edit RMD Options");
+        if (state.EditingEvent) state.scenario.eventCount = shown;
+        if (!state.DialogCancelled) ShowChange(state);
+        return true;
+    }
+    case ::tv::app::cmd::ReportOptions:
+        if (state.BusyCheck()) return true;
+        if (RunReportOptionsDialog(&window, state.scenario, state.Preferences)) {
+            state.MarkEdited("Report Options");
+            if (state.CurrentFolder > ResultsFolder) ShowChange(state);
+        }
+        return true;
+    case cmd::Preferences: {
+        if (state.BusyCheck()) return true;
+        const PreferencesChange change = RunPreferencesDialog(&window, state.scenario, state.Preferences);
+        if (change == PreferencesChange::None) return true;
+        if (change == PreferencesChange::Font) state.MarkEdited("Fonts");
+        else state.SetScenarioModified(true);
+        if (state.CurrentFolder == ScenarioFolder || state.CurrentFolder == ResultsFolder) ShowChange(state);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 } // namespace tv::app

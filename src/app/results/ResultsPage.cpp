@@ -154,7 +154,7 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
     controls->addWidget(button("Print", "print", &ResultsPage::print));
     controls->addWidget(button("Run with random account rates", "randomAccounts", &ResultsPage::runWithRandomAccountRates));
     controls->addWidget(button("Run with random group rates", "randomGroups", &ResultsPage::runWithRandomGroupRates));
-    controls->addWidget(button("Edit inital values and run again", "editInitial", &ResultsPage::editInitialValues));
+    controls->addWidget(button("Edit initial values and run again", "editInitial", &ResultsPage::editInitialValues));
     QPushButton* help = new QPushButton(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("help"));
     connect(help, &QPushButton::clicked, this, [this] { platform::ShowHelpContext(this, platform::help::ResultsView); });

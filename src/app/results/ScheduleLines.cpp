@@ -49,7 +49,9 @@ bool IsRedLine(std::string_view line)
         "not transferred", "insufficient funds", "Your net worth went negative"};
     for (std::string_view phrase : phrases)
         if (Contains(line, phrase)) return true;
-    if (Contains(line, "withdrawal account") && Contains(line, "depleted")) return true;
+    // "Withdrawal account X depleted ..." opens its line with a capital.
+    if ((Contains(line, "withdrawal account") || Contains(line, "Withdrawal account")) && Contains(line, "depleted"))
+        return true;
     return !line.empty() && line[0] != ' ' && line[0] != '-' && Contains(line, "$-");
 }
 

@@ -1,0 +1,238 @@
+#include "DialogDriver.h"
+
+#include "app/editing/PlanDialogs.h"
+#include "model/BudgetFile.h"
+#include "model/BudgetRules.h"
+
+#include <QTableWidget>
+
+#include <fstream>
+
+namespace tv::app {
+namespace {
+
+using testing::AddAccount;
+using testing::DialogDriver;
+using testing::EditingState;
+using testing::Input;
+using testing::Outcome;
+
+int BudgetWithdrawals(const Scenario& s, int budget)
+{
+    int n = 0;
+    for (int i = 0; i < s.eventCount; ++i)
+        if (s.events[i].kind == EventWithdrawal && s.events[i].option == 1 && s.events[i].budgetNumber == budget + 1) ++n;
+    return n;
+}
+
+TEST(InitialValues, AgeRangeAndRates)
+{
+    struct Row {
+        const char* name;
+        QString start, end, inflation;
+        std::optional<Message> refused;
+        float storedStart;
+    };
+    const std::vector<Row> rows = {
+        {"20 to 120 is a range of 100", "20", "120", "3", Message{"Age Range Error!", "The age range must be less than 100!"}, 0},
+        {"21 to 120 accepted", "21", "120", "3", {}, 21},
+        {"65.7 kept as 65 without the birthday", "65.7", "90", "3", {}, 65},
+        {"inflation -20.01 refused with the range checked", "40", "90", "-20.01",
+         Message{"INFLATION RATE ERROR", "This rate must be between -20.0% and 20.0%."}, 0},
+        {"inflation -20 accepted", "40", "90", "-20", {}, 40},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EditingState f;
+        DialogDriver driver;
+        Outcome out;
+        Input in;
+        in.typed = {{"startAge", r.start}, {"endAge", r.end}, {"inflationRate", r.inflation}};
+        driver.Next(in, out);
+        const bool ok = RunInitialValuesDialog(nullptr, f.scenario());
+        ASSERT_TRUE(out.seen);
+        if (r.refused) {
+            EXPECT_FALSE(ok);
+            ASSERT_FALSE(out.messages.empty());
+            EXPECT_EQ(out.messages[0], *r.refused);
+            EXPECT_EQ(f.scenario().initial.startAge, 30.0f);
+        } else {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(f.scenario().initial.startAge, r.storedStart);
+            EXPECT_EQ(f.scenario().initial.endAge, r.end.toFloat());
+        }
+    }
+}
+
+TEST(InitialValues, CancelRestoresEverything)
+{
+    EditingState f;
+    f.scenario().initial.birthMonth = 4;
+    f.scenario().initial.birthDay = 17;
+    const InitialValues before = f.scenario().initial;
+    DialogDriver driver;
+    Outcome out;
+    Input in;
+    in.typed = {{"startAge", "50"}, {"taxRate", "40"}};
+    in.ticked = {{"useBirthday", true}};
+    in.cancel = true;
+    driver.Next(in, out);
+    EXPECT_FALSE(RunInitialValuesDialog(nullptr, f.scenario()));
+    EXPECT_EQ(std::memcmp(&before, &f.scenario().initial, sizeof before), 0);
+}
+
+Input Item(const QString& name, const QString& amount, bool monthly)
+{
+    Input in;
+    in.typed = {{"itemName", name}, {"itemAmount", amount}};
+    in.ticked = {{"itemMonthly", monthly}};
+    in.clicked = {"enter"};
+    return in;
+}
+
+TEST(Budget, ActivatedTwiceKeepsOneWithdrawal)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    DialogDriver driver;
+    Outcome out;
+    Input first = Item("Rent", "1000", true);
+    first.typed.insert(first.typed.begin(), {{"name", "Living"}, {"startAge", "65"}, {"endAge", "90"}});
+    first.ticked.push_back({"active", true});
+    driver.Next(first, out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 0, f.state->DataFile(BudgetCopyFile)));
+    ASSERT_EQ(BudgetWithdrawals(s, 0), 1);
+    EXPECT_EQ(s.events[0].amount, 12000.0f);
+    EXPECT_EQ(s.events[0].startAge, 65.0f);
+    EXPECT_EQ(GetText(s.events[0].description), "Living");
+
+    driver.Next(Item("Food", "300", false), out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 0, f.state->DataFile(BudgetCopyFile)));
+    EXPECT_EQ(BudgetWithdrawals(s, 0), 1);
+    EXPECT_EQ(s.eventCount, 1);
+    EXPECT_EQ(s.events[0].amount, 12300.0f);
+    EXPECT_EQ(s.budgets[0].total, 12300.0f);
+
+    Input off;
+    off.ticked = {{"active", false}};
+    driver.Next(off, out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 0, f.state->DataFile(BudgetCopyFile)));
+    EXPECT_EQ(s.eventCount, 0);
+}
+
+TEST(Budget, ThirtyFirstItemRefused)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    for (int i = 0; i < BudgetItemMax; ++i) AddBudgetItem(s.budgets[1], BudgetItem{"Item " + std::to_string(i), 10});
+    DialogDriver driver;
+    Outcome out;
+    driver.Next(Item("One more", "5", false), out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 1, f.state->DataFile(BudgetCopyFile)));
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_EQ(driver.messages[0], (Message{"Budget Warning",
+                                            "You have reached the maximum number of items for this budget"}));
+    EXPECT_EQ(s.budgets[1].itemCount, BudgetItemMax);
+    EXPECT_EQ(s.budgets[1].total, 300.0f);
+}
+
+TEST(Budget, CopyAllAndPasteAllThroughTheFile)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    AddBudgetItem(s.budgets[0], BudgetItem{"Rent", 900, true, 2.5f, true});
+    SetText(s.budgets[0].name, "Home");
+    DialogDriver driver;
+    Outcome out;
+    Input copy;
+    copy.clicked = {"copyAll"};
+    copy.cancel = true;
+    driver.Next(copy, out);
+    RunBudgetDialog(nullptr, s, 0, f.state->DataFile(BudgetCopyFile));
+
+    Input paste;
+    paste.clicked = {"pasteAll"};
+    driver.Next(paste, out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 3, f.state->DataFile(BudgetCopyFile)));
+    EXPECT_EQ(GetText(s.budgets[3].name), "Home");
+    EXPECT_EQ(s.budgets[3].itemCount, 1);
+    EXPECT_EQ(s.budgets[3].total, 10800.0f);
+    EXPECT_EQ(s.budgets[3].itemTrack[0], 1);
+
+    // A damaged file is refused and the budget stays as it was.
+    {
+        std::ofstream bad(f.state->DataFile(BudgetCopyFile));
+        bad << "31\nHome\n 65\n 90\n";
+    }
+    const Budget kept = s.budgets[3];
+    driver.messages.clear();
+    driver.Next(paste, out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 3, f.state->DataFile(BudgetCopyFile)));
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_EQ(driver.messages[0], (Message{"Budget File Error",
+                                            "The budget input file budout.tmp doesn't seem to be a valid file."}));
+    EXPECT_EQ(std::memcmp(&kept, &s.budgets[3], sizeof kept), 0);
+}
+
+TEST(Rmd, OptionsKeepOneDistributionEventPerTable)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    Account& ira = AddAccount(s, "IRA", KindRetirement, 1000);
+    s.slots.rmdAssignment[ira.slot] = 10;
+    AddAccount(s, "Checking", KindInvestment, 1000);
+    s.slots.table1StartAge = 73;
+    SetText(s.slots.tableDescription[0], "IRA");
+    DialogDriver driver;
+    Outcome out;
+    Input in;
+    in.typed = {{"penaltyRate", "50"}};
+    in.chosen = {{"account", "Checking"}};
+    in.ticked = {{"proportional", true}};
+    for (int round = 0; round < 2; ++round) {
+        driver.Next(in, out);
+        ASSERT_TRUE(RunRmdOptionsDialog(nullptr, s));
+    }
+    ASSERT_EQ(s.eventCount, 1);
+    EXPECT_EQ(s.events[0].kind, EventRmd);
+    EXPECT_EQ(s.events[0].startAge, 73.0f);
+    EXPECT_EQ(s.events[0].otherAccount, 1);
+    EXPECT_EQ(GetText(s.events[0].description), "IRA -- RMD withdrawal option in effect using Table 1.");
+    EXPECT_EQ(s.accounts.tail.rmdMethod, 1);
+    EXPECT_EQ(s.slots.rmdToAccount, 101);
+    EXPECT_TRUE(driver.messages.empty());
+
+    in.typed = {{"penaltyRate", "100.5"}};
+    driver.Next(in, out);
+    EXPECT_FALSE(RunRmdOptionsDialog(nullptr, s));
+    ASSERT_FALSE(out.messages.empty());
+    EXPECT_EQ(out.messages[0], (Message{"RATE ERROR", "This rate must be between 0.00% and 100.00%."}));
+}
+
+TEST(Rmd, TableValuesThatRiseWithAgeAreReported)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    DialogDriver driver;
+    Outcome table, options;
+    // The options dialog opens table 2; the table dialog is the next modal one.
+    Input open;
+    open.clicked = {"table2"};
+    open.cancel = true;
+    Input values;
+    values.typed = {{"startAge", "72"}, {"value0", "25.6"}, {"value1", "26.0"}};
+    driver.Next(open, options, [&](QDialog&) {});
+    QTimer::singleShot(0, [&] { driver.Next(values, table); });
+    RunRmdOptionsDialog(nullptr, s);
+    ASSERT_TRUE(table.seen);
+    EXPECT_EQ(table.dialogName, "mrdtable");
+    ASSERT_EQ(table.messages.size(), 1u);
+    EXPECT_EQ(table.messages[0],
+              (Message{"Probable RMD Value Error",
+                       "Possible incorrect value 26.0 at age 73.\nPlease check the IRS RMD Life Expectancy Tables."}));
+    // The options dialog was cancelled: the table changes went with it.
+    EXPECT_EQ(s.slots.table2StartAge, 70);
+}
+
+} // namespace
+} // namespace tv::app
