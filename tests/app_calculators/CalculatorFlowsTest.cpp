@@ -12,6 +12,7 @@
 #include "app/calculators/RateDialogs.h"
 #include "app/calculators/RefinanceDialog.h"
 #include "app/calculators/TradeOffDialog.h"
+#include "app/editing/EventDialogs.h"
 #include "calculators/TradeOff.h"
 #include "platform/Printing.h"
 
@@ -19,6 +20,9 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <cmath>
+#include <cstring>
 
 
 namespace tv::test {
@@ -356,6 +360,66 @@ TEST_F(CalculatorFlows, MortgageScheduleWindowAndPrint)
     EXPECT_TRUE(messages.empty());
     EXPECT_NE(TempDir::ReadFile(dir / "psched.tmp").find("Dooone"), std::string::npos);
     EXPECT_EQ(TempDir::ReadFile(dir / "schedule.pdf").substr(0, 5), "%PDF-");
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+class MortgageDialogLinks : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start({QString::fromStdString(Example("couple").string())});
+    }
+};
+
+TEST_F(MortgageDialogLinks, RefinancingAMortgageOfThePlanAddsTheEventAndReopensOnIt)
+{
+    Scenario& s = state->scenario;
+    const int index = s.eventCount;
+    ScenarioEvent m{};
+    m.kind = EventMortgage;
+    m.startAge = std::trunc(s.initial.startAge);
+    m.endAge = m.startAge + 30;
+    m.amount = 100000;
+    m.rate = 8;
+    m.years = 30;
+    m.account = s.account(0).id;
+    std::strcpy(m.description, "Home");
+    s.events[static_cast<std::size_t>(index)] = m;
+    s.eventCount = index + 1;
+    const int refinanceAge = static_cast<int>(m.startAge) + 5;
+
+    QString reopened;
+    OnNextModal([&](QDialog* mortgage) {
+        EXPECT_EQ(mortgage->objectName(), "mortgage");
+        OnNextModal([&](QDialog* refinance) {
+            EXPECT_EQ(refinance->objectName(), "refinance");
+            Type(refinance, "refinanceAge", QString::number(refinanceAge));
+            for (auto [field, text] : std::vector<std::pair<const char*, const char*>>{
+                     {"newRate", "5"}, {"newYears", "25"}, {"closingCosts", "3000"}, {"points", "0"},
+                     {"cashOut", "0"}, {"taxRate", "25"}, {"savingsRate", "5"}})
+                Type(refinance, field, QString::fromLatin1(text));
+            Press(refinance, "createEvent");
+        });
+        Press(mortgage, "refinance");
+    });
+    EXPECT_FALSE(app::EditEventAt(window.get(), *state, index)); // closed as cancelled
+    for (const auto& said : messages) ADD_FAILURE() << said.caption << ": " << said.text;
+    ASSERT_EQ(s.eventCount, index + 2);
+    EXPECT_FLOAT_EQ(s.events[static_cast<std::size_t>(index)].applyRate, static_cast<float>(refinanceAge));
+    const ScenarioEvent& added = s.events[static_cast<std::size_t>(index + 1)];
+    EXPECT_EQ(added.kind, EventMortgage);
+    EXPECT_FLOAT_EQ(added.startAge, static_cast<float>(refinanceAge));
+    // The mortgage dialog opens again, on the refinanced mortgage.
+    OnNextModal([&](QDialog* again) { reopened = again->objectName() + " " + Shown(again, "rate"); });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reopened.left(10), "mortgage 5");
 }
 
 } // namespace

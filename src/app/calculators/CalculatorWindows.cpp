@@ -7,9 +7,16 @@
 #include "app/calculators/MortgageScheduleWindow.h"
 #include "app/calculators/RateDialogs.h"
 #include "app/calculators/RefinanceDialog.h"
+#include "app/editing/EventDialogs.h"
+#include "app/editing/MortgageHooks.h"
 #include "engine/MortgageSchedule.h"
 
 #include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace tv::app {
 
@@ -47,8 +54,59 @@ std::optional<QString> OpenEffectiveRateFor(QWidget* parent, AppState& state)
     return dialog.takenRate();
 }
 
+namespace {
+
+// The mortgage in the plan that the mortgage dialog is editing: it works on a copy, so the
+// record is found again by its kind, start age and description (or, failing that, its amounts).
+int PlanIndexOf(const Scenario& s, const ScenarioEvent& mortgage)
+{
+    const int count = std::clamp(s.eventCount, 0, MaxEvents);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const ScenarioEvent& e = s.events[static_cast<std::size_t>(i)];
+            if (e.kind != EventMortgage || e.startAge != mortgage.startAge) continue;
+            const bool same = pass == 0
+                                  ? std::strncmp(e.description, mortgage.description, sizeof e.description) == 0
+                                  : (e.amount == mortgage.amount && e.secondAmount == mortgage.secondAmount);
+            if (same) return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 void InstallCalculatorLinks(AppState& state)
 {
+    QPointer<AppState> plan(&state);
+    MortgageHooks& hooks = MortgageAnalysisHooks();
+    hooks.schedule = [plan](QWidget* parent, const ScenarioEvent& mortgage, float) {
+        if (plan) ShowMortgageSchedule(parent, *plan, mortgage);
+    };
+    hooks.accelerated = [plan](QWidget* parent, const ScenarioEvent& analysed) {
+        if (!plan) return;
+        // The mortgage dialog hands over the years still to run; the analysis takes the whole
+        // term and works the years left out itself (event start ages are whole years).
+        ScenarioEvent mortgage = analysed;
+        const float planStart = std::trunc(plan->scenario.initial.startAge);
+        if (mortgage.startAge < planStart)
+            mortgage.years = static_cast<std::uint16_t>(mortgage.years + static_cast<int>(planStart - mortgage.startAge));
+        OpenAcceleratedAnalysis(parent, *plan, mortgage);
+    };
+    hooks.refinance = [plan](QWidget* parent, const ScenarioEvent& edited) {
+        if (!plan) return RefinanceOutcome::NotApplied;
+        ScenarioEvent mortgage = edited;
+        const int index = PlanIndexOf(plan->scenario, edited);
+        const std::optional<int> created = OpenRefinanceAnalysis(parent, *plan, mortgage, index);
+        if (!created) return RefinanceOutcome::NotApplied;
+        // Once the mortgage dialog has closed, the new mortgage is opened for a look.
+        const int opened = *created;
+        QTimer::singleShot(0, plan.data(), [plan, parent = QPointer<QWidget>(parent ? parent->window()->parentWidget() : nullptr), opened] {
+            if (plan) EditEventAt(parent, *plan, opened);
+        });
+        return RefinanceOutcome::Applied;
+    };
+
     // The program's one state outlives every dialog; the guard is for tests that make several.
     QPointer<AppState> guard(&state);
     AccountDialog::rateCalculator() = [guard](QWidget* parent) -> std::optional<QString> {
