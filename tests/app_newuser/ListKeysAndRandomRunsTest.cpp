@@ -1,4 +1,5 @@
-// The keyboard in the account and event lists, and random-rate runs on a plan without ranges.
+// The keyboard in the account and event lists, the withdrawal order of the account list, and
+// random-rate runs on a plan without ranges.
 #include "app/FolderTestSupport.h"
 
 #include "app/accounts/AccountsPage.h"
@@ -92,6 +93,22 @@ TEST(ListKeys, EventsListDeleteDeletesTheSelectedEvent)
     ASSERT_EQ(s.eventCount, 1);
     EXPECT_EQ(GetText(s.events[0].description), "Salary");
     EXPECT_FALSE(list->tabKeyNavigation());
+}
+
+TEST(AccountsList, WithdrawalOrderSortsNumbersAsNumbers)
+{
+    FolderState f;
+    Scenario& s = f.scenario();
+    for (const char* order : {"B", "11", "2", "a", "1", "10"}) {
+        Account& a = AddTestAccount(s, std::string("Account ") + order, KindInvestment, 100);
+        SetText(a.accessOrderText, order);
+    }
+    AccountsPage page(*f.state);
+    page.sortByWithdrawalOrder(true);
+    std::vector<std::string> shown;
+    for (int row = 0; row < page.list()->rowCount(); ++row)
+        shown.push_back(page.list()->item(row, 8)->text().trimmed().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "10", "11", "a", "B"}));
 }
 
 TEST(RandomRuns, APlanWithoutRangesIsToldWhereToSetOne)
