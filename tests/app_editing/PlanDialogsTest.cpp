@@ -3,6 +3,7 @@
 #include "app/editing/PlanDialogs.h"
 #include "model/BudgetFile.h"
 #include "model/BudgetRules.h"
+#include "platform/FontChoice.h"
 
 #include <QTableWidget>
 
@@ -232,6 +233,62 @@ TEST(Rmd, TableValuesThatRiseWithAgeAreReported)
                        "Possible incorrect value 26.0 at age 73.\nPlease check the IRS RMD Life Expectancy Tables."}));
     // The options dialog was cancelled: the table changes went with it.
     EXPECT_EQ(s.slots.table2StartAge, 70);
+}
+
+} // namespace
+} // namespace tv::app
+
+namespace tv::app {
+namespace {
+
+TEST(ReportOptions, TitlesStoredOnlyWhenTicked)
+{
+    testing::EditingState f;
+    Scenario& s = f.scenario();
+    SetText(s.titles.reportTitle[1], "Kept");
+    SettingsBlock prefs{};
+    prefs.reportBoxes = 1;
+    testing::DialogDriver driver;
+    testing::Outcome out;
+    testing::Input in;
+    in.ticked = {{"useTitle1", true}, {"useTitle2", false}, {"reportBoxes", false}, {"reportColumns", true}};
+    in.typed = {{"title1", "Pat and Sam"}, {"title2", "Not stored"}};
+    driver.Next(in, out);
+    ASSERT_TRUE(RunReportOptionsDialog(nullptr, s, prefs));
+    EXPECT_EQ(GetText(s.titles.reportTitle[0]), "Pat and Sam");
+    EXPECT_EQ(s.titles.useTitle[0], 1);
+    EXPECT_EQ(GetText(s.titles.reportTitle[1]), "Kept");
+    EXPECT_EQ(s.titles.useTitle[1], 0);
+    EXPECT_EQ(prefs.reportBoxes, 0);
+    EXPECT_EQ(prefs.reportColumns, 1);
+}
+
+TEST(Preferences, FlagsAndTheResultsValueFont)
+{
+    testing::EditingState f;
+    SettingsBlock prefs{};
+    testing::DialogDriver driver;
+    std::vector<platform::FontChoiceRequest> asked;
+    platform::SetFontChoiceHook([&](const platform::FontChoiceRequest& r) {
+        asked.push_back(r);
+        platform::FontChoiceValue v = r.current;
+        v.face = "Courier";
+        v.points = 14;
+        return std::optional<platform::FontChoiceValue>(v);
+    });
+    testing::Outcome out;
+    testing::Input in;
+    in.ticked = {{"banding", true}, {"defaultFonts", false}};
+    in.clicked = {"valueFonts"};
+    driver.Next(in, out);
+    EXPECT_EQ(RunPreferencesDialog(nullptr, f.scenario(), prefs), PreferencesChange::Font);
+    platform::SetFontChoiceHook(nullptr);
+    EXPECT_EQ(prefs.colourBanding, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].minPoints, 8);
+    EXPECT_EQ(asked[0].maxPoints, 14);
+    EXPECT_EQ(GetText(f.scenario().fonts[2].faceName), "Courier");
+    EXPECT_EQ(prefs.valueLineSpacing, 2.0f);
 }
 
 } // namespace
