@@ -93,18 +93,11 @@ void InstallCalculatorLinks(AppState& state)
             mortgage.years = static_cast<std::uint16_t>(mortgage.years + static_cast<int>(planStart - mortgage.startAge));
         OpenAcceleratedAnalysis(parent, *plan, mortgage);
     };
-    hooks.refinance = [plan](QWidget* parent, const ScenarioEvent& edited) {
-        if (!plan) return RefinanceOutcome::NotApplied;
-        ScenarioEvent mortgage = edited;
-        const int index = PlanIndexOf(plan->scenario, edited);
-        const std::optional<int> created = OpenRefinanceAnalysis(parent, *plan, mortgage, index);
-        if (!created) return RefinanceOutcome::NotApplied;
-        // Once the mortgage dialog has closed, the new mortgage is opened for a look.
-        const int opened = *created;
-        QTimer::singleShot(0, plan.data(), [plan, parent = QPointer<QWidget>(parent ? parent->window()->parentWidget() : nullptr), opened] {
-            if (plan) EditEventAt(parent, *plan, opened);
-        });
-        return RefinanceOutcome::Applied;
+    // The mortgage dialog closes as cancelled when a refinance event was created and opens it.
+    hooks.refinance = [plan](QWidget* parent, ScenarioEvent& mortgage, int index) -> std::optional<int> {
+        if (!plan) return std::nullopt;
+        if (index < 0) index = PlanIndexOf(plan->scenario, mortgage);
+        return OpenRefinanceAnalysis(parent, *plan, mortgage, index);
     };
 
     // The program's one state outlives every dialog; the guard is for tests that make several.

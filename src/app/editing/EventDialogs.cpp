@@ -66,15 +66,10 @@ const Message TooManyEvents{"Event Warning", "A scenario holds at most 120 event
 EventDialogOutcome RunEventDialog(QWidget* parent, AppState& state, int command, int index,
                                   const ScenarioEvent& record, bool adding, int* reopenAt)
 {
-    InstallMortgageHooks(state);
     std::unique_ptr<EventDialog> dialog = MakeEventDialog(command, state.scenario, index, record, adding, parent);
-    if (!dialog) {
-        RemoveMortgageHooks();
-        return EventDialogOutcome::NotShown;
-    }
+    if (!dialog) return EventDialogOutcome::NotShown;
     state.AddToolWindow(dialog.get());
     const bool ok = dialog->exec() == QDialog::Accepted;
-    RemoveMortgageHooks();
     if (ok) return EventDialogOutcome::Confirmed;
     std::optional<int> next = MortgageRefinanced(dialog.get());
     if (!next) return EventDialogOutcome::Cancelled;

@@ -1,7 +1,6 @@
 // The mortgage (or property) dialog, with its payment, schedule and analysis buttons.
 #include "app/editing/EventDialog.h"
 
-#include "app/calculators/CalculatorWindows.h"
 #include "app/editing/MortgageHooks.h"
 #include "engine/MoneyText.h"
 #include "engine/MortgageSchedule.h"
@@ -281,21 +280,6 @@ std::optional<int> MortgageRefinanced(const EventDialog* dialog)
 {
     auto* m = dynamic_cast<const MortgageDialog*>(dialog);
     return m ? m->reopenAt() : std::nullopt;
-}
-
-void InstallMortgageHooks(AppState& state)
-{
-    MortgageHooks& h = MortgageAnalysisHooks();
-    h.schedule = [&state](QWidget* parent, const ScenarioEvent& m, float) { ShowMortgageSchedule(parent, state, m); };
-    h.accelerated = [&state](QWidget* parent, const ScenarioEvent& m) { OpenAcceleratedAnalysis(parent, state, m); };
-    h.refinance = [&state](QWidget* parent, ScenarioEvent& m, int index) {
-        return OpenRefinanceAnalysis(parent, state, m, index);
-    };
-}
-
-void RemoveMortgageHooks()
-{
-    MortgageAnalysisHooks() = MortgageHooks{};
 }
 
 } // namespace tv::app

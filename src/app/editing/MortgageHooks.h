@@ -34,9 +34,4 @@ void ShowPlainMortgageSchedule(QWidget* parent, const ScenarioEvent& mortgage, f
 // applied.
 std::optional<int> MortgageRefinanced(const EventDialog* dialog);
 
-class AppState;
-// The calculators' schedule, refinance and accelerated-payment windows for dialogs of `state`.
-void InstallMortgageHooks(AppState& state);
-void RemoveMortgageHooks();
-
 } // namespace tv::app
