@@ -124,6 +124,7 @@ void AppState::MarkEdited(const std::string& change)
     SetScenarioModified(true);
     SetResultsStale(true);
     SetScheduleBuilt(false);
+    Q_EMIT scenarioEdited();
     if (restoring_ || !undo_) return;
     if (SamePlan(*committed_, scenario)) {
         committed_ = std::make_shared<const Scenario>(scenario);

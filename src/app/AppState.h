@@ -162,6 +162,8 @@ Q_SIGNALS:
     void scenarioReplaced();
     // Undo or redo put a recorded state of the plan back.
     void scenarioRestored();
+    // Every MarkEdited, whatever the flags were before.
+    void scenarioEdited();
     // A projection finished and LastRun holds its results.
     void projectionFinished(tv::RunMode mode);
 

@@ -87,6 +87,7 @@ enum : int {
     ReportAccountsFlows = 899,
     ToggleSummaryInformation = 902,
     ToggleDarkerBanding = 901,
+    MonteCarlo = 1200, // the Monte Carlo window (1200-1299 belong to it)
 };
 
 // The recent-scenario command of entry `index` (0..5).

@@ -228,6 +228,7 @@ void MainWindow::BuildMenus()
     AddItem(tools, "&Compare Scenarios\tCtrl+c", cmd::CompareScenarios);
     AddItem(tools, "Calculate &Effective Yearly Interest Rate\tCtrl+e", cmd::EffectiveRate);
     AddItem(tools, "Calculate Credit Card Debt Payoff\tCtrl+d", cmd::CreditCardPayoff);
+    AddItem(tools, "&Monte Carlo Analysis...", cmd::MonteCarlo);
     tools->addSeparator();
     AddItem(tools, "&Window's Calculator\tCtrl+w", cmd::PlatformCalculator);
 

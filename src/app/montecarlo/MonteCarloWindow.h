@@ -1,0 +1,102 @@
+// The Monte Carlo window: many projections of the open scenario with fresh random rates, run off
+// the GUI thread with a progress bar and Cancel; the probability that the plan holds in large
+// type, a fan chart of the net-worth percentile bands and a histogram of the first shortfall ages.
+// Any edit of the scenario marks the results shown as out of date.
+#pragma once
+
+#include "charts/ChartDescription.h"
+#include "engine/MonteCarlo.h"
+#include "render/ChartPainter.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace tv::app {
+
+class AppState;
+
+// A chart description painted as it is, in the style given.
+class MonteCarloChartView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MonteCarloChartView(render::ChartPaintOptions options, QWidget* parent = nullptr);
+    void setChart(charts::ChartDescription chart);
+    const charts::ChartDescription& chart() const { return chart_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    charts::ChartDescription chart_;
+    render::ChartPaintOptions options_;
+};
+
+class MonteCarloWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MonteCarloWindow(AppState& state, QWidget* parent = nullptr);
+    ~MonteCarloWindow() override;
+
+    // Starts a run with the values in the fields (refused with a message box when they are bad).
+    void start();
+    // Asks a running run to stop; the results shown before stay.
+    void cancel();
+    bool running() const { return worker_.joinable() && !finished_; }
+
+    // For tests.
+    const std::optional<MonteCarloResult>& result() const { return result_; }
+    bool stale() const { return stale_; }
+    QLabel* probabilityLabel() const { return probability_; }
+    QLabel* statusLabel() const { return status_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QPushButton* runButton() const { return run_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QSpinBox* trialsField() const { return trials_; }
+    QLineEdit* seedField() const { return seed_; }
+    QComboBox* ratesField() const { return rates_; }
+    MonteCarloChartView* fanChart() const { return fan_; }
+    MonteCarloChartView* histogram() const { return histogram_; }
+
+Q_SIGNALS:
+    // A run ended (finished, cancelled or refused).
+    void runEnded();
+
+private:
+    void finish(MonteCarloResult result);
+    void showResult();
+    void markStale();
+    void joinWorker();
+
+    AppState& state_;
+    QSpinBox* trials_ = nullptr;
+    QLineEdit* seed_ = nullptr;
+    QComboBox* rates_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* probability_ = nullptr;
+    QLabel* status_ = nullptr;
+    MonteCarloChartView* fan_ = nullptr;
+    MonteCarloChartView* histogram_ = nullptr;
+
+    std::optional<MonteCarloResult> result_;
+    bool stale_ = false;
+    std::thread worker_;
+    std::atomic<bool> cancelFlag_{false};
+    bool finished_ = true;
+};
+
+} // namespace tv::app
