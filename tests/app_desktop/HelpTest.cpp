@@ -18,7 +18,6 @@
 #include <QUrl>
 
 #include <fstream>
-#include <regex>
 #include <set>
 
 namespace tv::test {
@@ -85,13 +84,14 @@ TEST_F(Help, EveryContextTheSourcesAskForHasAPage)
     const std::filesystem::path src = std::filesystem::path(TV_TEST_DATA) / ".." / ".." / "src";
     // A number passed straight to the call, given as the "helpContext" property, or held in a
     // constant named after help contexts.
-    const std::regex call(R"((?:ShowHelpContext\s*\([^,;]*,|setProperty\s*\(\s*"helpContext"\s*,|HelpContext\w*\s*=)\s*(\d+))");
+    const QRegularExpression call(QStringLiteral(
+        R"((?:ShowHelpContext\s*\([^,;]*,|setProperty\s*\(\s*"helpContext"\s*,|HelpContext\w*\s*=)\s*(\d+))"));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-            int context = std::stoi((*it)[1]);
+        for (auto it = call.globalMatch(QString::fromStdString(text)); it.hasNext();) {
+            int context = it.next().captured(1).toInt();
             EXPECT_NE(help::PageForContext(context), nullptr)
                 << entry.path().filename() << " asks for help context " << context;
         }
@@ -104,13 +104,14 @@ TEST_F(Help, PagesLinkOnlyToPagesThatExistAndEveryPageIsInTheContents)
     ASSERT_GT(pageFiles.size(), 20);
     std::set<std::string> pages;
     for (const QString& f : pageFiles) pages.insert(f.toStdString());
-    const std::regex link(R"(\]\(([^)#:]+\.md)(#[^)]*)?\))");
+    const QRegularExpression link(QStringLiteral(R"(\]\(([^)#:]+\.md)(#[^)]*)?\))"));
     std::set<std::string> listed;
     for (const std::string& page : pages) {
         std::string text = PageText(page);
-        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
-            EXPECT_TRUE(pages.count((*it)[1])) << page << " links to the missing page " << (*it)[1];
-            if (page == "index.md") listed.insert((*it)[1]);
+        for (auto it = link.globalMatch(QString::fromStdString(text)); it.hasNext();) {
+            const std::string target = it.next().captured(1).toStdString();
+            EXPECT_TRUE(pages.count(target)) << page << " links to the missing page " << target;
+            if (page == "index.md") listed.insert(target);
         }
     }
     for (const std::string& page : pages)

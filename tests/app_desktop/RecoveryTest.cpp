@@ -5,8 +5,9 @@
 #include "app/Recovery.h"
 #include "model/ScenarioFile.h"
 
+#include <QRegularExpression>
+
 #include <fstream>
-#include <regex>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +72,9 @@ TEST_F(Recovery, ChangesKeptBeforeACrashAreOfferedAndTakenBack)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Recover Unsaved Changes");
     EXPECT_NE(messages[0].text.find(plan.string()), std::string::npos) << messages[0].text;
-    EXPECT_TRUE(std::regex_search(messages[0].text, std::regex(R"(kept at \d{4}-\d\d-\d\d \d\d:\d\d)")))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(kept at \d{4}-\d\d-\d\d \d\d:\d\d)"))
+                    .match(QString::fromStdString(messages[0].text))
+                    .hasMatch())
         << messages[0].text;
     EXPECT_EQ(state->scenario.initial.endAge, 97.0f);
     EXPECT_EQ(state->scenario.account(0).initialRate, 4.25f);
