@@ -16,6 +16,8 @@
 #include <QTableView>
 
 #include <fstream>
+// GCC 12 with the sanitizers warns about std::function temporaries inside <regex> itself.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 
 namespace tv {

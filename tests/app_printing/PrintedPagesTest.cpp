@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+// GCC 12 with the sanitizers warns about std::function temporaries inside <regex> itself.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 
 namespace tv {
