@@ -7,6 +7,9 @@
 #include "app/events/EventEditing.h"
 #include "platform/MessageBox.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace tv::app {
@@ -120,9 +123,12 @@ bool EditEventAt(QWidget* parent, AppState& state, int eventIndex)
     int reopenAt = -1;
     const EventDialogOutcome outcome = RunEventDialog(parent, state, command, eventIndex, record, false, &reopenAt);
     if (outcome == EventDialogOutcome::Refinanced) {
-        // The refinance analysis added the refinanced mortgage: its dialog opens next.
-        ShowChange(state);
-        return EditEventAt(parent, state, reopenAt);
+        // The refinance analysis added the refinanced mortgage: its dialog opens once this one
+        // has closed (as cancelled). Nothing is refreshed before: a re-sorted list would move it.
+        QTimer::singleShot(0, &state, [&state, window = QPointer<QWidget>(parent), reopenAt] {
+            EditEventAt(window, state, reopenAt);
+        });
+        return false;
     }
     if (outcome != EventDialogOutcome::Confirmed) {
         state.DialogCancelled = true;
