@@ -152,14 +152,9 @@ public:
         });
         connect(accelerated_, &QPushButton::clicked, this, [this] {
             if (!checkAll()) return;
-            ScenarioEvent analysed = ev_;
-            // A mortgage already running at the plan's start is analysed over its remaining years.
-            const float planStart = std::trunc(s_.initial.startAge);
-            if (analysed.startAge < planStart) {
-                const float left = analysed.years - (planStart - analysed.startAge);
-                analysed.years = static_cast<std::uint16_t>(std::max(1.0f, left));
-            }
-            MortgageAnalysisHooks().accelerated(this, analysed);
+            // The analysis takes the whole term and works out itself the years still to run at
+            // the plan's start (shortening the term here as well counted them off twice).
+            MortgageAnalysisHooks().accelerated(this, ev_);
         });
     }
 
