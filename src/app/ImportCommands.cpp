@@ -20,6 +20,7 @@ void MainWindow::CreateAccountsFrom(char delimiter)
     ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = CreateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
     if (result.stop) platform::ShowMessage(this, *result.stop, Buttons::Ok, Icon::Exclamation);
+    if (auto notes = ImportNotesMessage(result.notes)) platform::ShowMessage(this, *notes, Buttons::Ok, Icon::Information);
     if (result.changed()) {
         state_.MarkEdited("Import Accounts");
         state_.NotifyScenarioReplaced();
@@ -38,6 +39,7 @@ void MainWindow::UpdateAccountsFrom(char delimiter)
     ImportCallbacks callbacks{Asker(), Teller(), state_.ReviewImport};
     ImportResult result = UpdateAccountsFromFile(state_.scenario, *file, delimiter, state_.DataDirectory, callbacks);
     if (result.stop) platform::ShowMessage(this, *result.stop, Buttons::Ok, Icon::Exclamation);
+    if (auto notes = ImportNotesMessage(result.notes)) platform::ShowMessage(this, *notes, Buttons::Ok, Icon::Information);
     state_.MarkEdited("Update Accounts");
     DropPages();
     state_.NotifyScenarioReplaced();

@@ -11,7 +11,7 @@ const std::vector<Command>& AllCommands()
          RunReport},
         {"schedule", "schedule FILE   the printed results schedule of a scenario, page by page",
          RunSchedule},
-        {"import", "import (--tab | --csv) INPUT -o NEW.RET   new scenario with the accounts of a delimited file",
+        {"import", "import (--tab | --csv | --assistant) INPUT -o NEW.RET [--force]   new scenario with the accounts of a delimited file",
          RunImport},
         {"update", "update SCENARIO.RET (--tab | --csv) INPUT [--yes]   set account amounts from a delimited file",
          RunUpdate},

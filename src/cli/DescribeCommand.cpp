@@ -3,9 +3,11 @@
 
 #include "engine/EventDescriptions.h"
 #include "model/ScenarioLoad.h"
+#include "model/Text8.h"
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 namespace tv::cli {
 
@@ -21,7 +23,10 @@ int RunDescribe(const Args& args)
         std::fprintf(stderr, "%s: %s\n", err->caption.c_str(), err->text.c_str());
         return 1;
     }
-    DescribeEvents(s, StreamDescriptionSink(std::cout));
+    // The descriptions hold names in the records' 8-bit text; the terminal gets UTF-8.
+    std::ostringstream text;
+    DescribeEvents(s, StreamDescriptionSink(text));
+    std::cout << Utf8FromText8(text.str());
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

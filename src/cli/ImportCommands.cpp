@@ -1,9 +1,11 @@
 // tallyvale-cli import / update: accounts from tab- or comma-delimited exports.
 #include "cli/Commands.h"
+#include "cli/ImportAssistantCommand.h"
 
 #include "model/DelimitedImport.h"
 #include "model/ScenarioFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,22 @@ namespace tv::cli {
 namespace {
 
 void PrintMessage(const Message& m) { std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str()); }
+
+} // namespace
+
+std::optional<std::string> OutputRefusal(const std::filesystem::path& input, const std::filesystem::path& output,
+                                         bool force)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(output, ec)) return std::nullopt;
+    if (std::filesystem::is_directory(output, ec)) return output.string() + " is a directory";
+    if (force) return std::nullopt;
+    if (std::filesystem::equivalent(input, output, ec))
+        return output.string() + " is the input file; choose another output (or --force to replace it)";
+    return output.string() + " exists; choose another output (or --force to replace it)";
+}
+
+namespace {
 
 // A private directory for the intermediate file, so that nothing lands in the user's current
 // directory; removed with everything in it when the command ends.
@@ -75,12 +93,16 @@ Message FoundNoAccounts(const std::string& input)
 
 int RunImport(const Args& args)
 {
-    const char* usage = "usage: tallyvale-cli import (--tab | --csv) INPUT -o NEW.RET\n";
+    if (std::find(args.begin(), args.end(), "--assistant") != args.end()) return RunImportAssistant(args);
+    const char* usage = "usage: tallyvale-cli import (--tab | --csv) INPUT -o NEW.RET [--force]\n"
+                        "       tallyvale-cli import --assistant INPUT -o NEW.RET [options] (--help for them)\n";
     std::optional<char> delimiter;
+    bool force = false;
     std::string input, output;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (auto d = DelimiterOption(args[i]); d && !delimiter) delimiter = d;
         else if (args[i] == "-o" && i + 1 < args.size() && output.empty()) output = args[++i];
+        else if (args[i] == "--force" && !force) force = true;
         else if (input.empty() && !args[i].empty() && args[i][0] != '-') input = args[i];
         else {
             std::fputs(usage, stderr);
@@ -91,6 +113,10 @@ int RunImport(const Args& args)
         std::fputs(usage, stderr);
         return 2;
     }
+    if (auto refusal = OutputRefusal(input, output, force)) {
+        std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
+        return 1;
+    }
 
     PrivateWorkDir work;
     if (!work.ok()) {
@@ -100,6 +126,7 @@ int RunImport(const Args& args)
     Scenario s;
     NewScenario(s);
     ImportResult result = CreateAccountsFromFile(s, input, *delimiter, work.path(), {});
+    if (auto notes = ImportNotesMessage(result.notes)) PrintMessage(*notes);
     if (result.stop && !result.limitReached) {
         PrintMessage(*result.stop);
         return 1;
@@ -156,6 +183,7 @@ int RunUpdate(const Args& args)
     if (!yes) cb.ask = AskOnTerminal;
     cb.show = PrintMessage;
     ImportResult result = UpdateAccountsFromFile(s, input, *delimiter, work.path(), cb);
+    if (auto notes = ImportNotesMessage(result.notes)) PrintMessage(*notes);
     if (result.stop) {
         PrintMessage(*result.stop);
         return 1;

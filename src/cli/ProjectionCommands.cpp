@@ -4,11 +4,13 @@
 
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
+#include "model/Text8.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -131,8 +133,12 @@ int RunRun(const Args& args)
         return Fail(results->failure.value_or(Message{"FILE ERROR", "the projection did not run"}));
     for (const Message& m : results->warnings) std::fprintf(stderr, "tallyvale-cli: %s: %s\n", m.caption.c_str(), m.text.c_str());
     if (out.empty()) {
+        // The journal holds names in the records' 8-bit text; the terminal gets UTF-8. A results
+        // file named with -o keeps the 8-bit text the desktop program reads.
         std::ifstream in(context.resultsPath, std::ios::binary);
-        std::cout << in.rdbuf();
+        std::ostringstream journal;
+        journal << in.rdbuf();
+        std::cout << Utf8FromText8(journal.str());
         std::cout.flush();
         if (!std::cout) return Fail("cannot write the results");
     }

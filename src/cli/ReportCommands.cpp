@@ -3,6 +3,7 @@
 
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
+#include "model/Text8.h"
 #include "reports/Reports.h"
 #include "reports/SchedulePages.h"
 
@@ -82,8 +83,10 @@ std::string CollectPages(const std::filesystem::path& dir, const std::string& pr
 
 // Written once the working directory is gone, so that a reader that stops early (a closed pipe)
 // cannot leave it behind.
-int Emit(const std::string& text)
+int Emit(const std::string& text8)
 {
+    // Pages hold names in the records' 8-bit text; the terminal gets UTF-8.
+    const std::string text = Utf8FromText8(text8);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

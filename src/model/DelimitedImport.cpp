@@ -2,6 +2,7 @@
 
 #include "model/AccountRules.h"
 #include "model/Text.h"
+#include "model/Text8.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,39 +37,48 @@ bool HasBalanceWord(std::string_view line)
 
 bool Contains(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
 
-// Cuts to at most n bytes without leaving half of a UTF-8 sequence at the end.
+// Names are 8-bit text by now, one byte per character, so a cut never splits a character.
 void CutText(std::string& text, std::size_t n)
 {
-    if (text.size() <= n) return;
-    std::size_t cut = n;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
+    if (text.size() > n) text.resize(n);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+// True when the bytes are well-formed UTF-8: exports of modern programs, read character by
+// character and stored in the records' 8-bit encoding. Anything else is taken as Windows-1252.
+class Utf8Check {
+public:
+    void feed(std::string_view bytes)
+    {
+        for (char c : bytes) {
+            auto b = static_cast<unsigned char>(c);
+            if (!valid_) return;
+            if (pending_ > 0) {
+                if ((b & 0xC0) != 0x80) valid_ = false;
+                --pending_;
+                continue;
+            }
+            if (b < 0x80) continue;
+            nonAscii_ = true;
+            if (b >= 0xC2 && b <= 0xDF) pending_ = 1;
+            else if (b >= 0xE0 && b <= 0xEF) pending_ = 2;
+            else if (b >= 0xF0 && b <= 0xF4) pending_ = 3;
+            else valid_ = false;
+        }
     }
-}
+    bool isUtf8() const { return valid_ && pending_ == 0 && nonAscii_; }
+
+private:
+    bool valid_ = true;
+    bool nonAscii_ = false;
+    int pending_ = 0;
+};
 
 // Turns the bytes of a file into input lines, chunk by chunk, so that a file of any size is read
 // in constant memory.
 class LineReader {
 public:
-    explicit LineReader(std::function<void(std::string_view)> emit) : emit_(std::move(emit)) {}
+    // utf8: the bytes (after any byte-order mark) are UTF-8 to be turned into 8-bit text.
+    LineReader(std::function<void(std::string_view)> emit, bool utf8) : emit_(std::move(emit)), utf8_(utf8) {}
 
     void feed(std::string_view bytes)
     {
@@ -78,8 +88,10 @@ public:
             start();
             return;
         }
-        if (encoding_ == Encoding::Bytes) {
+        if (encoding_ == Encoding::Bytes && !utf8_) {
             for (char c : bytes) put(c);
+        } else if (encoding_ == Encoding::Bytes) {
+            decodeUtf8(bytes);
         } else {
             decodeUtf16(bytes);
         }
@@ -88,9 +100,8 @@ public:
     void finish()
     {
         if (!started_) start();
-        if (encoding_ != Encoding::Bytes && (oddByte_ || highSurrogate_)) AppendUtf8(utf8_, 0xFFFD);
-        for (char c : utf8_) put(c);
-        utf8_.clear();
+        if (encoding_ != Encoding::Bytes && (oddByte_ || highSurrogate_)) putCodePoint(0xFFFD);
+        if (utf8Pending_ > 0) putCodePoint(0xFFFD);
         if (!line_.empty()) emit_(line_);
         line_.clear();
     }
@@ -106,6 +117,7 @@ private:
         std::string_view rest = head;
         if (rest.substr(0, 3) == "\xEF\xBB\xBF") {
             rest.remove_prefix(3);
+            utf8_ = true;
         } else if (rest.substr(0, 2) == "\xFF\xFE") {
             encoding_ = Encoding::Utf16Le;
             rest.remove_prefix(2);
@@ -128,27 +140,53 @@ private:
             auto second = static_cast<unsigned char>(c);
             std::uint32_t unit = encoding_ == Encoding::Utf16Le ? (pending_ | (second << 8)) : ((pending_ << 8) | second);
             if (unit >= 0xD800 && unit <= 0xDBFF) {
-                if (highSurrogate_) AppendUtf8(utf8_, 0xFFFD);
+                if (highSurrogate_) putCodePoint(0xFFFD);
                 highSurrogate_ = unit;
                 continue;
             }
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 if (highSurrogate_) {
-                    AppendUtf8(utf8_, 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
+                    putCodePoint(0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
                     highSurrogate_ = 0;
                 } else {
-                    AppendUtf8(utf8_, 0xFFFD);
+                    putCodePoint(0xFFFD);
                 }
                 continue;
             }
             if (highSurrogate_) {
-                AppendUtf8(utf8_, 0xFFFD);
+                putCodePoint(0xFFFD);
                 highSurrogate_ = 0;
             }
-            AppendUtf8(utf8_, unit);
+            putCodePoint(unit);
         }
-        for (char c : utf8_) put(c);
-        utf8_.clear();
+    }
+
+    // Malformed sequences become '?' like any character the 8-bit text cannot hold.
+    void decodeUtf8(std::string_view bytes)
+    {
+        for (char c : bytes) {
+            auto b = static_cast<unsigned char>(c);
+            if (utf8Pending_ > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    codePoint_ = (codePoint_ << 6) | (b & 0x3F);
+                    if (--utf8Pending_ == 0) putCodePoint(codePoint_);
+                    continue;
+                }
+                utf8Pending_ = 0;
+                putCodePoint(0xFFFD);
+            }
+            if (b < 0x80) put(c);
+            else if (b >= 0xC2 && b <= 0xDF) { codePoint_ = b & 0x1F; utf8Pending_ = 1; }
+            else if (b >= 0xE0 && b <= 0xEF) { codePoint_ = b & 0x0F; utf8Pending_ = 2; }
+            else if (b >= 0xF0 && b <= 0xF4) { codePoint_ = b & 0x07; utf8Pending_ = 3; }
+            else putCodePoint(0xFFFD);
+        }
+    }
+
+    void putCodePoint(char32_t cp)
+    {
+        unsigned char byte = Text8FromCodePoint(cp);
+        put(byte == 0 && cp != 0 ? '?' : static_cast<char>(byte));
     }
 
     void put(char c)
@@ -159,27 +197,46 @@ private:
             if (!crlf && !afterSplit_) emit_(line_);
             line_.clear();
             afterSplit_ = false;
+            cutCounted_ = false;
             return;
         }
         afterCr_ = false;
-        afterSplit_ = false;
         if (c == '\0') return;
+        if (afterSplit_ && !cutCounted_) {
+            ++linesCut_;
+            cutCounted_ = true;
+            if (onCut_) onCut_(lastPiece_);
+        }
+        afterSplit_ = false;
         line_ += c;
         if (line_.size() == DelimitedLineMax) {
             emit_(line_);
+            if (!cutCounted_) lastPiece_ = line_;
             line_.clear();
             afterSplit_ = true; // a line end right after a split ends the same line
         }
     }
 
+public:
+    // Input lines longer than DelimitedLineMax, split into pieces; onCut gets each one's first piece.
+    int linesCut() const { return linesCut_; }
+    void onCut(std::function<void(std::string_view)> f) { onCut_ = std::move(f); }
+
+private:
     std::function<void(std::string_view)> emit_;
+    bool utf8_ = false;
+    int utf8Pending_ = 0;
+    char32_t codePoint_ = 0;
+    int linesCut_ = 0;
+    bool cutCounted_ = false;
+    std::string lastPiece_;
+    std::function<void(std::string_view)> onCut_;
     bool started_ = false;
     std::string head_;
     Encoding encoding_ = Encoding::Bytes;
     bool oddByte_ = false;
     std::uint32_t pending_ = 0;
     std::uint32_t highSurrogate_ = 0;
-    std::string utf8_;
     std::string line_;
     bool afterCr_ = false;
     bool afterSplit_ = false;
@@ -216,6 +273,56 @@ const char* Capitalised(char delimiter) { return delimiter == TabDelimiter ? "Ta
 
 const Message AccountLimit{"Account Error", "Number of accounts exceed limit."};
 
+// Adds an account for a line, asking the account dialog; true when it was counted.
+bool AddImportedAccount(Scenario& s, const std::string& name, float amount, const ImportCallbacks& cb)
+{
+    int index = s.accountCount();
+    FillImportedAccount(s, index, name, amount);
+    ImportReview answer = cb.review ? cb.review(s, index) : ImportReview::Accept;
+    if (answer == ImportReview::Cancel) return false;
+    ConfirmImportedAccount(s);
+    return true;
+}
+
+void NoteUnread(ImportNotes& notes, std::string_view line)
+{
+    ++notes.amountsUnread;
+    if (notes.unreadExamples.size() < ImportNotes::MaxExamples) notes.unreadExamples.emplace_back(line);
+}
+
+// One example line for a message: UTF-8, tabs shown as blanks, at most 60 characters.
+std::string ExampleText(std::string_view text8)
+{
+    std::string shown(text8.substr(0, 60));
+    for (char& c : shown)
+        if (c == '\t') c = ' ';
+    if (text8.size() > 60) shown += "...";
+    return Utf8FromText8(shown);
+}
+
+bool Ask(const ImportCallbacks& cb, const Message& question) { return !cb.ask || cb.ask(question); }
+
+void Show(const ImportCallbacks& cb, const Message& message)
+{
+    if (cb.show) cb.show(message);
+}
+
+// Removes the record at `index`; later records move up and the freed record at the end keeps
+// the removed slot, so every slot stays owned by exactly one record.
+void RemoveAccountRecord(Scenario& s, int index)
+{
+    int count = s.accountCount();
+    std::uint16_t slot = s.account(index).slot;
+    for (int i = index; i + 1 < count; ++i) s.account(i) = s.account(i + 1);
+    Account& last = s.account(count - 1);
+    last = Account{};
+    SetText(last.accessOrderText, " ");
+    last.slot = slot;
+    s.accounts.count = static_cast<std::int16_t>(count - 1);
+}
+
+} // namespace
+
 // Puts an imported account into record `index`, keeping the record's slot.
 void FillImportedAccount(Scenario& s, int index, const std::string& name, float amount)
 {
@@ -246,39 +353,24 @@ void ConfirmImportedAccount(Scenario& s)
     ++s.accounts.count;
 }
 
-// Adds an account for a line, asking the account dialog; true when it was counted.
-bool AddImportedAccount(Scenario& s, const std::string& name, float amount, const ImportCallbacks& cb)
+std::optional<Message> ImportNotesMessage(const ImportNotes& notes)
 {
-    int index = s.accountCount();
-    FillImportedAccount(s, index, name, amount);
-    ImportReview answer = cb.review ? cb.review(s, index) : ImportReview::Accept;
-    if (answer == ImportReview::Cancel) return false;
-    ConfirmImportedAccount(s);
-    return true;
+    if (notes.empty()) return std::nullopt;
+    std::string text;
+    if (notes.linesCut > 0) {
+        text += Format("%d line%s longer than %zu characters %s cut into pieces:\n", notes.linesCut,
+                       notes.linesCut == 1 ? "" : "s", DelimitedLineMax, notes.linesCut == 1 ? "was" : "were");
+        for (const auto& line : notes.cutExamples) text += "    " + ExampleText(line) + "\n";
+    }
+    if (notes.amountsUnread > 0) {
+        if (!text.empty()) text += "\n";
+        text += Format("%d line%s with an amount that could not be read %s left out:\n", notes.amountsUnread,
+                       notes.amountsUnread == 1 ? "" : "s", notes.amountsUnread == 1 ? "was" : "were");
+        for (const auto& line : notes.unreadExamples) text += "    " + ExampleText(line) + "\n";
+    }
+    text.pop_back();
+    return Message{"Import Notes", text};
 }
-
-bool Ask(const ImportCallbacks& cb, const Message& question) { return !cb.ask || cb.ask(question); }
-
-void Show(const ImportCallbacks& cb, const Message& message)
-{
-    if (cb.show) cb.show(message);
-}
-
-// Removes the record at `index`; later records move up and the freed record at the end keeps
-// the removed slot, so every slot stays owned by exactly one record.
-void RemoveAccountRecord(Scenario& s, int index)
-{
-    int count = s.accountCount();
-    std::uint16_t slot = s.account(index).slot;
-    for (int i = index; i + 1 < count; ++i) s.account(i) = s.account(i + 1);
-    Account& last = s.account(count - 1);
-    last = Account{};
-    SetText(last.accessOrderText, " ");
-    last.slot = slot;
-    s.accounts.count = static_cast<std::int16_t>(count - 1);
-}
-
-} // namespace
 
 const char* IntermediateFileName(char delimiter) { return delimiter == TabDelimiter ? "tabout.tmp" : "csvout.tmp"; }
 
@@ -334,13 +426,15 @@ void CleanAmountText(std::string& text)
 std::vector<std::string> SplitDelimitedText(std::string_view content)
 {
     std::vector<std::string> lines;
-    LineReader reader([&](std::string_view line) { lines.emplace_back(line); });
+    Utf8Check check;
+    check.feed(content);
+    LineReader reader([&](std::string_view line) { lines.emplace_back(line); }, check.isUtf8());
     reader.feed(content);
     reader.finish();
     return lines;
 }
 
-std::optional<std::string> NormaliseLine(std::string_view line, char delimiter)
+std::optional<std::string> NormaliseLine(std::string_view line, char delimiter, bool* unreadAmount)
 {
     if (IsSkippedLine(line)) return std::nullopt;
 
@@ -382,13 +476,17 @@ std::optional<std::string> NormaliseLine(std::string_view line, char delimiter)
     CutText(name, ImportNameMax);
 
     std::string amount(line.substr(*amountStart));
+    const bool hasDigit = amount.find_first_of("0123456789") != std::string::npos;
     CleanAmountText(amount);
-    if (amount.size() < 2) return std::nullopt;
+    if (amount.size() < 2) {
+        if (unreadAmount && hasDigit) *unreadAmount = true;
+        return std::nullopt;
+    }
     return name + '\t' + amount;
 }
 
 std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input, char delimiter,
-                                              const std::filesystem::path& workDir)
+                                              const std::filesystem::path& workDir, ImportNotes* notes)
 {
     const Message inputError{"File Open Error", Format("Cannot open %s.", input.string().c_str())};
     std::error_code ec;
@@ -396,15 +494,33 @@ std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input
     std::ifstream in(input, std::ios::binary);
     if (!in) return inputError;
 
+    // A first pass tells UTF-8 exports from 8-bit ones without holding the file in memory.
+    char chunk[65536];
+    Utf8Check check;
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        check.feed(std::string_view(chunk, static_cast<std::size_t>(in.gcount())));
+    in.clear();
+    in.seekg(0);
+    if (!in) return inputError;
+
     // Built in memory first so that an input that is itself the intermediate file survives.
     std::string out;
     LineReader reader([&](std::string_view line) {
-        if (auto normal = NormaliseLine(line, delimiter)) {
+        bool unread = false;
+        if (auto normal = NormaliseLine(line, delimiter, &unread)) {
             out += *normal;
             out += '\n';
+        } else if (unread && notes) {
+            ++notes->amountsUnread;
+            if (notes->unreadExamples.size() < ImportNotes::MaxExamples) notes->unreadExamples.emplace_back(line);
         }
-    });
-    char chunk[65536];
+    }, check.isUtf8());
+    if (notes) {
+        reader.onCut([notes](std::string_view piece) {
+            ++notes->linesCut;
+            if (notes->cutExamples.size() < ImportNotes::MaxExamples) notes->cutExamples.emplace_back(piece);
+        });
+    }
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
         reader.feed(std::string_view(chunk, static_cast<std::size_t>(in.gcount())));
     reader.finish();
@@ -423,7 +539,7 @@ ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& in
                                     const std::filesystem::path& workDir, const ImportCallbacks& cb)
 {
     ImportResult result;
-    if (auto failure = NormaliseDelimitedFile(input, delimiter, workDir)) {
+    if (auto failure = NormaliseDelimitedFile(input, delimiter, workDir, &result.notes)) {
         result.stop = failure;
         return result;
     }
@@ -454,7 +570,10 @@ ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& in
         if (parts->name.size() < 2 || parts->amount.size() < 3) continue;
         CutText(parts->name, ImportNameMax);
         auto amount = ParseAmount(parts->amount);
-        if (!amount) continue;
+        if (!amount) {
+            NoteUnread(result.notes, line);
+            continue;
+        }
         if (s.accountCount() >= MaxAccounts) {
             result.stop = AccountLimit;
             result.limitReached = true;
@@ -470,7 +589,7 @@ ImportResult UpdateAccountsFromFile(Scenario& s, const std::filesystem::path& in
                                     const std::filesystem::path& workDir, const ImportCallbacks& cb)
 {
     ImportResult result;
-    if (auto failure = NormaliseDelimitedFile(input, delimiter, workDir)) {
+    if (auto failure = NormaliseDelimitedFile(input, delimiter, workDir, &result.notes)) {
         result.stop = failure;
         return result;
     }
@@ -527,7 +646,10 @@ ImportResult UpdateAccountsFromFile(Scenario& s, const std::filesystem::path& in
         CleanAmountText(parts->amount);
         if (parts->amount.size() < 2) continue;
         auto amount = ParseAmount(parts->amount);
-        if (!amount) continue;
+        if (!amount) {
+            NoteUnread(result.notes, line);
+            continue;
+        }
 
         bool matched = false;
         for (int i = 0; i < s.accountCount(); ++i) {
@@ -538,7 +660,7 @@ ImportResult UpdateAccountsFromFile(Scenario& s, const std::filesystem::path& in
         }
         if (matched) continue;
         if (!Ask(cb, {"New Account Found", Format("Account %s is not an existing account.\nDo you wish to add it?",
-                                                  parts->name.c_str())}))
+                                                  Utf8FromText8(parts->name).c_str())}))
             continue;
         if (s.accountCount() >= MaxAccounts) {
             Show(cb, AccountLimit);

@@ -32,6 +32,21 @@ bool IsSkippedLine(std::string_view line);
 // and "Balance" not followed by "d".
 bool IsSkippedIntermediateLine(std::string_view line);
 
+// Lines an import could not use as written: cut because they were too long, or with an amount
+// that holds digits but could not be read ("$12.00", "1.234,56 EUR", a number too large).
+struct ImportNotes {
+    static constexpr std::size_t MaxExamples = 5;
+    int linesCut = 0;
+    int amountsUnread = 0;
+    std::vector<std::string> cutExamples;    // 8-bit text, the first few
+    std::vector<std::string> unreadExamples; // 8-bit text, the first few
+    bool empty() const { return linesCut == 0 && amountsUnread == 0; }
+};
+
+// The notes as a message for the user (caption "Import Notes"; names shown as UTF-8), or nothing
+// when every line was read as written.
+std::optional<Message> ImportNotesMessage(const ImportNotes& notes);
+
 // A leading or trailing double quote becomes a blank, trailing characters up to the last letter
 // or digit go, then leading blanks. A name with no letter or digit becomes empty. Bytes of 128
 // and above count as letters (they belong to non-ASCII letters in UTF-8 and Latin-1 text).
@@ -42,19 +57,23 @@ void CleanAccountName(std::string& text);
 // "$12.00" gives "".
 void CleanAmountText(std::string& text);
 
-// Splits raw file content into input lines as the importer sees them: a UTF-8 byte-order mark is
-// dropped, UTF-16 text (with its byte-order mark) is turned into UTF-8, LF, CRLF and lone CR all
-// end a line, NUL bytes are dropped, and lines longer than DelimitedLineMax are split.
+// Splits raw file content into input lines as the importer sees them, in the records' 8-bit text
+// (Windows-1252): UTF-16 with its byte-order mark, and UTF-8 (with a byte-order mark, or when the
+// whole file is well-formed UTF-8) are converted, characters the 8-bit text cannot hold becoming
+// "?"; any other bytes are taken as Windows-1252 already. LF, CRLF and lone CR all end a line, NUL
+// bytes are dropped, and lines longer than DelimitedLineMax are split.
 std::vector<std::string> SplitDelimitedText(std::string_view content);
 
 // The intermediate line ("name\tamount", without newline) for one input line, or nothing when
-// the line is skipped or dropped.
-std::optional<std::string> NormaliseLine(std::string_view line, char delimiter);
+// the line is skipped or dropped. `unreadAmount` is set when the line was dropped because an
+// amount holding digits could not be read.
+std::optional<std::string> NormaliseLine(std::string_view line, char delimiter, bool* unreadAmount = nullptr);
 
 // Writes IntermediateFileName(delimiter) into workDir from the input file. On failure returns
-// "Cannot open %s." (the input) or "Cannot open tabout.tmp" / "Cannot open csvout.tmp".
+// "Cannot open %s." (the input) or "Cannot open tabout.tmp" / "Cannot open csvout.tmp". Lines cut or
+// dropped for an unreadable amount are added to `notes` when given.
 std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input, char delimiter,
-                                              const std::filesystem::path& workDir);
+                                              const std::filesystem::path& workDir, ImportNotes* notes = nullptr);
 
 // What the account dialog, opened in import mode on a freshly filled record, answered.
 enum class ImportReview {
@@ -82,8 +101,17 @@ struct ImportResult {
     int accountsAdded = 0;
     int accountsUpdated = 0;     // account records whose initial amount was set (update)
     int duplicatesRemoved = 0;   // neighbouring records with identical names removed (update)
+    ImportNotes notes;           // lines cut or not read; shown after the command
     bool changed() const { return accountsAdded + accountsUpdated + duplicatesRemoved > 0; }
 };
+
+// Puts an imported account into record `index` with the defaults of an import (Investment
+// Savings, rate 10, random range 0..20, access order = its position), keeping the record's slot.
+// `name` is 8-bit text of at most 28 characters.
+void FillImportedAccount(Scenario& s, int index, const std::string& name, float amount);
+
+// Gives the record just after the counted accounts a new id and counts it.
+void ConfirmImportedAccount(Scenario& s);
 
 // Fills the accounts of a new scenario from the input file, one account dialog per usable line.
 ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& input, char delimiter,

@@ -2,6 +2,7 @@
 
 #include "model/RecordFields.h"
 #include "model/Text.h"
+#include "model/Text8.h"
 
 #include <algorithm>
 #include <bit>
@@ -97,50 +98,6 @@ std::string TrimmedHex(const unsigned char* p, std::size_t n)
     return Hex(p, n);
 }
 
-std::string Latin1ToUtf8(const char* p, std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return s;
-}
-
-// Characters beyond Latin-1 cannot be stored in the single-byte fields and become '?'.
-std::string Utf8ToLatin1(const std::string& s)
-{
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp;
-        std::size_t len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else {
-            cp = c & 0x07;
-            len = 4;
-        }
-        for (std::size_t k = 1; k < len && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp <= 0xFF ? static_cast<char>(cp) : '?';
-        i += len;
-    }
-    return out;
-}
-
 // ---- writing ----
 
 template <class T>
@@ -158,7 +115,7 @@ void TextJson(Json& out, const std::string& name, const unsigned char* p, std::s
 {
     std::size_t len = 0;
     while (len < n && p[len] != 0) ++len;
-    out[name] = Latin1ToUtf8(reinterpret_cast<const char*>(p), len);
+    out[name] = Utf8FromText8(std::string_view(reinterpret_cast<const char*>(p), len));
     std::string pad = TrimmedHex(p + len, n - len);
     if (!pad.empty()) out[name + "Pad"] = pad;
 }
@@ -289,7 +246,8 @@ struct JsonReader {
             error = JsonError(at, "expected a text");
             return false;
         }
-        std::string t = Utf8ToLatin1(j.get<std::string>());
+        // Text is UTF-8 in JSON and Windows-1252 in the records; what the records cannot hold is "?".
+        std::string t = Text8FromUtf8(j.get<std::string>());
         if (t.size() > n) {
             error = JsonError(at, Format("text longer than %zu characters", n));
             return false;

@@ -111,7 +111,13 @@ TEST(SplitDelimitedText, HandlesByteOrderMarksLineEndsNulsAndLongLines)
         {"blank lines kept", "a\n\nb", {"a", "", "b"}},
         {"UTF-8 BOM", "\xEF\xBB\xBF" "a\n", {"a"}},
         {"NUL bytes dropped", std::string("a\0b\n", 4), {"ab"}},
-        {"UTF-16LE", std::string("\xFF\xFE" "a\0\t\0" "1\0\r\0\n\0\xE9\0", 14), {"a\t1", "\xC3\xA9"}},
+        {"UTF-16LE", std::string("\xFF\xFE" "a\0\t\0" "1\0\r\0\n\0\xE9\0", 14), {"a\t1", "\xE9"}},
+        // Names reach the records as Windows-1252: UTF-8 converted, what it cannot hold as "?".
+        {"UTF-8 to 8-bit", "Soci\xC3\xA9t\xC3\xA9\t\xE2\x82\xAC 5\n\xE6\x97\xA5\n", {"Soci\xE9t\xE9\t\x80 5", "?"}},
+        {"8-bit kept", "Gl\xE4ubiger\t5\n", {"Gl\xE4ubiger\t5"}},
+        {"UTF-8 BOM converts", "\xEF\xBB\xBF\xC3\x9F\n", {"\xDF"}},
+        {"long UTF-8 line cut by characters", std::string(118, 'x') + "\xC3\xA9\xC3\xA9\n",
+         {std::string(118, 'x') + "\xE9", "\xE9"}},
         {"UTF-16BE", std::string("\xFE\xFF\0a\0\n", 6), {"a"}},
         {"split at 119", std::string(119, 'x') + "\n" + std::string(120, 'y'),
          {std::string(119, 'x'), std::string(119, 'y'), "y"}},
@@ -456,4 +462,49 @@ TEST(UpdateAccountsFromFile, MissingInputEndsTheCommand)
 }
 
 } // namespace
+TEST(CreateAccountsFromFile, ReportsCutLinesAndUnreadAmountsInsteadOfDroppingThemSilently)
+{
+    TempDir dir;
+    const std::string longName(130, 'L');
+    WriteBytes(dir.path() / "in.csv", "Checking,100.00\n"
+                                      "Brokerage,$12.00\n" +
+                                          longName + ",5.00\n"
+                                          "Name,Amount\n"
+                                          "Savings,USD 99.00\n");
+    Scenario s = FreshScenario();
+    auto result = CreateAccountsFromFile(s, dir.path() / "in.csv", CommaDelimiter, dir.path(), {});
+    EXPECT_EQ(result.notes.linesCut, 1);
+    // "$12.00" and "USD 99.00" hold digits; the heading "Amount" is no unread value.
+    EXPECT_EQ(result.notes.amountsUnread, 2);
+    auto message = ImportNotesMessage(result.notes);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->caption, "Import Notes");
+    EXPECT_NE(message->text.find("1 line longer than 119 characters was cut into pieces:\n    LLLL"), std::string::npos);
+    EXPECT_NE(message->text.find("2 lines with an amount that could not be read were left out:\n    Brokerage,$12.00\n"
+                                 "    Savings,USD 99.00"),
+              std::string::npos)
+        << message->text;
+    EXPECT_FALSE(ImportNotesMessage(ImportNotes{}));
+}
+
+TEST(CreateAccountsFromFile, NamesAreStoredIn8BitTextWhateverTheFileEncoding)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", "Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale,100.00\n"},
+        {"Windows-1252", "Soci\xE9t\xE9 G\xE9n\xE9rale,100.00\n"},
+        {"UTF-16BE", std::string("\xFE\xFF\0S\0o\0c\0i\0\xE9\0t\0\xE9\0 \0G\0\xE9\0n\0\xE9\0r\0a\0l\0e\0,\0" "1\0" "0\0" "0\0.\0" "0\0" "0\0\n", 2 + 2 * 24)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        WriteBytes(dir.path() / "in.csv", c.bytes);
+        Scenario s = FreshScenario();
+        CreateAccountsFromFile(s, dir.path() / "in.csv", CommaDelimiter, dir.path(), {});
+        EXPECT_EQ(AccountsOf(s), (Accounts{{"Soci\xE9t\xE9 G\xE9n\xE9rale", 100.0f}}));
+    }
+}
+
 } // namespace tv

@@ -159,4 +159,43 @@ TEST(UpdateCommand, ANameMatchingNoAccountSaysFoundZeroAndLeavesTheFile)
 }
 
 } // namespace
+TEST(ImportCommand, RefusesToOverwriteTheInputOrAnExistingFileWithoutForce)
+{
+    TempDir dir;
+    const std::string input = Quoted(ImportFixture("checking.bwi").string());
+    WriteBytes(dir.path() / "old.RET", "keep me");
+    WriteBytes(dir.path() / "in.bwi", "Checking\t1,234.56\n");
+    struct Case {
+        const char* label;
+        std::string arguments;
+        const char* kept;
+    } cases[] = {
+        {"existing", "import --tab " + input + " -o old.RET", "old.RET"},
+        {"input", "import --tab in.bwi -o in.bwi", "in.bwi"},
+        {"assistant, existing", "import --assistant " + input + " -o old.RET --yes", "old.RET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string before = ReadBytes(dir.path() / c.kept);
+        auto run = RunCli(dir, c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(dir.path() / c.kept), before);
+    }
+    auto run = RunCli(dir, "import --tab " + input + " -o old.RET --force");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AccountsIn(dir.path() / "old.RET").size(), 1u);
+}
+
+TEST(ImportCommand, TellsAboutLinesItCutOrCouldNotRead)
+{
+    TempDir dir;
+    WriteBytes(dir.path() / "in.csv", "Checking,100.00\nBrokerage,$12.00\n");
+    auto run = RunCli(dir, "import --csv in.csv -o new.RET");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("Import Notes: 1 line with an amount that could not be read was left out:\n    Brokerage,$12.00"),
+              std::string::npos)
+        << run.err;
+}
+
 } // namespace tv

@@ -126,6 +126,29 @@ TEST(ScenarioJson, HandWrittenScenarioTakesDefaultsForWhatIsLeftOut)
     EXPECT_EQ(GetText(s.budgets[2].name), "Budget 3");
 }
 
+TEST(ScenarioJson, TextIsUtf8InJsonAndWindows1252InTheRecords)
+{
+    struct Case {
+        const char* json;   // the name as written in JSON (UTF-8)
+        const char* record; // the bytes stored
+    } cases[] = {
+        {"Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale", "Soci\xE9t\xE9 G\xE9n\xE9rale"},
+        {"\xE2\x82\xAC Fund \xE2\x80\x93 \xC5\x93uvre", "\x80 Fund \x96 \x9Cuvre"}, // euro, en dash, oe: 0x80..0x9F
+        {"\xE6\x97\xA5\xE6\x9C\xAC IRA", "?? IRA"},                                  // not in the encoding
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        Scenario s;
+        NewScenario(s);
+        const std::string text = std::string(R"({"accounts":[{"name":")") + c.json + R"("}]})";
+        ASSERT_FALSE(ScenarioFromJsonText(text, s));
+        EXPECT_EQ(GetText(s.account(0).name), c.record);
+        if (std::string(c.record).find('?') == std::string::npos) {
+            EXPECT_NE(ScenarioToJsonText(s).find(std::string("\"name\": \"") + c.json + "\""), std::string::npos);
+        }
+    }
+}
+
 TEST(ScenarioJson, MistakesAreRefusedWithThePlace)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "model/AccountRules.h"
 #include "model/GroupRules.h"
 #include "model/Text.h"
+#include "render/QtText8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,7 +87,7 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     rmdTable_->setObjectName(QStringLiteral("rmdTable"));
     rmdTable_->addItem(QStringLiteral("None"));
     for (int t = 0; t < RmdTableCount; ++t) {
-        QString description = QString::fromStdString(GetText(SideTables(scenario_).tableDescription[t]));
+        QString description = render::QtFromText8(GetText(SideTables(scenario_).tableDescription[t]));
         rmdTable_->addItem(QStringLiteral("Table %1 (%2)").arg(t + 1).arg(description));
     }
 
@@ -146,7 +147,7 @@ void AccountDialog::fill()
         return GetText(scenario_.groups.groupName[x]) < GetText(scenario_.groups.groupName[y]);
     });
     for (int g : groups)
-        group_->addItem(QString::fromStdString(GetText(scenario_.groups.groupName[g])), g);
+        group_->addItem(render::QtFromText8(GetText(scenario_.groups.groupName[g])), g);
 
     if (mode_ == AccountDialogMode::New) {
         kind_->setCurrentIndex(KindAsset);
@@ -158,12 +159,12 @@ void AccountDialog::fill()
         amount_->setText(QStringLiteral("0.00"));
         for (QLineEdit* field : {rate_, randomMin_, randomMax_}) field->setText(QStringLiteral("0.000"));
     } else {
-        name_->setText(QString::fromStdString(GetText(a.name)));
+        name_->setText(render::QtFromText8(GetText(a.name)));
         amount_->setText(Printed("%-13.2f", a.initialAmount));
         rate_->setText(Printed("%-8.3f", a.initialRate));
         randomMin_->setText(Printed("%-8.3f", a.randomMinRate));
         randomMax_->setText(Printed("%-8.3f", a.randomMaxRate));
-        accessOrder_->setText(QString::fromStdString(GetText(a.accessOrderText)).trimmed());
+        accessOrder_->setText(render::QtFromText8(GetText(a.accessOrderText)).trimmed());
         kind_->setCurrentIndex(a.kind < AccountKindCount ? a.kind : -1);
         group_->setCurrentIndex(group_->findData(static_cast<int>(a.group)));
         penalty_->setChecked(PenaltyShown(a));
@@ -221,7 +222,7 @@ void AccountDialog::accept()
 
     Account& a = scenario_.account(index_);
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
-    SetText(a.name, name_->text().left(29).toStdString());
+    SetText(a.name, render::Text8FromQt(name_->text(), 29));
     if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
     if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
     a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
@@ -229,7 +230,7 @@ void AccountDialog::accept()
     a.initialRate = a.rate = *rate;
     a.randomMinRate = *randomMin;
     a.randomMaxRate = *randomMax;
-    SetText(a.accessOrderText, accessOrder_->text().left(3).toStdString());
+    SetText(a.accessOrderText, render::Text8FromQt(accessOrder_->text(), 3));
     SideTables(scenario_).penaltyRate[slot] = *penaltyRate;
     SideTables(scenario_).penaltyAge[slot] = std::trunc(*penaltyAge);
 

@@ -4,6 +4,7 @@
 #include "app/accounts/FieldText.h"
 #include "app/accounts/FolderNotice.h"
 #include "model/Text.h"
+#include "render/QtText8.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,7 +21,7 @@ AccountRateDialog::AccountRateDialog(Scenario& scenario, int accountIndex, QWidg
     setWindowTitle(QStringLiteral("Account Rate"));
     setObjectName(QStringLiteral("accountrate"));
     const Account& a = scenario_.account(index_);
-    auto* name = new QLabel(QString::fromStdString(GetText(a.name)));
+    auto* name = new QLabel(render::QtFromText8(GetText(a.name)));
     name->setObjectName(QStringLiteral("accountName"));
     rate_ = new QLineEdit(QString::fromStdString(Format("%-8.3f", a.rate)).trimmed());
     rate_->setObjectName(QStringLiteral("rate"));

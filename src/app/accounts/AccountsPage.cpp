@@ -15,6 +15,7 @@
 #include "platform/Help.h"
 #include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
+#include "render/QtText8.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ const char* const Headings[AccountColumnCount] = {
     "Account Name", "Group", "Penalty", "RMD", "AA", "Type", "Rate %", "Amount",
     "Order", "Penalty Age", "Penalty Rate %", "Random Min %", "Random Max %", "ID"};
 
-QString Printed(const std::string& text) { return QString::fromStdString(text); }
+QString Printed(const std::string& text) { return render::QtFromText8(text); }
 
 } // namespace
 
@@ -195,7 +196,8 @@ void AccountsPage::deleteAccount(int row)
         std::string text = "The account " + Utf8FromText8(GetText(s.account(row).name)) + " is used by:\n";
         for (const std::string& use : uses) text += "    " + use + "\n";
         text += "\nThey will name no account. Delete it anyway?";
-        if (platform::ShowMessage(this, "Account Deletion Problem!", text, platform::Buttons::YesNo,
+        // Names and descriptions are the records' 8-bit text; messages are UTF-8.
+        if (platform::ShowMessage(this, "Account Deletion Problem!", Utf8FromText8(text), platform::Buttons::YesNo,
                                   platform::Icon::Exclamation) != platform::Answer::Yes)
             return;
     }

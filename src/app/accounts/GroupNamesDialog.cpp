@@ -3,6 +3,7 @@
 #include "app/accounts/FieldText.h"
 #include "app/accounts/FolderNotice.h"
 #include "model/Text.h"
+#include "render/QtText8.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -35,7 +36,7 @@ GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent, std::fun
         maxes_[g]->setMaxLength(RateChars);
         const std::string name = GetText(scenario_.groups.groupName[g]);
         if (!name.empty()) {
-            names_[g]->setText(QString::fromStdString(name));
+            names_[g]->setText(render::QtFromText8(name));
             mins_[g]->setText(QString::fromStdString(Format("%-9.3f", scenario_.groups.groupRandomMin[g])).trimmed());
             maxes_[g]->setText(QString::fromStdString(Format("%-9.3f", scenario_.groups.groupRandomMax[g])).trimmed());
         }
@@ -61,8 +62,7 @@ void GroupNamesDialog::accept()
     // every group as the dialog found it and Cancel changes nothing.
     GroupBlock groups = scenario_.groups;
     for (int g = 0; g < GroupCount; ++g) {
-        const QString name = names_[g]->text().left(NameChars);
-        SetText(groups.groupName[g], name.toStdString());
+        SetText(groups.groupName[g], render::Text8FromQt(names_[g]->text(), NameChars));
         if (GetText(groups.groupName[g]).size() <= 1) {
             groups.groupRandomMin[g] = 0;
             groups.groupRandomMax[g] = 0;

@@ -8,6 +8,7 @@
 #include "app/events/EventEditing.h"
 #include "platform/Help.h"
 #include "platform/HelpContexts.h"
+#include "render/QtText8.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -130,8 +131,8 @@ void EventListPage::refresh()
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
         const EventRowText text = SplitEventRow(rows_[static_cast<std::size_t>(row)].text);
         const QColor background = row % 2 == 1 ? band : QColor(Qt::white);
-        auto* age = new QTableWidgetItem(QString::fromStdString(text.age));
-        auto* description = new QTableWidgetItem(QString::fromStdString(text.description));
+        auto* age = new QTableWidgetItem(render::QtFromText8(text.age));
+        auto* description = new QTableWidgetItem(render::QtFromText8(text.description));
         age->setBackground(background);
         description->setBackground(background);
         list_->setItem(row, 0, age);

@@ -1,13 +1,15 @@
 #include "app/results/ScheduleModel.h"
 
 #include "app/results/ScheduleLines.h"
+#include "render/QtText8.h"
 
 namespace tv::app {
 
 namespace {
 const char* const Headings[ScheduleColumnCount] = {"Age",   "Investment", "Tax-Free",    "Retirement",
                                                    "Asset", "Equity",     "Liabilities", "Net Worth"};
-QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// Journal lines carry account and event names in the records' 8-bit text.
+QString Text(std::string_view s) { return render::QtFromText8(s); }
 } // namespace
 
 ScheduleModel::ScheduleModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -1,0 +1,1021 @@
+#include "model/ImportAssistant.h"
+
+#include "model/AccountRules.h"
+#include "model/DelimitedImport.h"
+#include "model/Text.h"
+#include "model/Text8.h"
+
+#include <csv.h>
+#include <uchardet.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace tv {
+
+namespace {
+
+constexpr double AmountLimit = 100000000.0; // the largest amount an account takes
+constexpr std::size_t AccountNameMax = 28;  // longest name an import gives an account
+constexpr int MaxColumns = 64;
+const char* const Caption = "Import Assistant";
+
+// ---- UTF-8 helpers ----
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Length of the well-formed UTF-8 sequence at i, or 0.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i)
+{
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) return 1;
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; }
+    else return 0;
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+    return len;
+}
+
+bool IsUtf8(std::string_view s, bool* nonAscii = nullptr)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = Utf8SequenceLength(s, i);
+        if (len == 0) return false;
+        if (len > 1 && nonAscii) *nonAscii = true;
+        i += len;
+    }
+    return true;
+}
+
+std::string Trim(std::string_view s)
+{
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::string LowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Blanks of every width become one plain blank, line breaks and other control characters too.
+std::string CollapseBlanks(std::string_view s)
+{
+    std::string spaced;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) { spaced += ' '; continue; }
+        if (s.substr(i, 2) == "\xC2\xA0") { spaced += ' '; ++i; continue; }
+        spaced += s[i];
+    }
+    std::string out;
+    for (char c : spaced) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// Cuts UTF-8 text to at most n bytes without splitting a character.
+std::string CutUtf8(std::string_view s, std::size_t n)
+{
+    if (s.size() <= n) return std::string(s);
+    std::size_t cut = n;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(s.substr(0, cut));
+}
+
+// ---- decoding ----
+
+std::string DecodeUtf16(std::string_view bytes, bool little)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    char32_t high = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        char32_t unit = little ? (a | (b << 8)) : ((a << 8) | b);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (high) AppendUtf8(out, 0xFFFD);
+            high = unit;
+            continue;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            AppendUtf8(out, high ? 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00) : 0xFFFD);
+            high = 0;
+            continue;
+        }
+        if (high) AppendUtf8(out, 0xFFFD);
+        high = 0;
+        AppendUtf8(out, unit);
+    }
+    if (high || bytes.size() % 2) AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
+// Odd or even bytes mostly zero: UTF-16 text of mostly Latin characters without a byte-order mark.
+std::optional<TextEncoding> Utf16ByZeros(std::string_view bytes)
+{
+    std::size_t n = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t{1};
+    if (n < 4) return std::nullopt;
+    std::size_t evenZeros = 0, oddZeros = 0;
+    for (std::size_t i = 0; i < n; i += 2) {
+        if (bytes[i] == 0) ++evenZeros;
+        if (bytes[i + 1] == 0) ++oddZeros;
+    }
+    std::size_t pairs = n / 2;
+    if (oddZeros * 10 >= pairs * 6 && evenZeros * 10 < pairs) return TextEncoding::Utf16Le;
+    if (evenZeros * 10 >= pairs * 6 && oddZeros * 10 < pairs) return TextEncoding::Utf16Be;
+    return std::nullopt;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// ---- delimiter and preamble ----
+
+// Fields of one physical line, counting delimiters outside double quotes.
+int FieldCount(std::string_view line, char delimiter)
+{
+    int n = 1;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == delimiter && !quoted) ++n;
+    }
+    return n;
+}
+
+struct Shape {
+    int mode = 1;  // the most common field count of at least 2
+    int score = 0; // lines having it
+};
+
+Shape ShapeOf(const std::vector<std::string_view>& lines, char delimiter)
+{
+    std::map<int, int> counts;
+    int seen = 0;
+    for (auto line : lines) {
+        if (Trim(line).empty()) continue;
+        if (++seen > 400) break;
+        int n = FieldCount(line, delimiter);
+        if (n >= 2) ++counts[n];
+    }
+    Shape best;
+    for (auto [n, c] : counts)
+        if (c > best.score || (c == best.score && n > best.mode)) best = {n, c};
+    return best;
+}
+
+// Ties go to the rarer delimiter: a semicolon or tab file often holds decimal commas, while a
+// comma file seldom holds semicolons.
+constexpr std::array<char, 4> Delimiters = {'\t', ';', '|', ','};
+
+char GuessDelimiter(const std::vector<std::string_view>& lines)
+{
+    char best = ',';
+    Shape bestShape;
+    for (char d : Delimiters) {
+        Shape sh = ShapeOf(lines, d);
+        if (sh.score > bestShape.score) {
+            best = d;
+            bestShape = sh;
+        }
+    }
+    return best;
+}
+
+int GuessSkip(const std::vector<std::string_view>& lines, char delimiter)
+{
+    Shape sh = ShapeOf(lines, delimiter);
+    if (sh.score == 0) return 0;
+    for (std::size_t i = 0; i < lines.size() && i < 400; ++i) {
+        if (FieldCount(lines[i], delimiter) != sh.mode) continue;
+        std::size_t next = i + 1;
+        while (next < lines.size() && Trim(lines[next]).empty()) ++next;
+        if (next >= lines.size() || FieldCount(lines[next], delimiter) == sh.mode) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+// ---- CSV records through libcsv ----
+
+struct CsvSink {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> current;
+    bool cellCut = false;
+    std::vector<bool> recordCut;
+    bool full = false;
+    std::size_t maxRecords = 0;
+};
+
+void OnField(void* data, std::size_t len, void* sinkPtr)
+{
+    auto* sink = static_cast<CsvSink*>(sinkPtr);
+    std::string_view text(data ? static_cast<const char*>(data) : "", data ? len : 0);
+    if (sink->current.size() >= static_cast<std::size_t>(MaxColumns)) return;
+    if (text.size() > AssistantMaxCell) {
+        sink->cellCut = true;
+        sink->current.push_back(CutUtf8(text, AssistantMaxCell));
+    } else {
+        sink->current.emplace_back(text);
+    }
+}
+
+void OnRecord(int, void* sinkPtr)
+{
+    auto* sink = static_cast<CsvSink*>(sinkPtr);
+    bool blank = std::all_of(sink->current.begin(), sink->current.end(),
+                             [](const std::string& c) { return Trim(c).empty(); });
+    if (!blank && !sink->full) {
+        sink->records.push_back(std::move(sink->current));
+        sink->recordCut.push_back(sink->cellCut);
+        if (sink->records.size() >= sink->maxRecords) sink->full = true;
+    }
+    sink->current.clear();
+    sink->cellCut = false;
+}
+
+int OnlyBlankIsSpace(unsigned char c) { return c == ' ' ? 1 : 0; }
+
+// RFC 4180 records; blank records are dropped. A quoted field may hold delimiters and line breaks.
+CsvSink ParseRecords(std::string_view text, char delimiter, std::size_t maxRecords)
+{
+    CsvSink sink;
+    sink.maxRecords = maxRecords;
+    csv_parser parser;
+    if (csv_init(&parser, CSV_APPEND_NULL) != 0) return sink;
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    csv_set_space_func(&parser, OnlyBlankIsSpace);
+    constexpr std::size_t Chunk = 1 << 16;
+    for (std::size_t at = 0; at < text.size() && !sink.full; at += Chunk) {
+        std::size_t n = std::min(Chunk, text.size() - at);
+        if (csv_parse(&parser, text.data() + at, n, OnField, OnRecord, &sink) != n) break;
+    }
+    if (!sink.full) csv_fini(&parser, OnField, OnRecord, &sink);
+    csv_free(&parser);
+    return sink;
+}
+
+// ---- amounts ----
+
+struct Separators {
+    char group;
+    char decimal;
+};
+
+Separators SeparatorsOf(NumberFormat f)
+{
+    switch (f) {
+    case NumberFormat::Comma: return {'.', ','};
+    case NumberFormat::SpaceComma: return {' ', ','};
+    case NumberFormat::Apostrophe: return {'\'', '.'};
+    case NumberFormat::Point: break;
+    }
+    return {',', '.'};
+}
+
+// Wide and narrow no-break spaces, thin spaces, the minus sign and typographic apostrophes turned
+// into their plain forms.
+std::string PlainAmountText(std::string_view cell)
+{
+    std::string out;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        auto rest = cell.substr(i);
+        if (rest.substr(0, 2) == "\xC2\xA0") { out += ' '; ++i; }
+        else if (rest.substr(0, 3) == "\xE2\x80\xAF" || rest.substr(0, 3) == "\xE2\x80\x89") { out += ' '; i += 2; }
+        else if (rest.substr(0, 3) == "\xE2\x88\x92") { out += '-'; i += 2; }
+        else if (rest.substr(0, 3) == "\xE2\x80\x99") { out += '\''; i += 2; }
+        else out += cell[i];
+    }
+    return out;
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Checks the text around the digits: currency signs and codes, signs and "CR"/"DR" only.
+// Returns false for anything else ("%", words, dates).
+bool ReadAffix(std::string_view affix, bool& negative, int& parens)
+{
+    std::string word;
+    auto endWord = [&]() {
+        if (word.empty()) return true;
+        const std::string original = word;
+        std::string upper = word;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        word.clear();
+        if (upper == "DR") negative = !negative;
+        if (upper == "DR" || upper == "CR") return true;
+        // ISO currency codes ("EUR", "USD") and the few local signs written in letters.
+        bool code = upper.size() == 3 && upper == original;
+        for (const char* sign : {"FR", "KR", "RS", "R", "RM", "FT", "LEI", "ZL", "SFR"})
+            if (upper == sign) code = true;
+        return code;
+    };
+    for (std::size_t i = 0; i < affix.size(); ++i) {
+        char c = affix[i];
+        auto u = static_cast<unsigned char>(c);
+        if (IsAsciiLetter(c) || u >= 0x80) {
+            if (u >= 0x80 && !IsAsciiLetter(c)) {
+                // Currency symbols (€ £ ¥ ₹ ...) and letters of other scripts stand alone.
+                if (!endWord()) return false;
+                continue;
+            }
+            word += c;
+            continue;
+        }
+        if (!endWord()) return false;
+        switch (c) {
+        case ' ': case '$': case '+': case '.': case '*': break;
+        case '-': negative = !negative; break;
+        case '(': case ')': ++parens; break;
+        default: return false;
+        }
+    }
+    return endWord();
+}
+
+} // namespace
+
+const char* EncodingName(TextEncoding e)
+{
+    switch (e) {
+    case TextEncoding::Utf16Le: return "UTF-16LE";
+    case TextEncoding::Utf16Be: return "UTF-16BE";
+    case TextEncoding::Windows1252: return "Windows-1252";
+    case TextEncoding::Utf8: break;
+    }
+    return "UTF-8";
+}
+
+std::optional<TextEncoding> EncodingFromName(std::string_view name)
+{
+    std::string n = LowerAscii(name);
+    n.erase(std::remove_if(n.begin(), n.end(), [](char c) { return c == '-' || c == '_'; }), n.end());
+    if (n == "utf8") return TextEncoding::Utf8;
+    if (n == "utf16le" || n == "utf16") return TextEncoding::Utf16Le;
+    if (n == "utf16be") return TextEncoding::Utf16Be;
+    if (n == "windows1252" || n == "cp1252" || n == "latin1" || n == "iso88591" || n == "ansi")
+        return TextEncoding::Windows1252;
+    return std::nullopt;
+}
+
+const char* NumberFormatName(NumberFormat f)
+{
+    switch (f) {
+    case NumberFormat::Comma: return "1.234,56";
+    case NumberFormat::SpaceComma: return "1 234,56";
+    case NumberFormat::Apostrophe: return "1'234.56";
+    case NumberFormat::Point: break;
+    }
+    return "1,234.56";
+}
+
+std::optional<NumberFormat> NumberFormatFromName(std::string_view name)
+{
+    for (NumberFormat f : {NumberFormat::Point, NumberFormat::Comma, NumberFormat::SpaceComma, NumberFormat::Apostrophe})
+        if (name == NumberFormatName(f)) return f;
+    return std::nullopt;
+}
+
+std::string DelimiterName(char d)
+{
+    switch (d) {
+    case ',': return "comma";
+    case ';': return "semicolon";
+    case '\t': return "tab";
+    case '|': return "pipe";
+    default: return std::string(1, d);
+    }
+}
+
+std::optional<char> DelimiterFromName(std::string_view name)
+{
+    std::string n = LowerAscii(name);
+    for (char d : Delimiters)
+        if (n == DelimiterName(d) || (n.size() == 1 && n[0] == d)) return d;
+    if (n == "\\t") return '\t';
+    return std::nullopt;
+}
+
+TextEncoding GuessEncoding(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return TextEncoding::Utf8;
+    if (bytes.substr(0, 2) == "\xFF\xFE") return TextEncoding::Utf16Le;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::Utf16Be;
+    if (auto e = Utf16ByZeros(bytes)) return *e;
+
+    std::string_view sample = bytes.substr(0, 1 << 20);
+    std::string charset;
+    if (uchardet_t detector = uchardet_new()) {
+        if (uchardet_handle_data(detector, sample.data(), sample.size()) == 0) {
+            uchardet_data_end(detector);
+            if (const char* name = uchardet_get_charset(detector)) charset = LowerAscii(name);
+        }
+        uchardet_delete(detector);
+    }
+    if (charset == "utf-16le") return TextEncoding::Utf16Le;
+    if (charset == "utf-16be") return TextEncoding::Utf16Be;
+    // Well-formed UTF-8 is UTF-8 whatever the detector thinks of a short sample; otherwise the
+    // file is an 8-bit export, which the program reads as Windows-1252 (a superset of Latin-1).
+    // A file mixing the two is read as UTF-8 line by line (DecodeImportText).
+    std::size_t valid = 0, invalid = 0;
+    for (std::size_t i = 0; i < sample.size();) {
+        std::size_t len = Utf8SequenceLength(sample, i);
+        if (len == 0) { ++invalid; ++i; }
+        else { if (len > 1) ++valid; i += len; }
+    }
+    if (invalid == 0 || valid > invalid) return TextEncoding::Utf8;
+    return TextEncoding::Windows1252;
+}
+
+std::string DecodeImportText(std::string_view bytes, TextEncoding encoding, std::vector<int>* mixedLines)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16Le:
+        if (bytes.substr(0, 2) == "\xFF\xFE") bytes.remove_prefix(2);
+        return DecodeUtf16(bytes, true);
+    case TextEncoding::Utf16Be:
+        if (bytes.substr(0, 2) == "\xFE\xFF") bytes.remove_prefix(2);
+        return DecodeUtf16(bytes, false);
+    case TextEncoding::Windows1252: return Utf8FromText8(bytes);
+    case TextEncoding::Utf8: break;
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (IsUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    int number = 0;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        ++number;
+        if (IsUtf8(line)) {
+            out += line;
+        } else {
+            out += Utf8FromText8(line);
+            if (mixedLines) mixedLines->push_back(number);
+        }
+        if (end == bytes.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+std::optional<double> ParseAssistantAmount(std::string_view rawCell, NumberFormat format)
+{
+    const std::string cell = PlainAmountText(Trim(rawCell));
+    const Separators sep = SeparatorsOf(format);
+    std::size_t first = cell.find_first_of("0123456789");
+    if (first == std::string::npos) return std::nullopt;
+    std::size_t last = cell.find_last_of("0123456789");
+    // ".5" and "-.5": the decimal separator right before the first digit belongs to the number.
+    if (first > 0 && cell[first - 1] == sep.decimal) --first;
+
+    bool negative = false;
+    int parens = 0;
+    if (!ReadAffix(std::string_view(cell).substr(0, first), negative, parens)) return std::nullopt;
+    if (!ReadAffix(std::string_view(cell).substr(last + 1), negative, parens)) return std::nullopt;
+    if (parens == 2) negative = !negative;
+    else if (parens != 0) return std::nullopt;
+
+    // The digits with their group and decimal separators; blanks also group digits.
+    std::string digits;
+    bool decimalSeen = false;
+    int groupDigits = -1; // digits since the last group separator, -1 before any
+    for (std::size_t i = first; i <= last; ++i) {
+        char c = cell[i];
+        if (IsDigitChar(c)) {
+            digits += c;
+            if (groupDigits >= 0 && !decimalSeen) ++groupDigits;
+            continue;
+        }
+        if (c == sep.decimal && !decimalSeen) {
+            if (groupDigits >= 0 && groupDigits != 3) return std::nullopt;
+            decimalSeen = true;
+            digits += '.';
+            continue;
+        }
+        if ((c == sep.group || c == ' ') && !decimalSeen) {
+            if (digits.empty() || (groupDigits >= 0 && groupDigits != 3)) return std::nullopt;
+            if (groupDigits < 0 && digits.size() > 3) return std::nullopt;
+            groupDigits = 0;
+            continue;
+        }
+        return std::nullopt;
+    }
+    if (!decimalSeen && groupDigits >= 0 && groupDigits != 3) return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
+}
+
+int GuessAccountKind(std::string_view name, bool* liability)
+{
+    std::string text = LowerAscii(name);
+    for (const char* mark : {"(k)", "(b)"}) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, 3, 1, mark[1]);
+    }
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if ((c >= 'a' && c <= 'z') || IsDigitChar(c) || static_cast<unsigned char>(c) >= 0x80) word += c;
+        else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    auto has = [&](std::initializer_list<const char*> list) {
+        for (const auto& w : words)
+            for (const char* l : list)
+                if (w == l) return true;
+        return false;
+    };
+    if (liability) *liability = false;
+    if (has({"mortgage", "loan", "card", "visa", "mastercard", "amex", "heloc", "overdraft", "debt", "lien",
+             "kredit", "darlehen", "hypothek", "kreditkarte", "pr\xC3\xAAt", "emprunt", "hypoth\xC3\xA8que",
+             "hypotheek", "lening"})) {
+        if (liability) *liability = true;
+        return KindAsset;
+    }
+    if (has({"roth", "hsa", "isa", "tfsa", "529"})) return KindTaxFree;
+    if (has({"ira", "401k", "403b", "457b", "pension", "rrsp", "sep", "simple", "retirement", "superannuation"}))
+        return KindRetirement;
+    if (has({"house", "home", "property", "car", "vehicle", "residence", "condo", "land"})) return KindAsset;
+    return KindInvestment;
+}
+
+namespace {
+
+bool LooseEqual(std::string_view a, std::string_view b)
+{
+    auto fold = [](std::string_view s) {
+        std::string out;
+        for (char c : s) {
+            auto u = static_cast<unsigned char>(c);
+            if (c == ' ' || c == '\t') continue;
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            else if (u >= 0xC0 && u <= 0xDE && u != 0xD7) c = static_cast<char>(u + 0x20);
+            out += c;
+        }
+        return out;
+    };
+    return fold(a) == fold(b);
+}
+
+// ---- guesses over the parsed table ----
+
+NumberFormat GuessNumberFormat(const std::vector<std::vector<std::string>>& records)
+{
+    std::array<int, 4> votes{};
+    for (const auto& record : records) {
+        for (const auto& raw : record) {
+            std::string cell = PlainAmountText(Trim(raw));
+            std::size_t first = cell.find_first_of("0123456789");
+            std::size_t last = cell.find_last_of("0123456789");
+            if (first == std::string::npos) continue;
+            std::string middle = cell.substr(first, last - first + 1);
+            if (middle.find('\'') != std::string::npos) {
+                if (ParseAssistantAmount(cell, NumberFormat::Apostrophe)) ++votes[3];
+                continue;
+            }
+            std::size_t sepAt = middle.find_last_of(".,");
+            if (sepAt == std::string::npos) continue;
+            std::size_t after = middle.size() - sepAt - 1;
+            char s = middle[sepAt];
+            if (after == 3) {
+                // 1,234 or 1.234 alone say nothing; with the other separator before they do.
+                if (middle.find(s == '.' ? ',' : '.') == std::string::npos) continue;
+            }
+            bool commaDecimal = (s == ',') == (after != 3);
+            if (commaDecimal) {
+                bool spaced = middle.find(' ') != std::string::npos;
+                NumberFormat f = spaced ? NumberFormat::SpaceComma : NumberFormat::Comma;
+                if (ParseAssistantAmount(cell, f)) ++votes[spaced ? 2 : 1];
+            } else if (ParseAssistantAmount(cell, NumberFormat::Point)) {
+                ++votes[0];
+            }
+        }
+    }
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+        if (votes[static_cast<std::size_t>(i)] > votes[static_cast<std::size_t>(best)]) best = i;
+    return static_cast<NumberFormat>(best);
+}
+
+bool HasWord(const std::string& lowerText, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (lowerText.find(w) != std::string::npos) return true;
+    return false;
+}
+
+const char* const BalanceWords[] = {"balance", "market value", "current value", "value", "amount", "saldo",
+                                    "kontostand", "solde", "montant", "betrag", "wert", "valeur", "importe", "total value"};
+
+int AmountHeaderScore(const std::string& title)
+{
+    std::string t = LowerAscii(title);
+    if (HasWord(t, {"price", "quantity", "shares", "qty", "cost", "gain", "change", "%", "rate", "number",
+                    "account no", "nummer", "iban", "date", "datum", "units", "prix", "kurs"}))
+        return -40;
+    int i = 0;
+    for (const char* w : BalanceWords) {
+        if (t.find(w) != std::string::npos) return 40 - i; // earlier words are more telling
+        ++i;
+    }
+    return 0;
+}
+
+int NameHeaderScore(const std::string& title)
+{
+    std::string t = LowerAscii(title);
+    if (HasWord(t, {"number", "no.", "nummer", "iban", "id", "symbol", "currency", "währung", "devise", "type"}))
+        return -10;
+    if (HasWord(t, {"name", "account", "description", "konto", "bezeichnung", "compte", "libell", "holding", "cuenta"}))
+        return 20;
+    return 0;
+}
+
+int GuessAmountColumn(const std::vector<std::vector<std::string>>& data, const std::vector<std::string>& header,
+                      int columns, NumberFormat format, bool hasHeader)
+{
+    int best = -1;
+    double bestScore = 0;
+    for (int c = 0; c < columns; ++c) {
+        int readable = 0, filled = 0, fractional = 0;
+        for (const auto& r : data) {
+            if (static_cast<std::size_t>(c) >= r.size() || Trim(r[static_cast<std::size_t>(c)]).empty()) continue;
+            ++filled;
+            const std::string& cell = r[static_cast<std::size_t>(c)];
+            if (auto v = ParseAssistantAmount(cell, format)) {
+                ++readable;
+                if (cell.find(SeparatorsOf(format).decimal) != std::string::npos) ++fractional;
+            }
+        }
+        if (readable == 0) continue;
+        double score = 100.0 * readable / std::max(filled, 1) + 10.0 * fractional / readable;
+        if (hasHeader) score += AmountHeaderScore(header[static_cast<std::size_t>(c)]);
+        if (score > bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+std::vector<int> GuessNameColumns(const std::vector<std::vector<std::string>>& data, const std::vector<std::string>& header,
+                                  int columns, int amountColumn, NumberFormat format, bool hasHeader)
+{
+    int best = -1;
+    double bestScore = -1e9;
+    for (int c = 0; c < columns; ++c) {
+        if (c == amountColumn) continue;
+        int texts = 0, filled = 0;
+        std::vector<std::string> distinct;
+        for (const auto& r : data) {
+            if (static_cast<std::size_t>(c) >= r.size()) continue;
+            std::string cell = Trim(r[static_cast<std::size_t>(c)]);
+            if (cell.empty()) continue;
+            ++filled;
+            bool hasLetter = std::any_of(cell.begin(), cell.end(),
+                                         [](char ch) { return IsAsciiLetter(ch) || static_cast<unsigned char>(ch) >= 0x80; });
+            if (hasLetter && !ParseAssistantAmount(cell, format)) ++texts;
+            if (distinct.size() < 64 && std::find(distinct.begin(), distinct.end(), cell) == distinct.end())
+                distinct.push_back(cell);
+        }
+        if (texts == 0) continue;
+        double score = 100.0 * texts / std::max(filled, 1) + 20.0 * static_cast<double>(distinct.size()) / std::max(filled, 1);
+        if (hasHeader) score += NameHeaderScore(header[static_cast<std::size_t>(c)]);
+        if (score > bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    if (best < 0) return {};
+    return {best};
+}
+
+// Totals and subtotals begin or end with their word ("Total Investments", "Account Total",
+// "Summe", "Gesamtsaldo"); a name with the word inside ("Total Stock Market Fund") is an account.
+bool IsTotalName(const std::string& name)
+{
+    std::string t = LowerAscii(CollapseBlanks(name));
+    while (!t.empty() && (t.back() == ':' || t.back() == '*')) t.pop_back();
+    if (t == "net worth" || t == "sum") return true;
+    for (const char* head : {"total", "subtotal", "sub-total", "grand total", "summe", "gesamt", "totaal", "totale"})
+        if (t.rfind(head, 0) == 0) return true;
+    for (const char* tail : {" total", " totals", " subtotal", " summe", "gesamt"})
+        if (t.size() >= std::strlen(tail) && t.compare(t.size() - std::strlen(tail), std::string::npos, tail) == 0) return true;
+    return false;
+}
+
+std::string Signature(char delimiter, const std::vector<std::string>& header, bool hasHeader, int columns)
+{
+    std::string sig = DelimiterName(delimiter) + ":" + std::to_string(columns);
+    if (hasHeader)
+        for (const auto& h : header) sig += "|" + LowerAscii(CollapseBlanks(h));
+    return sig;
+}
+
+Message Failure(const std::string& text) { return {Caption, text}; }
+
+} // namespace
+
+AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& layout)
+{
+    AssistantAnalysis a;
+    if (bytes.size() > AssistantMaxBytes) {
+        std::string_view head = bytes.substr(0, AssistantMaxBytes);
+        std::size_t lastEnd = head.find_last_of('\n');
+        if (lastEnd != std::string_view::npos) head = head.substr(0, lastEnd + 1);
+        bytes = head;
+        a.notes.push_back(Format("The file is larger than %zu MB; only its first %zu MB were read.",
+                                 AssistantMaxBytes >> 20, AssistantMaxBytes >> 20));
+    }
+    std::size_t printable = 0;
+    for (char c : bytes.substr(0, 65536))
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') ++printable;
+    if (bytes.empty() || printable == 0) {
+        a.failure = Failure("The file is empty.");
+        return a;
+    }
+
+    a.encoding = layout.encoding.value_or(GuessEncoding(bytes));
+    std::vector<int> mixed;
+    const std::string text = DecodeImportText(bytes, a.encoding, &mixed);
+
+    // Control characters other than tabs and line ends do not occur in text exports.
+    std::size_t controls = 0, seen = 0;
+    for (char c : std::string_view(text).substr(0, 65536)) {
+        auto u = static_cast<unsigned char>(c);
+        ++seen;
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) ++controls;
+    }
+    if (controls * 100 > seen || (controls > 0 && seen < 100)) {
+        a.failure = Failure("This file does not look like a text export of accounts: it holds binary data.");
+        return a;
+    }
+    if (!mixed.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < mixed.size() && i < 5; ++i) list += (i ? ", " : "") + std::to_string(mixed[i]);
+        if (mixed.size() > 5) list += ", ...";
+        a.notes.push_back(Format("%zu line%s %s not UTF-8 and %s read as Windows-1252 (line %s).", mixed.size(),
+                                 mixed.size() == 1 ? "" : "s", mixed.size() == 1 ? "is" : "are",
+                                 mixed.size() == 1 ? "was" : "were", list.c_str()));
+    }
+
+    const std::vector<std::string_view> lines = SplitLines(text);
+    a.delimiter = layout.delimiter.value_or(GuessDelimiter(lines));
+    a.skipLines = std::clamp(layout.skipLines.value_or(GuessSkip(lines, a.delimiter)), 0, static_cast<int>(lines.size()));
+    std::size_t tableStart = 0;
+    for (int i = 0; i < a.skipLines; ++i) {
+        a.preamble.emplace_back(CutUtf8(lines[static_cast<std::size_t>(i)], 200));
+        tableStart = static_cast<std::size_t>(lines[static_cast<std::size_t>(i)].data() - text.data()) +
+                     lines[static_cast<std::size_t>(i)].size();
+        if (tableStart < text.size() && text[tableStart] == '\r') ++tableStart;
+        if (tableStart < text.size() && text[tableStart] == '\n') ++tableStart;
+    }
+
+    CsvSink sink = ParseRecords(std::string_view(text).substr(tableStart), a.delimiter, AssistantMaxRows + 1);
+    if (sink.full) a.notes.push_back(Format("The file has more than %d rows; only the first %d were read.",
+                                            AssistantMaxRows, AssistantMaxRows));
+    auto& records = sink.records;
+    if (records.empty()) {
+        a.failure = Failure("The file holds no table of accounts and amounts.");
+        return a;
+    }
+    for (const auto& r : records) a.columnCount = std::max(a.columnCount, static_cast<int>(r.size()));
+
+    a.numberFormat = layout.numberFormat.value_or(GuessNumberFormat(records));
+
+    // A first row without any amount above rows with amounts holds the column titles.
+    auto rowHasAmount = [&](const std::vector<std::string>& r) {
+        return std::any_of(r.begin(), r.end(), [&](const std::string& c) {
+            return ParseAssistantAmount(c, a.numberFormat).has_value();
+        });
+    };
+    a.hasHeader = records.size() >= 2 && !rowHasAmount(records[0]) &&
+                  std::any_of(records.begin() + 1, records.end(), rowHasAmount);
+    for (int c = 0; c < a.columnCount; ++c) {
+        std::string title;
+        if (a.hasHeader && static_cast<std::size_t>(c) < records[0].size()) title = CollapseBlanks(records[0][static_cast<std::size_t>(c)]);
+        a.header.push_back(title.empty() ? Format("Column %d", c + 1) : title);
+    }
+    std::vector<std::vector<std::string>> data(records.begin() + (a.hasHeader ? 1 : 0), records.end());
+    std::vector<bool> cut(sink.recordCut.begin() + (a.hasHeader ? 1 : 0), sink.recordCut.end());
+
+    auto validColumn = [&](int c) { return c >= 0 && c < a.columnCount; };
+    if (layout.amountColumn && validColumn(*layout.amountColumn)) a.amountColumn = *layout.amountColumn;
+    else a.amountColumn = GuessAmountColumn(data, a.header, a.columnCount, a.numberFormat, a.hasHeader);
+    for (int c : layout.nameColumns)
+        if (validColumn(c) && std::find(a.nameColumns.begin(), a.nameColumns.end(), c) == a.nameColumns.end())
+            a.nameColumns.push_back(c);
+    if (a.nameColumns.empty())
+        a.nameColumns = GuessNameColumns(data, a.header, a.columnCount, a.amountColumn, a.numberFormat, a.hasHeader);
+    a.signature = Signature(a.delimiter, a.header, a.hasHeader, a.columnCount);
+
+    const std::string headerName = a.hasHeader && !a.nameColumns.empty() ? a.header[static_cast<std::size_t>(a.nameColumns[0])] : "";
+    int number = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        AssistantRow row;
+        row.row = ++number;
+        row.cells = data[i];
+        row.cells.resize(static_cast<std::size_t>(a.columnCount));
+        std::string name;
+        for (int c : a.nameColumns) {
+            std::string part = CollapseBlanks(row.cells[static_cast<std::size_t>(c)]);
+            if (part.empty()) continue;
+            if (!name.empty()) name += ' ';
+            name += part;
+        }
+        row.name = name;
+        if (validColumn(a.amountColumn)) row.amountText = Trim(row.cells[static_cast<std::size_t>(a.amountColumn)]);
+        row.amount = validColumn(a.amountColumn) ? ParseAssistantAmount(row.amountText, a.numberFormat) : std::nullopt;
+        row.kind = GuessAccountKind(name, &row.liability);
+        if (row.amount && row.liability) row.amount = -std::fabs(*row.amount);
+
+        if (std::any_of(row.cells.begin(), row.cells.end(), IsTotalName)) row.note = "Total line";
+        else if (name.empty()) row.note = "No name";
+        else if (a.hasHeader && CollapseBlanks(name) == headerName) row.note = "Column titles repeated";
+        else if (row.amountText.empty()) row.note = "No amount";
+        else if (!row.amount) row.note = "Amount not readable in the chosen number format";
+        else if (std::fabs(*row.amount) > AmountLimit) row.note = "Amount beyond 100,000,000";
+        else row.include = true;
+        auto addNote = [&row](const char* note) { row.note += (row.note.empty() ? "" : "; ") + std::string(note); };
+        if (cut[i]) addNote("A very long cell was cut");
+        if (row.include && Utf8FromText8(Text8FromUtf8(name)) != name) addNote("Some characters become \"?\"");
+        if (row.include && Text8FromUtf8(name).size() > AccountNameMax) addNote("Name cut to 28 characters");
+        a.rows.push_back(std::move(row));
+    }
+
+    if (!validColumn(a.amountColumn)) {
+        a.failure = Failure("No column of this file holds amounts that can be read. Choose the amount column "
+                            "and the number format, or check that this is an export of balances.");
+    } else if (a.nameColumns.empty()) {
+        a.failure = Failure("No column of this file holds account names. Choose the name column.");
+    }
+    return a;
+}
+
+AssistantAnalysis AnalyseImportFile(const std::filesystem::path& file, const AssistantLayout& layout)
+{
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (std::filesystem::is_directory(file, ec) || !in) {
+        AssistantAnalysis a;
+        a.failure = Message{"File Open Error", Format("Cannot open %s.", file.string().c_str())};
+        return a;
+    }
+    // One byte more than is read tells the analysis that the file was longer.
+    std::string bytes(AssistantMaxBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return AnalyseImport(bytes, layout);
+}
+
+int MatchAccountByName(const Scenario& s, std::string_view name8)
+{
+    for (int i = 0; i < s.accountCount(); ++i)
+        if (GetText(s.account(i).name) == name8) return i;
+    for (int i = 0; i < s.accountCount(); ++i)
+        if (LooseEqual(GetText(s.account(i).name), name8)) return i;
+    return -1;
+}
+
+namespace {
+
+std::string RecordName(const std::string& utf8) { return Text8FromUtf8(utf8, AccountNameMax); }
+
+bool AddAccount(Scenario& s, const AssistantRow& row)
+{
+    if (s.accountCount() >= MaxAccounts) return false;
+    int index = s.accountCount();
+    FillImportedAccount(s, index, RecordName(row.name), static_cast<float>(row.amount.value_or(0.0)));
+    Account& a = s.account(index);
+    a.kind = static_cast<std::uint16_t>(std::clamp(row.kind, 0, AccountKindCount - 1));
+    if (row.liability) a.initialRate = a.rate = 0.0f; // a debt does not grow on its own
+    ConfirmImportedAccount(s);
+    return true;
+}
+
+void TellLeftOut(AssistantOutcome& out)
+{
+    if (out.leftOut.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < out.leftOut.size(); ++i) {
+        if (i == 10) {
+            names += Format(" and %zu more", out.leftOut.size() - 10);
+            break;
+        }
+        names += (i ? ", " : "") + out.leftOut[i];
+    }
+    out.message = Message{"Account Error", Format("A scenario holds at most %d accounts. %zu account%s left out: %s.",
+                                                  MaxAccounts, out.leftOut.size(),
+                                                  out.leftOut.size() == 1 ? " was" : "s were", names.c_str())};
+}
+
+bool Usable(const AssistantRow& row) { return row.include && row.amount && std::isfinite(*row.amount) && !row.name.empty(); }
+
+} // namespace
+
+AssistantOutcome CreateAccountsFromRows(Scenario& s, const std::vector<AssistantRow>& rows)
+{
+    AssistantOutcome out;
+    for (const auto& row : rows) {
+        if (!Usable(row)) continue;
+        if (AddAccount(s, row)) ++out.created;
+        else out.leftOut.push_back(row.name);
+    }
+    if (out.created > 0) RecomputeInitialTotals(s);
+    TellLeftOut(out);
+    return out;
+}
+
+std::vector<UpdateChoice> MatchRows(const Scenario& s, const std::vector<AssistantRow>& rows)
+{
+    std::vector<UpdateChoice> choices;
+    for (const auto& row : rows) {
+        UpdateChoice c;
+        c.account = row.name.empty() ? -1 : MatchAccountByName(s, RecordName(row.name));
+        c.addNew = c.account < 0 && row.include;
+        choices.push_back(c);
+    }
+    return choices;
+}
+
+AssistantOutcome ApplyUpdateRows(Scenario& s, const std::vector<AssistantRow>& rows, const std::vector<UpdateChoice>& choices)
+{
+    AssistantOutcome out;
+    const int existing = s.accountCount();
+    for (std::size_t i = 0; i < rows.size() && i < choices.size(); ++i) {
+        if (!Usable(rows[i])) continue;
+        const UpdateChoice& c = choices[i];
+        if (c.account >= 0 && c.account < existing) {
+            s.account(c.account).initialAmount = static_cast<float>(*rows[i].amount);
+            ++out.updated;
+        } else if (c.addNew) {
+            if (AddAccount(s, rows[i])) ++out.created;
+            else out.leftOut.push_back(rows[i].name);
+        }
+    }
+    if (out.created + out.updated > 0) RecomputeInitialTotals(s);
+    TellLeftOut(out);
+    return out;
+}
+
+} // namespace tv

@@ -1,0 +1,123 @@
+// The import assistant: accounts from the balance and position exports of banks, brokers and
+// budgeting programs as they really are — any text encoding, comma/semicolon/tab/pipe delimited
+// with RFC 4180 quoting, a preamble above the table, amounts in local number formats with
+// currency signs, totals in between. Everything is guessed from the data, every guess can be
+// changed, and nothing is created until the caller applies the rows.
+//
+// Texts inside the analysis (cells, names, notes) are UTF-8; names become the records' 8-bit text
+// only when accounts are created or matched.
+#pragma once
+
+#include "model/Message.h"
+#include "model/Scenario.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+enum class TextEncoding { Utf8, Utf16Le, Utf16Be, Windows1252 };
+enum class NumberFormat {
+    Point,      // 1,234.56
+    Comma,      // 1.234,56
+    SpaceComma, // 1 234,56
+    Apostrophe, // 1'234.56
+};
+
+const char* EncodingName(TextEncoding e);          // "UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1252"
+const char* NumberFormatName(NumberFormat f);      // "1,234.56", "1.234,56", "1 234,56", "1'234.56"
+std::optional<TextEncoding> EncodingFromName(std::string_view name);     // also "latin1", "utf16" ...
+std::optional<NumberFormat> NumberFormatFromName(std::string_view name); // the four names above
+std::string DelimiterName(char delimiter);         // "comma", "semicolon", "tab", "pipe"
+std::optional<char> DelimiterFromName(std::string_view name); // a name above or the character
+
+// What the user fixed; everything left empty is guessed from the data. Columns count from 0.
+struct AssistantLayout {
+    std::optional<TextEncoding> encoding;
+    std::optional<char> delimiter;
+    std::optional<int> skipLines;        // lines above the table (the header row is not counted)
+    std::vector<int> nameColumns;        // joined with a blank when more than one
+    std::optional<int> amountColumn;
+    std::optional<NumberFormat> numberFormat;
+};
+
+// One data row of the table with what the assistant made of it. All of it may be edited before
+// the rows are applied.
+struct AssistantRow {
+    int row = 0;                    // 1 for the first data row
+    std::vector<std::string> cells; // as read, UTF-8
+    std::string name;               // UTF-8; cut to the account name's length on the way in
+    std::string amountText;         // the amount cell as read
+    std::optional<double> amount;   // already negative for a liability
+    int kind = 2;                   // account kind (KindInvestment ...)
+    bool liability = false;         // a debt: kept as a negative amount
+    bool include = false;
+    std::string note;               // why the row is left out, or what was noticed
+};
+
+struct AssistantAnalysis {
+    std::optional<Message> failure; // the file cannot be used at all; nothing else is set
+    TextEncoding encoding = TextEncoding::Utf8;
+    char delimiter = ',';
+    int skipLines = 0;
+    bool hasHeader = false;
+    std::vector<std::string> header; // column titles (or "Column 1" ...)
+    int columnCount = 0;
+    std::vector<int> nameColumns;
+    int amountColumn = -1;
+    NumberFormat numberFormat = NumberFormat::Point;
+    std::vector<std::string> preamble; // the skipped lines, for the preview
+    std::vector<AssistantRow> rows;
+    std::vector<std::string> notes;    // about the file as a whole
+    std::string signature;             // identifies the layout for remembered choices
+};
+
+// Limits that keep a damaged or enormous file from taking the program down.
+inline constexpr std::size_t AssistantMaxBytes = 16u << 20; // read at most this much of a file
+inline constexpr int AssistantMaxRows = 5000;               // data rows kept
+inline constexpr std::size_t AssistantMaxCell = 256;        // bytes kept of one cell
+
+AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& layout);
+AssistantAnalysis AnalyseImportFile(const std::filesystem::path& file, const AssistantLayout& layout);
+
+// The text of the whole file in UTF-8 as the chosen encoding reads it. Lines of a UTF-8 file that
+// are not UTF-8 are read as Windows-1252; their numbers (from 1) go to mixedLines when given.
+std::string DecodeImportText(std::string_view bytes, TextEncoding encoding, std::vector<int>* mixedLines = nullptr);
+TextEncoding GuessEncoding(std::string_view bytes);
+
+// An amount cell in the given number format: blanks, currency signs and codes go, and negatives
+// are read in every common form: -1, (1), 1-, -$1, $-1, 1 DR ("CR" marks a credit, positive).
+std::optional<double> ParseAssistantAmount(std::string_view cell, NumberFormat format);
+
+// The account kind a name suggests, and whether it names a debt (mortgage, loan, card ...).
+int GuessAccountKind(std::string_view name, bool* liability = nullptr);
+
+// The account a name matches: exactly, then ignoring case and blanks; -1 when none does.
+int MatchAccountByName(const Scenario& s, std::string_view name8);
+
+struct AssistantOutcome {
+    int created = 0;
+    int updated = 0;
+    std::vector<std::string> leftOut;   // UTF-8 names that did not fit in the 50 accounts
+    std::optional<Message> message;     // tells about leftOut
+};
+
+// Adds the included rows as accounts after the scenario's existing ones, as many as fit.
+AssistantOutcome CreateAccountsFromRows(Scenario& s, const std::vector<AssistantRow>& rows);
+
+// An update row: the account it sets (an index, -1 for none) or, when addNew, a new account.
+struct UpdateChoice {
+    int account = -1;
+    bool addNew = false;
+};
+// For each row the account MatchAccountByName finds, or a new account for unmatched included rows.
+std::vector<UpdateChoice> MatchRows(const Scenario& s, const std::vector<AssistantRow>& rows);
+// Sets the initial amounts of matched accounts and adds the new ones of included rows.
+AssistantOutcome ApplyUpdateRows(Scenario& s, const std::vector<AssistantRow>& rows,
+                                 const std::vector<UpdateChoice>& choices);
+
+} // namespace tv
