@@ -88,6 +88,9 @@ enum : int {
     ToggleSummaryInformation = 902,
     ToggleDarkerBanding = 901,
     MonteCarlo = 1200, // the Monte Carlo window (1200-1299 belong to it)
+    // The import assistant (File menu).
+    ImportAssistant = 1300,
+    UpdateAssistant = 1301,
 };
 
 // The recent-scenario command of entry `index` (0..5).

@@ -182,6 +182,8 @@ void MainWindow::BuildMenus()
     AddItem(file, "S&ave as..\tAlt+a", cmd::SaveAs);
     file->addSeparator();
     AddItem(file, "&Import Account Data\tAlt+i", cmd::ImportAccounts);
+    AddItem(file, "Import Accounts Assistant...", cmd::ImportAssistant);
+    AddItem(file, "Update Accounts Assistant...", cmd::UpdateAssistant);
     AddItem(file, "&Export Account Results\tAlt+e", cmd::ExportResults);
     file->addSeparator();
     AddItem(file, "Save A&ccounts\tAlt+c", cmd::SaveAccounts);
