@@ -5,6 +5,8 @@
 #include "model/Text.h"
 #include "platform/Help.h"
 
+#include <QAction>
+
 #include <fstream>
 #include <sstream>
 
@@ -244,3 +246,17 @@ TEST_F(ShellFixture, AnOpenToolWindowKeepsTheFolderFromChanging)
 
 } // namespace
 } // namespace tv::test
+
+TEST_F(ShellFixture, PlanCommandsAreGreyedUntilAScenarioIsOpen)
+{
+    Start();
+    for (bool open : {false, true}) {
+        window->EnableScenarioCommands(open);
+        for (int id : {app::cmd::ImportAssistant, app::cmd::UpdateAssistant, app::cmd::MonteCarlo}) {
+            SCOPED_TRACE(id);
+            std::vector<QAction*> actions = window->actionsFor(id);
+            ASSERT_FALSE(actions.empty());
+            for (QAction* action : actions) EXPECT_EQ(action->isEnabled(), open);
+        }
+    }
+}
