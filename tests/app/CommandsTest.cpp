@@ -244,9 +244,6 @@ TEST_F(ShellFixture, AnOpenToolWindowKeepsTheFolderFromChanging)
     EXPECT_EQ(window->currentFolder(), app::ScenarioFolder);
 }
 
-} // namespace
-} // namespace tv::test
-
 TEST_F(ShellFixture, PlanCommandsAreGreyedUntilAScenarioIsOpen)
 {
     Start();
@@ -260,3 +257,6 @@ TEST_F(ShellFixture, PlanCommandsAreGreyedUntilAScenarioIsOpen)
         }
     }
 }
+
+} // namespace
+} // namespace tv::test
