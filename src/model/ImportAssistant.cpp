@@ -295,6 +295,9 @@ CsvSink ParseRecords(std::string_view text, char delimiter, std::size_t maxRecor
     if (csv_init(&parser, CSV_APPEND_NULL) != 0) return sink;
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, OnlyBlankIsSpace);
+    // The parser grows its field buffer by this step at a time; its default of 128 bytes makes a
+    // field of megabytes cost a quadratic number of copied bytes.
+    csv_set_blk_size(&parser, 1 << 20);
     constexpr std::size_t Chunk = 1 << 16;
     for (std::size_t at = 0; at < text.size() && !sink.full; at += Chunk) {
         std::size_t n = std::min(Chunk, text.size() - at);
