@@ -1,6 +1,7 @@
 // tallyvale-cli chart: a chart of a scenario's projection as a PNG, SVG or PDF file, painted by
 // the same code as the desktop program's chart folders.
 #include "cli/Commands.h"
+#include "cli/PrivateDir.h"
 
 #include "charts/ChartData.h"
 #include "charts/ChartKinds.h"
@@ -65,16 +66,6 @@ std::optional<std::pair<int, int>> Span(const std::string& text)
     if (!a || !b) return std::nullopt;
     return std::make_pair(*a, *b);
 }
-
-// A private directory for the run's files, removed afterwards.
-struct RunDir {
-    std::filesystem::path path;
-    ~RunDir()
-    {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 enum class Format { Png, Svg, Pdf };
 
@@ -189,14 +180,11 @@ int RunChart(const Args& args)
     NewScenario(scenario);
     if (auto m = LoadScenarioAnyFormat(scenario, file)) return Fail(m->caption + ": " + m->text);
 
-    RunDir dir;
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tallyvale-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return Fail("cannot create a temporary directory");
-    dir.path = pattern;
+    PrivateDir dir;
+    if (!dir.ok()) return Fail("cannot create a temporary directory");
     RunOptions options;
     RunContext context;
-    context.workDir = dir.path;
+    context.workDir = dir.path();
     context.keepJournal = false;
     RunResults results;
     RunProjection(scenario, options, context, results);

@@ -1,5 +1,6 @@
 // tallyvale-cli import / update: accounts from tab- or comma-delimited exports.
 #include "cli/Commands.h"
+#include "cli/PrivateDir.h"
 #include "cli/ImportAssistantCommand.h"
 
 #include "model/DelimitedImport.h"
@@ -34,32 +35,6 @@ std::optional<std::string> OutputRefusal(const std::filesystem::path& input, con
 }
 
 namespace {
-
-// A private directory for the intermediate file, so that nothing lands in the user's current
-// directory; removed with everything in it when the command ends.
-class PrivateWorkDir {
-public:
-    PrivateWorkDir()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tallyvale.XXXXXX").string();
-        if (ec) pattern = "/tmp/tallyvale.XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~PrivateWorkDir()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    PrivateWorkDir(const PrivateWorkDir&) = delete;
-    PrivateWorkDir& operator=(const PrivateWorkDir&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::optional<char> DelimiterOption(const std::string& word)
 {
@@ -118,7 +93,7 @@ int RunImport(const Args& args)
         return 1;
     }
 
-    PrivateWorkDir work;
+    PrivateDir work;
     if (!work.ok()) {
         std::fprintf(stderr, "tallyvale-cli: cannot create a temporary directory\n");
         return 1;
@@ -174,7 +149,7 @@ int RunUpdate(const Args& args)
         return 1;
     }
 
-    PrivateWorkDir work;
+    PrivateDir work;
     if (!work.ok()) {
         std::fprintf(stderr, "tallyvale-cli: cannot create a temporary directory\n");
         return 1;

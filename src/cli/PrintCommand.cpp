@@ -1,6 +1,7 @@
 // tallyvale-cli print: the printed schedule, a report, a budget report or a mortgage schedule of a
 // scenario drawn into a PDF, with the scenario's margins, orientation and report options.
 #include "cli/Commands.h"
+#include "cli/PrivateDir.h"
 
 #include "engine/MortgageSchedule.h"
 #include "engine/Projection.h"
@@ -37,27 +38,6 @@ int Usage()
     std::fprintf(stderr, "\n");
     return 2;
 }
-
-// A private directory for the run files and page files, removed when done.
-class WorkDir {
-public:
-    WorkDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallyvale-print-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~WorkDir()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 bool Run(Scenario& s, RunMode mode, const std::filesystem::path& dir, RunResults& results)
 {
@@ -122,8 +102,8 @@ int RunPrint(const Args& args)
         Say(*err);
         return 1;
     }
-    WorkDir dir;
-    if (dir.path().empty()) {
+    PrivateDir dir;
+    if (!dir.ok()) {
         std::fprintf(stderr, "Cannot create a working directory\n");
         return 1;
     }

@@ -1,5 +1,6 @@
 // tallyvale-cli report / schedule: a scenario's reports and printed schedule as page text.
 #include "cli/Commands.h"
+#include "cli/PrivateDir.h"
 
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
@@ -23,27 +24,6 @@ void PrintMessage(const Message& m)
 {
     std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
 }
-
-// A private directory for the run files and page files, removed when done.
-class WorkDir {
-public:
-    WorkDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallyvale-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~WorkDir()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Loads the scenario and runs the projection into `dir`. Prints why not and returns false.
 bool LoadAndRun(const std::string& file, RunMode mode, const std::filesystem::path& dir,
@@ -108,8 +88,8 @@ int ProjectAndShow(const std::string& file, RunMode mode, Build build)
 {
     std::string text;
     {
-        WorkDir dir;
-        if (dir.path().empty()) {
+        PrivateDir dir;
+        if (!dir.ok()) {
             std::fprintf(stderr, "Cannot create a working directory\n");
             return 1;
         }
