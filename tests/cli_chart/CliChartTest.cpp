@@ -1,4 +1,5 @@
 // tallyvale-cli chart: every kind of chart of each example as an image, and its refusals.
+#include "CliRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +10,9 @@
 namespace tv {
 namespace {
 
-struct Ran {
-    int code = -1;
-    std::string err;
-};
+using Ran = test::CliRun;
 
-Ran Cli(const std::string& args, const std::filesystem::path& errFile)
-{
-    const std::string command = std::string(TV_CLI_PATH) + " " + args + " 2>'" + errFile.string() + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    Ran r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = test::TempDir::ReadFile(errFile);
-    return r;
-}
+Ran Cli(const std::string& args, const std::filesystem::path& errFile) { return test::RunCli(args, errFile); }
 
 // Width and height from a PNG's header.
 std::pair<int, int> PngSize(const std::string& bytes)

@@ -1,4 +1,5 @@
 // tallyvale-cli print: every kind of printed page of each example into a PDF.
+#include "CliRun.h"
 #include "TempDir.h"
 
 #include <nlohmann/json.hpp>
@@ -13,20 +14,9 @@
 namespace tv {
 namespace {
 
-struct Ran {
-    int code = -1;
-    std::string err;
-};
+using Ran = test::CliRun;
 
-Ran Cli(const std::string& args, const std::filesystem::path& errFile)
-{
-    const std::string command = std::string(TV_CLI_PATH) + " " + args + " 2>'" + errFile.string() + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    Ran r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = test::TempDir::ReadFile(errFile);
-    return r;
-}
+Ran Cli(const std::string& args, const std::filesystem::path& errFile) { return test::RunCli(args, errFile); }
 
 std::string PdfText(const std::filesystem::path& pdf)
 {
