@@ -141,6 +141,14 @@ QPushButton* EditDialog::addButton(const char* text, const char* name)
     return b;
 }
 
+QPushButton* ActionButton(const char* text, const char* name)
+{
+    auto* b = new QPushButton(QString::fromLatin1(text));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 void EditDialog::refuse(const Message& message, QWidget* field)
 {
     platform::ShowMessage(this, message, platform::Buttons::Ok, platform::Icon::Stop);

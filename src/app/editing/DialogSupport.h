@@ -79,6 +79,9 @@ private:
 
 // An account list: the account names sorted without regard to case, each item carrying the
 // account id; with a first "No Selection" entry where no account may be chosen.
+// A button beside the dialog's fields that never takes Enter from OK.
+QPushButton* ActionButton(const char* text, const char* name);
+
 void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection);
 // The id of the chosen account, or NoAccount for "No Selection" / nothing chosen.
 std::uint16_t ChosenAccount(const QComboBox* combo);

@@ -45,9 +45,7 @@ public:
         FillAccountCombo(account_, s_, false);
         paymentAccount_ = addCombo("Withdrawal payments from account:", "paymentAccount");
         FillAccountCombo(paymentAccount_, s_, true);
-        calculate_ = new QPushButton(QStringLiteral("Calculate"));
-        calculate_->setObjectName(QStringLiteral("calculate"));
-        calculate_->setAutoDefault(false);
+        calculate_ = ActionButton("Calculate", "calculate");
         buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
         body()->addWidget(buttons());
 
@@ -162,9 +160,7 @@ public:
         months_ = addReadOnly("Months", "months");
         yearsOut_ = addReadOnly("Years", "years");
         interest_ = addReadOnly("Total Interest", "totalInterest");
-        calculate_ = new QPushButton(QStringLiteral("Calculate"));
-        calculate_->setObjectName(QStringLiteral("calculate"));
-        calculate_->setAutoDefault(false);
+        calculate_ = ActionButton("Calculate", "calculate");
         buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
         body()->addWidget(buttons());
 

@@ -91,10 +91,10 @@ public:
         paymentAccount_ = addCombo("Withdraw payments from account:", "paymentAccount");
         FillAccountCombo(paymentAccount_, s_, true);
 
-        calculate_ = actionButton("Calculate", "calculate");
-        schedule_ = actionButton("Schedule", "schedule");
-        refinance_ = actionButton("Do Refinancing Analysis", "refinance");
-        accelerated_ = actionButton("Do Accelerated Payment Analysis", "accelerated");
+        calculate_ = ActionButton("Calculate", "calculate");
+        schedule_ = ActionButton("Schedule", "schedule");
+        refinance_ = ActionButton("Do Refinancing Analysis", "refinance");
+        accelerated_ = ActionButton("Do Accelerated Payment Analysis", "accelerated");
         auto* actions = new QHBoxLayout;
         for (QPushButton* b : {calculate_, schedule_, refinance_, accelerated_}) actions->addWidget(b);
         body()->addLayout(actions);
@@ -178,14 +178,6 @@ protected:
     }
 
 private:
-    QPushButton* actionButton(const char* text, const char* name)
-    {
-        auto* b = new QPushButton(QString::fromLatin1(text));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    }
-
     bool checkAll()
     {
         storeDescription(description_);
