@@ -1,5 +1,6 @@
 // Monte Carlo speed: one trial of the couple example (no journal, no run files), 10,000 trials on
 // every core, and the maximal example's full journal kept in memory without run files.
+#include "BenchSupport.h"
 #include "engine/MonteCarlo.h"
 #include "model/ScenarioLoad.h"
 
@@ -11,16 +12,7 @@
 
 namespace {
 
-tv::Scenario Example(const char* stem)
-{
-    tv::Scenario s;
-    tv::NewScenario(s);
-    if (auto m = tv::LoadScenarioAnyFormat(s, std::string(TV_EXAMPLES_JSON) + "/" + stem + ".json")) {
-        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
-        std::abort();
-    }
-    return s;
-}
+tv::Scenario Example(const char* stem) { return tv::bench::LoadExample(stem); }
 
 const tv::DateTime Today{2026, 3, 15, 12, 0, 0};
 

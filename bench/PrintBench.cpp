@@ -1,5 +1,6 @@
 // The maximal example's whole printed schedule: projection into the print file, pagination into
 // page files and every page (title page included) drawn into a PDF.
+#include "BenchSupport.h"
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
 #include "render/GuiSession.h"
@@ -20,14 +21,9 @@ namespace {
 void PrintMaximalSchedule(benchmark::State& state)
 {
     tv::render::EnsureGuiApplication();
-    const auto dir = std::filesystem::temp_directory_path() / ("tv-print-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto loaded = std::make_unique<tv::Scenario>();
-    tv::NewScenario(*loaded);
-    if (auto m = tv::LoadScenarioAnyFormat(*loaded, TV_EXAMPLES_JSON "/maximal.json")) {
-        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
-        std::abort();
-    }
+    const tv::bench::BenchDir scratch("tv-print-bench");
+    const std::filesystem::path& dir = scratch.path;
+    auto loaded = std::make_unique<tv::Scenario>(tv::bench::LoadExample("maximal"));
     auto s = std::make_unique<tv::Scenario>();
     int pages = 0;
     for (auto _ : state) {
@@ -48,8 +44,6 @@ void PrintMaximalSchedule(benchmark::State& state)
         pages = printable.pageCount;
     }
     state.counters["pages"] = pages;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(PrintMaximalSchedule)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -1,5 +1,6 @@
 // Projection of the maximal example (50 accounts, 120 events, 100 years): with the whole journal
 // kept in memory, and with the journal dropped.
+#include "BenchSupport.h"
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
 
@@ -12,35 +13,12 @@
 
 namespace {
 
-struct BenchDir {
-    std::filesystem::path path;
-    BenchDir()
-    {
-        path = std::filesystem::temp_directory_path() / ("tv-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~BenchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-tv::Scenario Maximal()
-{
-    tv::Scenario s;
-    tv::NewScenario(s);
-    if (auto m = tv::LoadScenarioAnyFormat(s, TV_EXAMPLES_JSON "/maximal.json")) {
-        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
-        std::abort();
-    }
-    return s;
-}
+tv::Scenario Maximal() { return tv::bench::LoadExample("maximal"); }
 
 void Project(benchmark::State& state, bool journal)
 {
     const tv::Scenario base = Maximal();
-    BenchDir dir;
+    tv::bench::BenchDir dir("tv-bench");
     tv::RunOptions options;
     options.detailedResults = journal;
     options.showSummary = journal;

@@ -1,6 +1,7 @@
 // Redrawing a chart of the maximal example (50 accounts, 100 years) as the chart folder does after
 // an edit: the projection rerun without its journal, the chart's series built from its tables and
 // the chart painted into a 1280 x 800 window-sized image. The goal is one frame (16 ms).
+#include "../BenchSupport.h"
 #include "charts/ChartData.h"
 #include "charts/ChartKinds.h"
 #include "engine/Projection.h"
@@ -21,37 +22,14 @@
 
 namespace {
 
-struct BenchDir {
-    std::filesystem::path path;
-    BenchDir()
-    {
-        path = std::filesystem::temp_directory_path() / ("tv-chart-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~BenchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-tv::Scenario Maximal()
-{
-    tv::Scenario s;
-    tv::NewScenario(s);
-    if (auto m = tv::LoadScenarioAnyFormat(s, TV_EXAMPLES_JSON "/maximal.json")) {
-        std::fprintf(stderr, "%s: %s\n", m->caption.c_str(), m->text.c_str());
-        std::abort();
-    }
-    return s;
-}
+tv::Scenario Maximal() { return tv::bench::LoadExample("maximal"); }
 
 enum class Paint { NetWorth, Accounts, Summary };
 
 void Redraw(benchmark::State& state, Paint what, bool project)
 {
     const tv::Scenario base = Maximal();
-    BenchDir dir;
+    tv::bench::BenchDir dir("tv-chart-bench");
     tv::RunOptions options;
     options.today = tv::DateTime{2026, 3, 15, 12, 0, 0};
     tv::RunContext context;
