@@ -105,6 +105,21 @@ AxisScale ScaleValueAxis(float min, float max)
     return s;
 }
 
+AxisScale WholeStepAxis(float maximum)
+{
+    double step = std::isfinite(maximum) && maximum > 0.0f ? std::ceil(maximum / 9.0) : 1.0;
+    if (step > 10.0) {
+        double unit = std::pow(10.0, std::floor(std::log10(step))) / 2.0;
+        step = std::ceil(step / unit) * unit;
+    }
+    AxisScale s;
+    s.minimum = 0.0f;
+    s.step = static_cast<float>(std::max(1.0, step));
+    s.range = 10.0f * s.step;
+    s.top = s.range;
+    return s;
+}
+
 ValueRange ChartValueRange(const ChartDescription& chart, int first, int count)
 {
     ValueRange r;

@@ -16,6 +16,11 @@ struct AxisScale {
     float top = 0;   // the top found by the scaling, before the range is taken from it
 };
 
+// The axis of a chart of counts from 0 to `maximum`: ten whole-number steps that clear the
+// maximum by a step, the step rounded up to a whole number below 10 and to a multiple of half its
+// power of ten above (12 -> 15, 556 -> 600), so no label reads 5.28 trials.
+AxisScale WholeStepAxis(float maximum);
+
 // The largest and smallest values, 0 included in both.
 struct ValueRange {
     float min = 0;

@@ -71,6 +71,8 @@ struct ChartDescription {
     // A line segment whose two ends are both 0 is not drawn, so series that start or stop late are
     // not joined to the zero line.
     bool skipZeroSegments = true;
+    // The values are counts: the grid steps are whole numbers, so no label reads 5.28 trials.
+    bool wholeSteps = false;
 
     int slotCount() const { return static_cast<int>(xLabels.size()); }
 };

@@ -255,6 +255,7 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     Shown shown = ShownSlots(chart, options);
     ValueRange vr = ChartValueRange(chart, shown.first, shown.count);
     AxisScale axis = ScaleValueAxis(vr.min, vr.max);
+    if (chart.wholeSteps && vr.min >= 0.0f) axis = WholeStepAxis(vr.max);
 
     // Title.
     double y = rect.top() + margin / 2;

@@ -121,3 +121,27 @@ TEST(AxisScale, LabelTexts)
     s.step = 165000000.0f;
     EXPECT_EQ(AxisLabelText(AxisLabelValue(s, 9), ValueLabels::Money), "$1,485,000,000");
 }
+
+// Counts (trials per age) get whole-number grid lines that clear the largest count by a step,
+// without growing far beyond it.
+TEST(WholeStepAxisTest, CountsGetWholeGridLinesClearingTheMaximum)
+{
+    for (int count = 0; count <= 100000; count += (count < 200 ? 1 : 997)) {
+        SCOPED_TRACE(count);
+        const float max = static_cast<float>(count);
+        AxisScale axis = WholeStepAxis(max);
+        EXPECT_EQ(axis.minimum, 0.0f);
+        EXPECT_GE(axis.step, 1.0f);
+        EXPECT_EQ(axis.step, std::floor(axis.step));
+        EXPECT_EQ(axis.range, 10.0f * axis.step);
+        EXPECT_GE(10.0f * axis.step, max + axis.step);
+        EXPECT_LE(10.0f * axis.step, 1.5f * 10.0f / 9.0f * max + 20.0f);
+        for (int i = 0; i <= 10; ++i)
+            EXPECT_EQ(AxisLabelText(AxisLabelValue(axis, i), ValueLabels::Number).find('.'), std::string::npos);
+    }
+    struct Case { float max, step; } cases[] = {{0, 1}, {1, 1}, {9, 1}, {10, 2}, {24, 3}, {90, 10}, {91, 15}, {5000, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        EXPECT_EQ(WholeStepAxis(c.max).step, c.step);
+    }
+}

@@ -59,6 +59,7 @@ charts::ChartDescription ShortfallHistogram(const MonteCarloResult& r)
     d.title = "FIRST SHORTFALL AGE";
     d.xTitle = "Age";
     d.valueLabels = charts::ValueLabels::Number;
+    d.wholeSteps = true;
     charts::ChartSeries trials{"Trials running short", charts::Rgb{200, 60, 50}, {}};
     for (float age : r.ages) {
         d.xLabels.push_back(AgeLabel(age));
