@@ -4,6 +4,7 @@
 #include "app/FolderLabels.h"
 #include "app/FolderPages.h"
 #include "app/ToolbarIcons.h"
+#include "app/editing/BudgetMenu.h"
 #include "app/editing/PlanDialogs.h"
 #include "app/charts/ChartSession.h"
 #include "platform/MessageBox.h"
@@ -31,7 +32,7 @@ const std::set<int>& ScenarioCommands()
 {
     static const std::set<int> ids = {
         3, 4, 7, 8, 9, 10, 11, 12, 13, 101, 102, 103, 106, 107, 108, 109, 110, 177, 178, 179,
-        401, 402, 403, 404, 466, 501, 502, 503, 504, 505, 776, 777, 778, 782, 783, 784, 881, 882,
+        401, 402, 403, 404, 461, 462, 463, 464, 465, 466, 501, 502, 503, 504, 505, 776, 777, 778, 782, 783, 784, 881, 882,
         885, 888, 889, 891, 892, 893, 895, 897, 898, 899, 1200, 1300, 1301,
     };
     return ids;
@@ -218,6 +219,16 @@ void MainWindow::BuildMenus()
     AddItem(events, "&Mortgage\tAlt+m", cmd::AddMortgage);
     AddItem(events, "&Transfer\tAlt+t", cmd::AddTransfer);
     AddItem(events, "&Fundamentals\tAlt+f", cmd::AddFundamentals);
+    // The budgets by name, checked while active.
+    QMenu* budgets = edit->addMenu(QStringLiteral("&Budgets"));
+    budgets->setObjectName(QStringLiteral("budgets"));
+    std::vector<QAction*> budgetEntries;
+    for (int b = 0; b < BudgetCount; ++b) {
+        const std::string text = "Budget " + std::to_string(b + 1);
+        budgetEntries.push_back(AddItem(budgets, text.c_str(), cmd::BudgetFirst + b));
+    }
+    KeepBudgetMenuInStep(state_, budgetEntries);
+    connect(budgets, &QMenu::aboutToShow, this, [this, budgetEntries] { ShowBudgetsInMenu(state_, budgetEntries); });
     AddItem(edit, "&Preferences...", cmd::Preferences);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools/Aids"));

@@ -108,7 +108,10 @@ public:
             for (const auto& [name, text] : input.typed)
                 if (auto* e = Find<QLineEdit>(d, name)) Type(e, text);
             for (const std::string& name : input.clicked)
-                if (auto* b = Find<QPushButton>(d, name)) b->click();
+                if (auto* b = Find<QPushButton>(d, name)) {
+                    b->setFocus(); // as a mouse click does
+                    b->click();
+                }
             if (inspect) inspect(*d);
             const std::size_t before = messages.size();
             if (input.cancel) {

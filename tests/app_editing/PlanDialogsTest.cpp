@@ -121,6 +121,37 @@ TEST(Budget, ActivatedTwiceKeepsOneWithdrawal)
     EXPECT_EQ(s.eventCount, 0);
 }
 
+TEST(Budget, EnterInTheItemEditorEntersTheItemAndKeepsTheWindowOpen)
+{
+    EditingState f;
+    Scenario& s = f.scenario();
+    DialogDriver driver;
+    Outcome out;
+    Input in;
+    bool stayedOpen = false;
+    int rows = 0;
+    driver.Next(in, out, [&](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>("itemName");
+        auto* amount = d.findChild<QLineEdit*>("itemAmount");
+        testing::Type(name, "Rent");
+        testing::Type(amount, "900");
+        for (QWidget* w : {static_cast<QWidget*>(amount), static_cast<QWidget*>(d.findChild<QCheckBox*>("itemTrack"))}) {
+            w->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w, &enter);
+        }
+        stayedOpen = d.isVisible();
+        rows = d.findChild<QTableWidget*>("items")->rowCount();
+        // Enter in the budget's own fields is OK.
+        d.findChild<QLineEdit*>("name")->setFocus();
+    });
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 0, f.state->DataFile(BudgetCopyFile)));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(rows, 1); // entered once, then updated
+    EXPECT_EQ(s.budgets[0].itemCount, 1);
+    EXPECT_EQ(s.budgets[0].total, 900.0f);
+}
+
 TEST(Budget, ThirtyFirstItemRefused)
 {
     EditingState f;
@@ -128,7 +159,8 @@ TEST(Budget, ThirtyFirstItemRefused)
     for (int i = 0; i < BudgetItemMax; ++i) AddBudgetItem(s.budgets[1], BudgetItem{"Item " + std::to_string(i), 10});
     DialogDriver driver;
     Outcome out;
-    driver.Next(Item("One more", "5", false), out);
+    // The refusal puts the focus on the item's name; the user then leaves the item editor.
+    driver.Next(Item("One more", "5", false), out, [](QDialog& d) { d.findChild<QLineEdit*>("name")->setFocus(); });
     ASSERT_TRUE(RunBudgetDialog(nullptr, s, 1, f.state->DataFile(BudgetCopyFile)));
     ASSERT_EQ(driver.messages.size(), 1u);
     EXPECT_EQ(driver.messages[0], (Message{"Budget Warning",

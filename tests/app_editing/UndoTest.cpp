@@ -7,12 +7,16 @@
 #include "app/ShellFixture.h"
 #include "app/editing/EventDialogs.h"
 #include "app/events/EventListPage.h"
+#include "platform/FontChoice.h"
+#include "platform/Printing.h"
 
 #include <QAction>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace tv::app {
 namespace {
@@ -48,7 +52,8 @@ struct Plan {
                std::memcmp(&s.groups, &o.s.groups, sizeof s.groups) == 0 &&
                std::memcmp(&s.titles, &o.s.titles, sizeof s.titles) == 0 &&
                std::memcmp(&s.slots, &o.s.slots, sizeof s.slots) == 0 &&
-               std::memcmp(&s.budgets, &o.s.budgets, sizeof s.budgets) == 0;
+               std::memcmp(&s.budgets, &o.s.budgets, sizeof s.budgets) == 0 &&
+               std::memcmp(&s.fonts, &o.s.fonts, sizeof s.fonts) == 0;
     }
 };
 
@@ -110,6 +115,14 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesAndRedoes)
         {"Undo Edit Budget", [&](UndoTest&, DialogDriver&, MainWindow&) { dialog(cmd::BudgetFirst, budget); }},
         {"Undo Edit RMD Options", [&](UndoTest&, DialogDriver&, MainWindow&) { dialog(cmd::AddRmd, rmd); }},
         {"Undo Report Options", [&](UndoTest&, DialogDriver&, MainWindow&) { dialog(cmd::ReportOptions, options); }},
+        {"Undo Printer Font",
+         [&](UndoTest&, DialogDriver&, MainWindow& w) {
+             platform::SetFontChoiceHook([](const platform::FontChoiceRequest&) {
+                 return std::optional<platform::FontChoiceValue>(platform::FontChoiceValue{"DejaVu Sans Mono", 700, true, 10});
+             });
+             w.DispatchCommand(cmd::PrinterFont);
+             platform::SetFontChoiceHook(nullptr);
+         }},
         {"Undo Delete Event",
          [&](UndoTest&, DialogDriver&, MainWindow& w) {
              EventListPage page(w.state());
@@ -178,6 +191,102 @@ TEST_F(UndoTest, UndoBackToTheSavedStateClearsTheModifiedMark)
     // The results follow each step.
     ASSERT_TRUE(state->LastRun);
     EXPECT_FALSE(state->ResultsStale());
+}
+
+TEST_F(UndoTest, BudgetMenuNamesTheBudgetsAndChecksTheActiveOnes)
+{
+    Start();
+    window->DispatchCommand(cmd::NewByHand);
+    std::vector<QAction*> entries;
+    for (int b = 0; b < BudgetCount; ++b) {
+        std::vector<QAction*> found = window->actionsFor(cmd::BudgetFirst + b);
+        ASSERT_EQ(found.size(), 1u);
+        entries.push_back(found[0]);
+        EXPECT_TRUE(found[0]->isEnabled());
+    }
+    auto shown = [&](int b) { return entries[static_cast<std::size_t>(b)]->text().replace("&&", "&"); };
+    EXPECT_EQ(shown(1), "Budget 2");
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    DialogDriver driver;
+    Outcome out;
+    Input budget;
+    budget.typed = {{"name", "Rent & food"}, {"startAge", "65"}, {"endAge", "90"}, {"itemName", "Rent"},
+                    {"itemAmount", "900"}};
+    budget.ticked = {{"active", true}};
+    budget.clicked = {"enter"};
+    driver.Next(budget, out);
+    entries[1]->trigger(); // the menu entry opens its budget
+    ASSERT_TRUE(out.seen);
+    EXPECT_EQ(out.dialogName, "budget");
+    EXPECT_EQ(shown(1), "Rent & food");
+    EXPECT_TRUE(entries[1]->isChecked());
+    EXPECT_FALSE(entries[0]->isChecked());
+
+    // Cancelled: the mark stays as the budget is.
+    driver.Next(testing::CancelOnly(), out);
+    entries[1]->trigger();
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    Action("undo")->trigger();
+    EXPECT_EQ(shown(1), "Budget 2");
+    EXPECT_FALSE(entries[1]->isChecked());
+    Action("redo")->trigger();
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    // Deleting the budget's withdrawal from the events list ends the budget.
+    EventListPage page(*state);
+    page.deleteRow(1);
+    EXPECT_EQ(state->scenario.budgets[1].active, 0);
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    // A new plan names them afresh.
+    window->DispatchCommand(cmd::NewByHand);
+    EXPECT_EQ(shown(1), "Budget 2");
+}
+
+TEST_F(UndoTest, BudgetPrintsItsItemsAndItsReport)
+{
+    Start();
+    window->DispatchCommand(cmd::NewByHand);
+    struct Printed {
+        std::string document;
+        int pages;
+        std::string firstPage;
+    };
+    std::vector<Printed> printed;
+    platform::SetPrintDialogHook([&](const platform::PrintJob& job) {
+        std::ifstream in(state->DataFile("rpage1"));
+        std::stringstream text;
+        text << in.rdbuf();
+        printed.push_back({job.documentName, job.pageCount, text.str()});
+        return std::optional<platform::PrintChoice>();
+    });
+    DialogDriver driver;
+    Outcome out;
+    Input budget;
+    budget.typed = {{"name", "Living"}, {"startAge", "65"}, {"endAge", "66"}, {"itemName", "Rent"},
+                    {"itemAmount", "900"}};
+    budget.ticked = {{"itemMonthly", true}};
+    budget.clicked = {"enter", "print", "printReport"};
+    budget.cancel = true;
+    driver.Next(budget, out);
+    window->DispatchCommand(cmd::BudgetFirst);
+    platform::SetPrintDialogHook(nullptr);
+    ASSERT_EQ(printed.size(), 2u);
+    // The item table as the window lists it, with the yearly total.
+    EXPECT_EQ(printed[0].pages, 1);
+    EXPECT_NE(printed[0].firstPage.find("Name\tAmount\tMonthly\tTrack\tInf. Rate\tYearly"), std::string::npos);
+    EXPECT_NE(printed[0].firstPage.find("Rent\t       900.00\tX\t \t  0.00\t     10800.00\t\n"), std::string::npos)
+        << printed[0].firstPage;
+    EXPECT_NE(printed[0].firstPage.find("Yearly Total\t\t\t\t\t     10800.00"), std::string::npos);
+    // The report: a row per age under the item and total columns.
+    EXPECT_EQ(printed[1].pages, 1);
+    EXPECT_NE(printed[1].firstPage.find("Age\tRent\tTotal\t"), std::string::npos) << printed[1].firstPage;
+    EXPECT_NE(printed[1].firstPage.find(" 66.0\t     10800.00\t     10800.00\t"), std::string::npos);
+    // Printing from a cancelled window changed nothing.
+    EXPECT_EQ(state->scenario.budgets[0].itemCount, 0);
+    EXPECT_FALSE(state->ScenarioModified());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -24,6 +25,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace tv::app {
 
@@ -36,8 +38,10 @@ int ItemCount(const Budget& b)
 
 class BudgetDialog : public EditDialog {
 public:
-    BudgetDialog(Scenario& s, int index, std::filesystem::path copyFile, QWidget* parent)
-        : EditDialog("Budget", "budget", 1585, parent), s_(s), index_(index), copyFile_(std::move(copyFile))
+    BudgetDialog(Scenario& s, int index, std::filesystem::path copyFile, const BudgetPrinting& printing,
+                 QWidget* parent)
+        : EditDialog("Budget", "budget", 1585, parent), s_(s), index_(index), copyFile_(std::move(copyFile)),
+          printing_(printing)
     {
         b_ = s.budgets[index];
         name_ = addText("Budget Name", "name", 28);
@@ -68,7 +72,7 @@ public:
         itemAmount_ = new QLineEdit;
         itemAmount_->setObjectName(QStringLiteral("itemAmount"));
         itemAmount_->setMaxLength(19);
-        itemMonthly_ = new QCheckBox(QStringLiteral("&Monthly"));
+        itemMonthly_ = new QCheckBox(QStringLiteral("Mont&hly"));
         itemMonthly_->setObjectName(QStringLiteral("itemMonthly"));
         itemInflation_ = new QLineEdit;
         itemInflation_->setObjectName(QStringLiteral("itemInflation"));
@@ -81,8 +85,8 @@ public:
         editorForm->addRow(QStringLiteral("In&f. Rate / Year %"), itemInflation_);
         editorForm->addRow(itemTrack_);
         auto* itemButtons = new QHBoxLayout;
-        enter_ = plainButton("&Enter", "enter");
-        clear_ = plainButton("C&lear", "clear");
+        enter_ = plainButton("En&ter", "enter");
+        clear_ = plainButton("&Clear", "clear");
         delete_ = plainButton("&Delete", "delete");
         for (QPushButton* b : {enter_, clear_, delete_}) itemButtons->addWidget(b);
         editorForm->addRow(itemButtons);
@@ -99,8 +103,12 @@ public:
         auto* allButtons = new QHBoxLayout;
         copyAll_ = plainButton("Cop&y All", "copyAll");
         pasteAll_ = plainButton("&Paste All", "pasteAll");
-        clearAll_ = plainButton("Clear &All", "clearAll");
-        for (QPushButton* b : {copyAll_, pasteAll_, clearAll_}) allButtons->addWidget(b);
+        clearAll_ = plainButton("Clear Al&l", "clearAll");
+        print_ = plainButton("Pr&int", "print");
+        printReport_ = plainButton("Print Rep&ort", "printReport");
+        print_->setEnabled(static_cast<bool>(printing_.items));
+        printReport_->setEnabled(static_cast<bool>(printing_.report));
+        for (QPushButton* b : {copyAll_, pasteAll_, clearAll_, print_, printReport_}) allButtons->addWidget(b);
         body()->addLayout(allButtons);
         body()->addWidget(buttons());
 
@@ -118,6 +126,18 @@ public:
             keepHeader();
             if (std::optional<Message> failure = WriteBudgetFile(b_, copyFile_)) refuse(*failure, nullptr);
         });
+        // Printing shows the budget as it stands in the window, kept or not.
+        connect(print_, &QPushButton::clicked, this, [this] {
+            keepHeader();
+            printing_.items(this, b_);
+        });
+        connect(printReport_, &QPushButton::clicked, this, [this] {
+            keepHeader();
+            printing_.report(this, b_);
+        });
+        // Enter in the item editor enters the item; it does not close the window.
+        for (QWidget* w : std::initializer_list<QWidget*>{itemName_, itemAmount_, itemMonthly_, itemInflation_, itemTrack_})
+            w->installEventFilter(this);
         connect(pasteAll_, &QPushButton::clicked, this, [this] {
             if (std::optional<Message> failure = ReadBudgetFile(b_, copyFile_)) {
                 refuse(*failure, nullptr);
@@ -149,6 +169,19 @@ public:
         }
         s_ = changed;
         QDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                enter_->click();
+                return true;
+            }
+        }
+        return EditDialog::eventFilter(watched, event);
     }
 
 private:
@@ -299,6 +332,7 @@ private:
     Scenario& s_;
     int index_;
     std::filesystem::path copyFile_;
+    BudgetPrinting printing_;
     Budget b_;
     QLineEdit* name_;
     QLineEdit* startAge_;
@@ -318,14 +352,17 @@ private:
     QPushButton* copyAll_;
     QPushButton* pasteAll_;
     QPushButton* clearAll_;
+    QPushButton* print_;
+    QPushButton* printReport_;
 };
 
 } // namespace
 
-bool RunBudgetDialog(QWidget* parent, Scenario& s, int budget, const std::filesystem::path& copyFile)
+bool RunBudgetDialog(QWidget* parent, Scenario& s, int budget, const std::filesystem::path& copyFile,
+                     const BudgetPrinting& printing)
 {
     if (budget < 0 || budget >= BudgetCount) return false;
-    BudgetDialog dialog(s, budget, copyFile, parent);
+    BudgetDialog dialog(s, budget, copyFile, printing, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -2,7 +2,10 @@
 
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "app/printing/ReportPrinting.h"
 #include "model/BudgetFile.h"
+#include "platform/MessageBox.h"
+#include "reports/BudgetItemPages.h"
 
 #include <algorithm>
 
@@ -16,12 +19,32 @@ void ShowChange(AppState& state)
     state.FolderRefresh(state.CurrentFolder);
 }
 
+// The budget window's "Print": its item table under the budget's name.
+void PrintBudgetItems(QWidget* parent, AppState& state, const Budget& budget)
+{
+    const PageBuild b = BuildBudgetItemPages(state.DataDirectory, budget);
+    if (b.failure) {
+        platform::ShowMessage(parent, *b.failure, platform::Buttons::Ok, platform::Icon::Stop);
+        return;
+    }
+    if (b.pages < 1) {
+        platform::ShowMessage(parent, "Budget Warning", "The budget has no items to print.");
+        return;
+    }
+    std::string title = GetText(budget.name);
+    if (title.empty()) title = "Budget";
+    PrintReport(parent, state, b.pages, title);
+}
+
 void BudgetCommand(MainWindow& window, int budget)
 {
     AppState& state = window.state();
     if (state.BusyCheck()) return;
     state.setProperty("currentBudget", budget);
-    if (RunBudgetDialog(&window, state.scenario, budget, state.DataFile(BudgetCopyFile))) {
+    BudgetPrinting printing;
+    printing.items = [&state](QWidget* parent, const Budget& b) { PrintBudgetItems(parent, state, b); };
+    printing.report = [&state](QWidget* parent, const Budget& b) { PrintBudgetReport(parent, state, b); };
+    if (RunBudgetDialog(&window, state.scenario, budget, state.DataFile(BudgetCopyFile), printing)) {
         state.MarkEdited("Edit Budget");
         state.RunProjection(RunMode::List);
         ShowChange(state);

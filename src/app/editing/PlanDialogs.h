@@ -5,6 +5,7 @@
 #include "model/Scenario.h"
 
 #include <filesystem>
+#include <functional>
 
 class QWidget;
 
@@ -23,9 +24,17 @@ bool DispatchPlanCommand(MainWindow& window, int id);
 
 // Each dialog edits the plan only when its OK passes every check; true then.
 bool RunInitialValuesDialog(QWidget* parent, Scenario& s);
+// What the budget window's "Print" (the item table) and "Print Report" (the yearly amounts per
+// age) do with the budget as it stands in the window; a button without one is disabled.
+struct BudgetPrinting {
+    std::function<void(QWidget* window, const Budget& budget)> items;
+    std::function<void(QWidget* window, const Budget& budget)> report;
+};
+
 // Budget `budget` (0..4); its withdrawal event is kept in step on OK. Copy All and Paste All go
 // through `copyFile`.
-bool RunBudgetDialog(QWidget* parent, Scenario& s, int budget, const std::filesystem::path& copyFile);
+bool RunBudgetDialog(QWidget* parent, Scenario& s, int budget, const std::filesystem::path& copyFile,
+                     const BudgetPrinting& printing = {});
 // Method, penalty rate, receiving account and the three tables; the distribution events follow.
 bool RunRmdOptionsDialog(QWidget* parent, Scenario& s);
 bool RunReportOptionsDialog(QWidget* parent, Scenario& s, SettingsBlock& prefs);

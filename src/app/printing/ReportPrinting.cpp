@@ -134,7 +134,8 @@ void PrinterFontCommand(QWidget* parent, AppState& state)
     font.italic = chosen->italic ? 1 : 0;
     // The size follows the page (118 columns by 63 lines); the height is kept for the record.
     font.height = -chosen->points;
-    state.SetScenarioModified(true);
+    // The font is kept with the scenario: a change like any other, undone with Ctrl+Z.
+    state.MarkEdited("Printer Font");
 }
 
 } // namespace tv::app
