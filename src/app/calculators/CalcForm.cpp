@@ -5,6 +5,7 @@
 #include "render/QtText8.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,26 @@ void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field, in
     caption->setBuddy(field);
     grid->addWidget(caption, row, column);
     grid->addWidget(field, row, column + 1);
+}
+
+QGridLayout* FieldGrid(QGridLayout* grid, std::initializer_list<FormRow> rows)
+{
+    int row = 0;
+    for (const FormRow& r : rows) {
+        if (r.label.isEmpty()) grid->addWidget(r.field, row, 1);
+        else AddRow(grid, row, r.label, r.field);
+        ++row;
+    }
+    return grid;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, ButtonSide side)
+{
+    auto* row = new QHBoxLayout;
+    if (side == ButtonSide::Right) row->addStretch();
+    for (QPushButton* b : buttons) row->addWidget(b);
+    if (side == ButtonSide::Left) row->addStretch();
+    return row;
 }
 
 std::string FieldText(const QLineEdit* field)

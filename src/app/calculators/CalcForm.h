@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 
 class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +26,20 @@ QLineEdit* ResultField(const char* name, const std::string& text = {});
 
 // Adds "label  field" as a row of `grid` at `row`, starting at column `column`.
 void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field, int column = 0);
+
+// One row of a form: a label and its field; without a label the field (a check box under the
+// field above it) sits alone in the field column.
+struct FormRow {
+    QString label;
+    QWidget* field = nullptr;
+};
+// Fills `grid` with the rows from row 0 down and returns it.
+QGridLayout* FieldGrid(QGridLayout* grid, std::initializer_list<FormRow> rows);
+
+// A row of buttons, in the order given, kept to the left (the calculators: their own buttons,
+// then OK, Cancel, Help) or to the right (the result windows).
+enum class ButtonSide { Left, Right };
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, ButtonSide side = ButtonSide::Left);
 
 // The field's text as the calculators read it.
 std::string FieldText(const QLineEdit* field);

@@ -31,12 +31,13 @@ MortgageCalculatorDialog::MortgageCalculatorDialog(AppState& state, QWidget* par
     years_ = InputField("years", m.mortgage.years, 6);
     payment_ = ResultField("payment", m.mortgagePayment);
 
-    auto* grid = new QGridLayout;
-    AddRow(grid, 0, QStringLiteral("&Amount"), amount_);
-    AddRow(grid, 1, QStringLiteral("&Down Payment"), down_);
-    AddRow(grid, 2, QStringLiteral("&Rate %"), rate_);
-    AddRow(grid, 3, QStringLiteral("No of &Years"), years_);
-    AddRow(grid, 4, QStringLiteral("Monthly Payment"), payment_);
+    auto* grid = FieldGrid(new QGridLayout, {
+        {QStringLiteral("&Amount"), amount_},
+        {QStringLiteral("&Down Payment"), down_},
+        {QStringLiteral("&Rate %"), rate_},
+        {QStringLiteral("No of &Years"), years_},
+        {QStringLiteral("Monthly Payment"), payment_}
+    });
 
     auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
     auto* use = Button(QStringLiteral("&Use this mortgage in plan"), "usePlan");
@@ -53,8 +54,7 @@ MortgageCalculatorDialog::MortgageCalculatorDialog(AppState& state, QWidget* par
     connect(ok, &QPushButton::clicked, this, &MortgageCalculatorDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &MortgageCalculatorDialog::reject);
     ConnectHelp(help, this, platform::help::MortgageCalculator);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {calc, use, ok, cancel, help}) buttons->addWidget(b);
+    auto* buttons = ButtonRow({calc, use, ok, cancel, help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -144,24 +144,27 @@ AcceleratedDialog::AcceleratedDialog(AppState& state, const ScenarioEvent* mortg
     investedYears_->setObjectName(QStringLiteral("investedYears"));
     connect(extra_, &QLineEdit::textChanged, extraShown_, &QLabel::setText);
 
-    auto* inputs = new QGridLayout;
-    AddRow(inputs, 0, QStringLiteral("&Mortgage Amount"), amount_);
-    AddRow(inputs, 1, QStringLiteral("Number of &Years"), years_);
-    AddRow(inputs, 2, QStringLiteral("Years &Left"), yearsLeft_);
-    AddRow(inputs, 3, QStringLiteral("Mortgage &Rate %"), rate_);
-    AddRow(inputs, 4, QStringLiteral("&Additional Monthly Payment"), extra_);
+    auto* inputs = FieldGrid(new QGridLayout, {
+        {QStringLiteral("&Mortgage Amount"), amount_},
+        {QStringLiteral("Number of &Years"), years_},
+        {QStringLiteral("Years &Left"), yearsLeft_},
+        {QStringLiteral("Mortgage &Rate %"), rate_},
+        {QStringLiteral("&Additional Monthly Payment"), extra_}
+    });
 
     auto* existing = new QGroupBox(QStringLiteral("Existing Mortgage"));
-    auto* existingGrid = new QGridLayout(existing);
-    AddRow(existingGrid, 0, QStringLiteral("Monthly Payment"), payment_);
-    AddRow(existingGrid, 1, QStringLiteral("Total Payments"), totalPayments_);
-    AddRow(existingGrid, 2, QStringLiteral("Total Interest"), totalInterest_);
+    FieldGrid(new QGridLayout(existing), {
+        {QStringLiteral("Monthly Payment"), payment_},
+        {QStringLiteral("Total Payments"), totalPayments_},
+        {QStringLiteral("Total Interest"), totalInterest_}
+    });
     auto* accelerated = new QGroupBox(QStringLiteral("Accelerated Mortgage"));
-    auto* acceleratedGrid = new QGridLayout(accelerated);
-    AddRow(acceleratedGrid, 0, QStringLiteral("Payment Years"), paymentYears_);
-    AddRow(acceleratedGrid, 1, QStringLiteral("Monthly Payment"), acceleratedPayment_);
-    AddRow(acceleratedGrid, 2, QStringLiteral("Total Payments"), acceleratedTotalPayments_);
-    AddRow(acceleratedGrid, 3, QStringLiteral("Total Interest"), acceleratedTotalInterest_);
+    FieldGrid(new QGridLayout(accelerated), {
+        {QStringLiteral("Payment Years"), paymentYears_},
+        {QStringLiteral("Monthly Payment"), acceleratedPayment_},
+        {QStringLiteral("Total Payments"), acceleratedTotalPayments_},
+        {QStringLiteral("Total Interest"), acceleratedTotalInterest_}
+    });
     auto* sides = new QHBoxLayout;
     sides->addWidget(existing);
     sides->addWidget(accelerated);
@@ -196,8 +199,7 @@ AcceleratedDialog::AcceleratedDialog(AppState& state, const ScenarioEvent* mortg
     connect(ok, &QPushButton::clicked, this, &AcceleratedDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &AcceleratedDialog::reject);
     ConnectHelp(help, this, platform::help::AcceleratedMortgage);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {calc, ok, cancel, help}) buttons->addWidget(b);
+    auto* buttons = ButtonRow({calc, ok, cancel, help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(inputs);
     layout->addLayout(sides);

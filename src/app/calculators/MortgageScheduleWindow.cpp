@@ -46,10 +46,7 @@ MortgageScheduleWindow::MortgageScheduleWindow(AppState& state, const std::vecto
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &MortgageScheduleWindow::accept);
     connect(printButton, &QPushButton::clicked, this, &MortgageScheduleWindow::print);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(printButton);
+    auto* buttons = ButtonRow({ok, printButton}, ButtonSide::Right);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     layout->addLayout(buttons);

@@ -65,10 +65,7 @@ PlotWindow::PlotWindow(PlotData plot, PlotLabels labels, std::filesystem::path s
     close->setDefault(true);
     connect(save, &QPushButton::clicked, this, &PlotWindow::save);
     connect(close, &QPushButton::clicked, this, &PlotWindow::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(close);
+    auto* buttons = ButtonRow({save, close}, ButtonSide::Right);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);

@@ -21,15 +21,6 @@ namespace tv::app {
 
 namespace {
 
-// The buttons row under every calculator: the dialog's own buttons first, then OK, Cancel, Help.
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons) row->addWidget(b);
-    row->addStretch();
-    return row;
-}
-
 std::string Redisplay(const char* format, const std::string& text)
 {
     if (!FieldIsNumber(text)) return text;
@@ -51,12 +42,13 @@ InflationDialog::InflationDialog(AppState& state, QWidget* parent) : QDialog(par
     startAmount_ = InputField("startAmount", Redisplay("%-13.2f", m.inflation.startAmount));
     amount_ = ResultField("amount", Redisplay("%-13.2f", m.inflatedAmount));
 
-    auto* grid = new QGridLayout;
-    AddRow(grid, 0, QStringLiteral("&Start Age"), startAge_);
-    AddRow(grid, 1, QStringLiteral("&End Age"), endAge_);
-    AddRow(grid, 2, QStringLiteral("Inflation &Rate %"), rate_);
-    AddRow(grid, 3, QStringLiteral("Start &Amount"), startAmount_);
-    AddRow(grid, 4, QStringLiteral("Inflated Amount"), amount_);
+    auto* grid = FieldGrid(new QGridLayout, {
+        {QStringLiteral("&Start Age"), startAge_},
+        {QStringLiteral("&End Age"), endAge_},
+        {QStringLiteral("Inflation &Rate %"), rate_},
+        {QStringLiteral("Start &Amount"), startAmount_},
+        {QStringLiteral("Inflated Amount"), amount_}
+    });
 
     auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
     auto* ok = Button(QStringLiteral("OK"), "ok");
@@ -130,9 +122,10 @@ EffectiveRateDialog::EffectiveRateDialog(AppState& state, bool receiver, QWidget
         if (id == static_cast<int>(Compounding::Other)) other_->setEnabled(on);
     });
 
-    auto* grid = new QGridLayout;
-    AddRow(grid, 0, QStringLiteral("&Nominal Rate %"), nominal_);
-    AddRow(grid, 1, QStringLiteral("Effective Yearly Rate %"), result_);
+    auto* grid = FieldGrid(new QGridLayout, {
+        {QStringLiteral("&Nominal Rate %"), nominal_},
+        {QStringLiteral("Effective Yearly Rate %"), result_}
+    });
 
     auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
     auto* use = Button(QStringLiteral("&Use This Effective Yearly Rate"), "use");
@@ -200,19 +193,21 @@ InvestmentDialog::InvestmentDialog(AppState& state, QWidget* parent) : QDialog(p
     realValue_ = ResultField("realValue");
     effective_ = ResultField("effectiveReturn");
 
-    auto* inputs = new QGridLayout;
-    AddRow(inputs, 0, QStringLiteral("Amount &Invested"), amount_);
-    AddRow(inputs, 1, QStringLiteral("Number of &Years"), years_);
-    AddRow(inputs, 2, QStringLiteral("&Rate of Return %"), rateOfReturn_);
-    AddRow(inputs, 3, QStringLiteral("&Tax Rate %"), taxRate_);
-    AddRow(inputs, 4, QStringLiteral("I&nflation Rate %"), inflationRate_);
-    auto* results = new QGridLayout;
-    AddRow(results, 0, QStringLiteral("After years"), yearsShown_);
-    AddRow(results, 1, QStringLiteral("taxed at"), taxShown_);
-    AddRow(results, 2, QStringLiteral("the investment is worth"), value_);
-    AddRow(results, 3, QStringLiteral("With an inflation rate of"), inflationShown_);
-    AddRow(results, 4, QStringLiteral("it is worth in today's dollars"), realValue_);
-    AddRow(results, 5, QStringLiteral("Effective yearly rate of return"), effective_);
+    auto* inputs = FieldGrid(new QGridLayout, {
+        {QStringLiteral("Amount &Invested"), amount_},
+        {QStringLiteral("Number of &Years"), years_},
+        {QStringLiteral("&Rate of Return %"), rateOfReturn_},
+        {QStringLiteral("&Tax Rate %"), taxRate_},
+        {QStringLiteral("I&nflation Rate %"), inflationRate_}
+    });
+    auto* results = FieldGrid(new QGridLayout, {
+        {QStringLiteral("After years"), yearsShown_},
+        {QStringLiteral("taxed at"), taxShown_},
+        {QStringLiteral("the investment is worth"), value_},
+        {QStringLiteral("With an inflation rate of"), inflationShown_},
+        {QStringLiteral("it is worth in today's dollars"), realValue_},
+        {QStringLiteral("Effective yearly rate of return"), effective_}
+    });
 
     auto* calc = Button(QStringLiteral("&Calculate"), "calculate");
     auto* rate = Button(QStringLiteral("Calculate &Effective Yearly Rate"), "effectiveRateButton");

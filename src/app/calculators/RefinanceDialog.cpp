@@ -67,33 +67,36 @@ RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int m
     savingsRate_ = InputField("savingsRate", in.savingsRate);
 
     auto* existing = new QGroupBox(QStringLiteral("Existing mortgage"));
-    auto* e = new QGridLayout(existing);
-    AddRow(e, 0, QStringLiteral("&Start Age of Mortgage"), startAge_);
-    AddRow(e, 1, QStringLiteral("&Amount "), amount_);
-    AddRow(e, 2, QStringLiteral("&Rate"), rate_);
-    AddRow(e, 3, QStringLiteral("&No of Years"), years_);
-    AddRow(e, 4, QStringLiteral("Monthly Payment"), paymentO_);
+    auto* e = FieldGrid(new QGridLayout(existing), {
+        {QStringLiteral("&Start Age of Mortgage"), startAge_},
+        {QStringLiteral("&Amount "), amount_},
+        {QStringLiteral("&Rate"), rate_},
+        {QStringLiteral("&No of Years"), years_},
+        {QStringLiteral("Monthly Payment"), paymentO_}
+    });
     e->setRowStretch(5, 1);
 
     auto* refinanced = new QGroupBox(QStringLiteral("Refinanced mortgage"));
-    auto* r = new QGridLayout(refinanced);
-    AddRow(r, 0, QStringLiteral("Age at Re&financing"), refinanceAge_);
-    AddRow(r, 1, QStringLiteral("Amount "), refinancedAmount_);
-    AddRow(r, 2, QStringLiteral("Cash &Out"), cashOut_);
-    r->addWidget(cashOutAsSavings_, 3, 1);
-    AddRow(r, 4, QStringLiteral("Rate"), newRate_);
-    AddRow(r, 5, QStringLiteral("No of &Years"), newYears_);
-    AddRow(r, 6, QStringLiteral("Monthly Payment"), paymentR_);
-    AddRow(r, 7, QStringLiteral("&Closing Costs"), closingCosts_);
-    r->addWidget(includeClosingCosts_, 8, 1);
-    AddRow(r, 9, QStringLiteral("Mortgage &Points"), points_);
-    r->addWidget(includePoints_, 10, 1);
+    FieldGrid(new QGridLayout(refinanced), {
+        {QStringLiteral("Age at Re&financing"), refinanceAge_},
+        {QStringLiteral("Amount "), refinancedAmount_},
+        {QStringLiteral("Cash &Out"), cashOut_},
+        {{}, cashOutAsSavings_},
+        {QStringLiteral("Rate"), newRate_},
+        {QStringLiteral("No of &Years"), newYears_},
+        {QStringLiteral("Monthly Payment"), paymentR_},
+        {QStringLiteral("&Closing Costs"), closingCosts_},
+        {{}, includeClosingCosts_},
+        {QStringLiteral("Mortgage &Points"), points_},
+        {{}, includePoints_}
+    });
 
     auto* analysis = new QGroupBox(QStringLiteral("Refinancing Analysis"));
-    auto* a = new QGridLayout(analysis);
-    AddRow(a, 0, QStringLiteral("Refinanced Amount"), resultAmount_);
-    AddRow(a, 1, QStringLiteral("Total Mortgage Costs"), totalCosts_);
-    AddRow(a, 2, QStringLiteral("Months to Break Even"), breakEven_);
+    auto* a = FieldGrid(new QGridLayout(analysis), {
+        {QStringLiteral("Refinanced Amount"), resultAmount_},
+        {QStringLiteral("Total Mortgage Costs"), totalCosts_},
+        {QStringLiteral("Months to Break Even"), breakEven_}
+    });
     AddRow(a, 0, QStringLiteral("Effective Ta&x Rate"), taxRate_, 2);
     AddRow(a, 1, QStringLiteral("Sa&vings Rate"), savingsRate_, 2);
 
@@ -118,8 +121,7 @@ RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int m
     auto* sides = new QHBoxLayout;
     sides->addWidget(existing);
     sides->addWidget(refinanced);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {create, ok, cancel, run, details, graph, help}) buttons->addWidget(b);
+    auto* buttons = ButtonRow({create, ok, cancel, run, details, graph, help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(sides);
     layout->addWidget(analysis);
@@ -263,10 +265,7 @@ RefinanceDetailsWindow::RefinanceDetailsWindow(const std::vector<RefinanceDetail
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &RefinanceDetailsWindow::accept);
     connect(graphButton, &QPushButton::clicked, this, [graph] { if (graph) graph(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(graphButton);
+    auto* buttons = ButtonRow({ok, graphButton}, ButtonSide::Right);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     layout->addLayout(buttons);

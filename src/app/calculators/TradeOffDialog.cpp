@@ -77,8 +77,7 @@ TradeOffDialog::TradeOffDialog(AppState& state, QWidget* parent) : QDialog(paren
     connect(ok, &QPushButton::clicked, this, &TradeOffDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &TradeOffDialog::reject);
     ConnectHelp(help, this, platform::help::TradeOff);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {calc, graphButton, ok, cancel, help}) buttons->addWidget(b);
+    auto* buttons = ButtonRow({calc, graphButton, ok, cancel, help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
