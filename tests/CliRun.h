@@ -1,4 +1,5 @@
-// Running tallyvale-cli from a test: its exit code and what it wrote to standard error.
+// Running tallyvale-cli from a test as a user runs it: arguments, a working directory, standard
+// input; its exit code, standard output and standard error come back.
 #pragma once
 
 #include "TempDir.h"
@@ -12,19 +13,35 @@
 namespace tv::test {
 
 struct CliRun {
-    int code = -1;
-    std::string err;
+    int code = -1;   // the exit code; -1 when the program did not exit normally
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
-// Runs the command line with `args` (quoted as the shell needs), standard output discarded and
-// standard error collected through errFile.
-inline CliRun RunCli(const std::string& args, const std::filesystem::path& errFile)
+// `s` quoted for the shell.
+inline std::string Quoted(const std::string& s)
 {
-    const std::string command = std::string(TV_CLI_PATH) + " " + args + " 2>'" + errFile.string() + "' >/dev/null";
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs tallyvale-cli with `arguments` (already quoted as the shell needs), in `workDir` when one
+// is given, with `input` on standard input.
+inline CliRun RunCli(const std::string& arguments, const std::filesystem::path& workDir = {},
+                     const std::string& input = {})
+{
+    TempDir io;
+    io.write("in", input);
+    std::string command;
+    if (!workDir.empty()) command = "cd " + Quoted(workDir.string()) + " && ";
+    command += Quoted(TV_CLI_PATH) + " " + arguments + " <" + Quoted((io.path() / "in").string()) + " >" +
+               Quoted((io.path() / "out").string()) + " 2>" + Quoted((io.path() / "err").string());
     const int status = std::system(command.c_str());
     CliRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = TempDir::ReadFile(errFile);
+    r.out = io.read("out");
+    r.err = io.read("err");
     return r;
 }
 

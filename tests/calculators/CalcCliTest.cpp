@@ -1,33 +1,18 @@
 // tallyvale-cli calc prints the figures the calculator dialogs show, for a table of inputs.
-#include "TempDir.h"
+#include "CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace tv {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test::CliRun;
 
-CliRun Calc(const std::string& arguments)
-{
-    test::TempDir io;
-    const std::string command = std::string("'") + TV_CLI_PATH + "' calc " + arguments + " >'" +
-                                (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = io.read("out");
-    run.err = io.read("err");
-    return run;
-}
+CliRun Calc(const std::string& arguments) { return test::RunCli("calc " + arguments); }
 
 TEST(CalcCli, FiguresOfEachCalculator)
 {
@@ -63,12 +48,12 @@ TEST(CalcCli, FiguresOfEachCalculator)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         const CliRun json = Calc(std::string(c.arguments) + " --json");
-        ASSERT_EQ(json.exitCode, 0) << json.err;
+        ASSERT_EQ(json.code, 0) << json.err;
         const auto shown = nlohmann::json::parse(json.out);
         EXPECT_EQ(shown.at(c.key).get<std::string>(), c.shown);
         // The text form shows the same figure after its label.
         const CliRun text = Calc(c.arguments);
-        ASSERT_EQ(text.exitCode, 0) << text.err;
+        ASSERT_EQ(text.code, 0) << text.err;
         const std::size_t at = text.out.find(std::string(c.key) + ":");
         ASSERT_NE(at, std::string::npos) << text.out;
         const std::size_t end = text.out.find('\n', at);
@@ -97,17 +82,17 @@ TEST(CalcCli, RefusalsAndDetails)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         const CliRun run = Calc(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.code, c.exitCode);
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     }
     const CliRun refused = Calc("refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 39 --json");
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(nlohmann::json::parse(refused.out)["error"]["field"], "refinanceAge");
 
     const CliRun details = Calc("refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 "
                                 "--new-rate 5 --new-years 25 --closing-costs 3000 --tax-rate 25 --savings-rate 5 "
                                 "--details --json");
-    ASSERT_EQ(details.exitCode, 0) << details.err;
+    ASSERT_EQ(details.code, 0) << details.err;
     const auto rows = nlohmann::json::parse(details.out).at("Details");
     ASSERT_EQ(rows.size(), 52u); // the start pair and a pair for each of the 25 years
     EXPECT_EQ(rows[0]["Age"], "45 O");

@@ -10,9 +10,8 @@
 namespace tv {
 namespace {
 
-using Ran = test::CliRun;
-
-Ran Cli(const std::string& args, const std::filesystem::path& errFile) { return test::RunCli(args, errFile); }
+using test::CliRun;
+using test::RunCli;
 
 // Width and height from a PNG's header.
 std::pair<int, int> PngSize(const std::string& bytes)
@@ -37,9 +36,8 @@ TEST(CliChart, EveryKindOfEveryExample)
         for (const char* kind : {"networth", "incoming-outgoing", "incoming", "outgoing", "accounts", "groups", "summary"}) {
             SCOPED_TRACE(std::string(example) + " " + kind);
             std::filesystem::path out = dir.path() / (std::string(example) + "-" + kind + ".png");
-            Ran r = Cli(std::string("chart ") + kind + " " + Example(example) + " -o '" + out.string() +
-                            "' --width 400 --height 300",
-                        dir.path() / "err.txt");
+            CliRun r = RunCli(std::string("chart ") + kind + " " + Example(example) + " -o '" + out.string() +
+                            "' --width 400 --height 300");
             ASSERT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(PngSize(dir.read(out.filename().string())), std::make_pair(400, 300));
         }
@@ -64,7 +62,7 @@ TEST(CliChart, FormatsAndOptions)
         SCOPED_TRACE(c.file);
         char args[1024];
         std::snprintf(args, sizeof args, c.args, Example("couple").c_str(), ("'" + (dir.path() / c.file).string() + "'").c_str());
-        Ran r = Cli(args, dir.path() / "err.txt");
+        CliRun r = RunCli(args);
         ASSERT_EQ(r.code, 0) << r.err;
         std::string bytes = dir.read(c.file);
         EXPECT_EQ(bytes.rfind(c.starts, 0), 0u);
@@ -92,7 +90,7 @@ TEST(CliChart, Refusals)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        Ran r = Cli(c.args, dir.path() / "err.txt");
+        CliRun r = RunCli(c.args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }

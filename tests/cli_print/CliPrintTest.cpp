@@ -14,9 +14,8 @@
 namespace tv {
 namespace {
 
-using Ran = test::CliRun;
-
-Ran Cli(const std::string& args, const std::filesystem::path& errFile) { return test::RunCli(args, errFile); }
+using test::CliRun;
+using test::RunCli;
 
 std::string PdfText(const std::filesystem::path& pdf)
 {
@@ -65,15 +64,15 @@ TEST(CliPrint, EveryKindOfEachExample)
             SCOPED_TRACE(std::string(example) + ": " + job.what);
             const auto pdf = dir.path() / "out.pdf";
             std::filesystem::remove(pdf);
-            const Ran r = Cli("print " + job.what + " '" + scenario + "' -o '" + pdf.string() + "'", dir.path() / "err");
+            const CliRun r = RunCli("print " + job.what + " '" + scenario + "' -o '" + pdf.string() + "'");
             EXPECT_EQ(r.code, 0) << r.err;
             const std::string text = PdfText(pdf);
             EXPECT_NE(text.find(job.title), std::string::npos);
             EXPECT_NE(text.find("Page 1 of "), std::string::npos);
         }
     }
-    // Only the last PDF and the captured errors are left: no temporary siblings.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    // Only the last PDF is left: no temporary siblings.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(CliPrint, RefusalsAndFailures)
@@ -99,7 +98,7 @@ TEST(CliPrint, RefusalsAndFailures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Ran r = Cli(c.args, dir.path() / "err");
+        const CliRun r = RunCli(c.args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(out));

@@ -1,31 +1,16 @@
+#include "CliRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a shell command and returns its standard output and exit status.
-std::string RunShell(const std::string& command, int& status)
-{
-    std::string out;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    status = pclose(p);
-    return out;
-}
+using tv::test::Quoted;
+using tv::test::RunCli;
+using tv::test::TempDir;
 
 TEST(DescribeCommand, WritesTheDescriptionsOfEitherForm)
 {
@@ -37,25 +22,22 @@ TEST(DescribeCommand, WritesTheDescriptionsOfEitherForm)
         " 62.0 Living - Withdraw $30,000.00/yr. until age 90.00.\n"
         "        This withdrawal will be adjusted each year by the current inflation rate.\n"
         "        The funds will be withdrawn from the Checking account.\n";
-    const std::string cli = TV_CLI_PATH;
     const fs::path json = fs::path(TV_TEST_DATA) / "describe-small.json";
-    const fs::path dir = fs::temp_directory_path() / ("tv-describe-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path ret = dir / "SMALL.RET";
+    const TempDir dir;
+    const fs::path ret = dir.path() / "SMALL.RET";
 
-    int status = 0;
-    EXPECT_EQ(RunShell(cli + " describe '" + json.string() + "'", status), expected);
-    EXPECT_EQ(status, 0);
-    ASSERT_EQ(std::system((cli + " build '" + json.string() + "' -o '" + ret.string() + "'").c_str()), 0);
-    EXPECT_EQ(RunShell(cli + " describe '" + ret.string() + "'", status), expected);
-    EXPECT_EQ(status, 0);
+    auto run = RunCli("describe " + Quoted(json.string()));
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.code, 0);
+    ASSERT_EQ(RunCli("build " + Quoted(json.string()) + " -o " + Quoted(ret.string())).code, 0);
+    run = RunCli("describe " + Quoted(ret.string()));
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.code, 0);
 
-    std::string err = RunShell(cli + " describe '" + (dir / "missing.RET").string() + "' 2>&1", status);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(err.find("Cannot open"), std::string::npos) << err;
-    RunShell(cli + " describe 2>/dev/null", status);
-    EXPECT_NE(status, 0);
-    fs::remove_all(dir);
+    run = RunCli("describe " + Quoted((dir.path() / "missing.RET").string()));
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.err.find("Cannot open"), std::string::npos) << run.err;
+    EXPECT_NE(RunCli("describe").code, 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // tallyvale-cli run, export and describe, run as a user would.
-#include "TempDir.h"
+#include "CliRun.h"
 
 #include <gtest/gtest.h>
 
@@ -7,31 +7,12 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tv::test {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the command line with `dir` as the current directory.
-CliRun RunCli(const TempDir& dir, const std::string& arguments)
-{
-    TempDir io;
-    const std::string command = "cd '" + dir.path().string() + "' && '" + TV_CLI_PATH + "' " + arguments + " >'" +
-                                (io.path() / "out").string() + "' 2>'" + (io.path() / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = io.read("out");
-    run.err = io.read("err");
-    return run;
-}
+CliRun RunCli(const TempDir& dir, const std::string& arguments) { return test::RunCli(arguments, dir.path()); }
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -47,7 +28,7 @@ TEST(ProjectionCli, RunWritesDescriptionThenJournalAndLeavesNoFiles)
 {
     TempDir cwd;
     const CliRun run = RunCli(cwd, "run " + Couple);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.rfind(" 60.0 Initial Rates  Tax=22.00% Inflation=3.00%\n", 0), 0u);
     EXPECT_NE(run.out.find("\n60.0 \t    $200,000.00\t"), std::string::npos);
     EXPECT_EQ(run.out.find("??"), std::string::npos);
@@ -55,7 +36,7 @@ TEST(ProjectionCli, RunWritesDescriptionThenJournalAndLeavesNoFiles)
 
     // The same run saved to a file, with its run files kept in a working directory.
     const CliRun saved = RunCli(cwd, "run " + Couple + " --accounts -o out.sch --workdir work");
-    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    ASSERT_EQ(saved.code, 0) << saved.err;
     EXPECT_TRUE(saved.out.empty());
     EXPECT_NE(cwd.read("out.sch").find("End Of Year Account Summary:"), std::string::npos);
     for (const char* name : {"plotinf01.tmp", "bigfile.tmp", "infile.tmp", "outfile.tmp"})
@@ -67,7 +48,7 @@ TEST(ProjectionCli, SeededRandomRunsRepeat)
     TempDir cwd;
     const CliRun a = RunCli(cwd, "run " + Couple + " --detailed --random-accounts --seed 42");
     const CliRun b = RunCli(cwd, "run " + Couple + " --detailed --random-accounts --seed 42");
-    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out.find("Rate Statistics:"), std::string::npos);
 }
@@ -76,7 +57,7 @@ TEST(ProjectionCli, ExportAndDescribe)
 {
     TempDir cwd;
     const CliRun exported = RunCli(cwd, "export " + Couple + " --csv -o balances.csv");
-    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    ASSERT_EQ(exported.code, 0) << exported.err;
     const auto rows = Lines(cwd.read("balances.csv"));
     ASSERT_EQ(rows.size(), 1u + 35 + 1); // header, ages 60..94, the closing row 95
     EXPECT_EQ(rows[0].rfind("Age,", 0), 0u);
@@ -85,7 +66,7 @@ TEST(ProjectionCli, ExportAndDescribe)
     EXPECT_EQ(rows.back().rfind("95.00,", 0), 0u);
 
     const CliRun described = RunCli(cwd, "describe " + Couple);
-    ASSERT_EQ(described.exitCode, 0) << described.err;
+    ASSERT_EQ(described.code, 0) << described.err;
     EXPECT_EQ(Lines(described.out).at(0), " 60.0 Initial Rates  Tax=22.00% Inflation=3.00%");
 }
 
@@ -98,7 +79,7 @@ TEST(ProjectionCli, ErrorsGoToStandardErrorWithAFailingExit)
     for (const char* arguments : bad) {
         SCOPED_TRACE(arguments);
         const CliRun run = RunCli(cwd, arguments);
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.code, 0);
         EXPECT_FALSE(run.err.empty());
         EXPECT_TRUE(run.out.empty());
     }

@@ -1,4 +1,5 @@
 // Runs the built tallyvale-cli import and update commands as a user would.
+#include "CliRun.h"
 #include "files/ImportFixtures.h"
 #include "model/ScenarioFile.h"
 
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tv {
 namespace {
@@ -18,35 +17,13 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-std::string Quoted(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
+using test::Quoted;
 
 // Runs the command line in `dir` as the current directory, with `input` on standard input.
 CliRun RunCli(const TempDir& dir, const std::string& arguments, const std::string& input = "")
 {
-    auto io = std::filesystem::temp_directory_path() / ("tvcli-io." + std::to_string(::getpid()));
-    std::filesystem::create_directories(io);
-    WriteBytes(io / "in", input);
-    std::string command = "cd " + Quoted(dir.path().string()) + " && " + Quoted(TV_CLI_PATH) + " " + arguments +
-                          " <" + Quoted((io / "in").string()) + " >" + Quoted((io / "out").string()) + " 2>" +
-                          Quoted((io / "err").string());
-    int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadBytes(io / "out");
-    run.err = ReadBytes(io / "err");
-    std::filesystem::remove_all(io);
-    return run;
+    return test::RunCli(arguments, dir.path(), input);
 }
 
 std::vector<std::pair<std::string, float>> AccountsIn(const std::filesystem::path& file)
@@ -73,11 +50,11 @@ TEST(ImportCommand, CreatesAScenarioFromATabOrCommaFileAndLeavesNothingElseBehin
 {
     TempDir dir;
     auto run = RunCli(dir, "import --tab " + Quoted(ImportFixture("checking.bwi").string()) + " -o new.RET");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(AccountsIn(dir.path() / "new.RET"), (Accounts{{"Checking", 1234.56f}}));
 
     run = RunCli(dir, "import --csv " + Quoted(ImportFixture("networth.csv").string()) + " -o worth.RET");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(AccountsIn(dir.path() / "worth.RET"),
               (Accounts{{"Savings", -250.0f}, {"Brokerage, joint", 12500.0f}, {"Balanced Fund", 3000.0f}}));
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"new.RET", "worth.RET"}));
@@ -88,18 +65,18 @@ TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
     TempDir dir;
     WriteBytes(dir.path() / "totals.csv", "Total Assets,,100.00\nNet Worth,,100.00\n");
     auto run = RunCli(dir, "import --csv totals.csv -o new.RET");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file totals.csv.\n"
                        "Please make sure this is the correct delimited file type.\n");
 
     run = RunCli(dir, "import --csv missing.csv -o new.RET");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "File Open Error: Cannot open missing.csv.\n");
 
     for (const char* bad : {"import totals.csv -o new.RET", "import --csv totals.csv", "import --tab --csv totals.csv -o x",
                             "update new.RET totals.csv", "update --csv totals.csv"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(RunCli(dir, bad).exitCode, 2);
+        EXPECT_EQ(RunCli(dir, bad).code, 2);
     }
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"totals.csv"}));
 }
@@ -108,7 +85,7 @@ TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
 void MakeScenario(const TempDir& dir)
 {
     WriteBytes(dir.path() / "start.bwi", "Checking\t100.00\nSavings\t200.00\nIRA\t300.00\n");
-    ASSERT_EQ(RunCli(dir, "import --tab start.bwi -o plan.RET").exitCode, 0);
+    ASSERT_EQ(RunCli(dir, "import --tab start.bwi -o plan.RET").code, 0);
 }
 
 TEST(UpdateCommand, WithYesUpdatesAmountsAndAddsNewAccounts)
@@ -116,7 +93,7 @@ TEST(UpdateCommand, WithYesUpdatesAmountsAndAddsNewAccounts)
     TempDir dir;
     MakeScenario(dir);
     auto run = RunCli(dir, "update plan.RET --tab " + Quoted(ImportFixture("update.bwi").string()) + " --yes");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(AccountsIn(dir.path() / "plan.RET"),
               (Accounts{{"Checking", 1500.0f}, {"Savings", 2000.0f}, {"IRA", 300.0f}, {"Car Loan", -5000.0f}}));
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"plan.RET", "start.bwi"}));
@@ -128,7 +105,7 @@ TEST(UpdateCommand, AsksOnTheTerminalAndTakesNoForAnAnswer)
     MakeScenario(dir);
     auto update = "update plan.RET --tab " + Quoted(ImportFixture("update.bwi").string());
     auto run = RunCli(dir, update, "y\nn\n");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("Updating Accounts: Updating 2 out of 3 accounts.\nDo you wish to continue? [y/N] "),
               std::string::npos);
     EXPECT_NE(run.err.find("New Account Found: Account Car Loan is not an existing account.\nDo you wish to add it?"),
@@ -138,7 +115,7 @@ TEST(UpdateCommand, AsksOnTheTerminalAndTakesNoForAnAnswer)
     // No answer at all (end of input) is No: the scenario stays as it is.
     const std::string before = ReadBytes(dir.path() / "plan.RET");
     run = RunCli(dir, update);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(ReadBytes(dir.path() / "plan.RET"), before);
 }
 
@@ -149,13 +126,13 @@ TEST(UpdateCommand, ANameMatchingNoAccountSaysFoundZeroAndLeavesTheFile)
     const std::string before = ReadBytes(dir.path() / "plan.RET");
     auto input = ImportFixture("nomatch.csv").string();
     auto run = RunCli(dir, "update plan.RET --csv " + Quoted(input) + " --yes");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file " + input +
                            ".\nPlease make sure this is the correct delimited file type.\n");
     EXPECT_EQ(ReadBytes(dir.path() / "plan.RET"), before);
 
     run = RunCli(dir, "update nothere.RET --csv " + Quoted(input) + " --yes");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
 }
 
 } // namespace
@@ -178,12 +155,12 @@ TEST(ImportCommand, RefusesToOverwriteTheInputOrAnExistingFileWithoutForce)
         SCOPED_TRACE(c.label);
         const std::string before = ReadBytes(dir.path() / c.kept);
         auto run = RunCli(dir, c.arguments);
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
         EXPECT_EQ(ReadBytes(dir.path() / c.kept), before);
     }
     auto run = RunCli(dir, "import --tab " + input + " -o old.RET --force");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(AccountsIn(dir.path() / "old.RET").size(), 1u);
 }
 
@@ -192,7 +169,7 @@ TEST(ImportCommand, TellsAboutLinesItCutOrCouldNotRead)
     TempDir dir;
     WriteBytes(dir.path() / "in.csv", "Checking,100.00\nBrokerage,$12.00\n");
     auto run = RunCli(dir, "import --csv in.csv -o new.RET");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.err.find("Import Notes: 1 line with an amount that could not be read was left out:\n    Brokerage,$12.00"),
               std::string::npos)
         << run.err;

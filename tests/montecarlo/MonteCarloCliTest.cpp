@@ -1,35 +1,26 @@
 // tallyvale-cli montecarlo: one JSON object, the same for a seed whatever the threads.
+#include "CliRun.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
 
-std::string Output(const std::string& arguments, int& status)
+tv::test::CliRun MonteCarlo(const std::string& arguments)
 {
-    const std::string command = std::string(TV_CLI_PATH) + " montecarlo '" + TV_EXAMPLES_JSON + "/couple.json' " +
-                                arguments + " 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    status = ::pclose(pipe);
-    return out;
+    return tv::test::RunCli("montecarlo " + tv::test::Quoted(std::string(TV_EXAMPLES_JSON) + "/couple.json") + " " + arguments);
 }
 
 TEST(MonteCarloCli, JsonIsTheSameWhateverTheJobs)
 {
-    int status = -1;
-    const std::string one = Output("--trials 200 --seed 42 --jobs 1 --json", status);
-    EXPECT_EQ(status, 0) << one;
-    const std::string two = Output("--trials 200 --seed 42 --jobs 2 --json", status);
-    EXPECT_EQ(one, two);
-    const auto j = nlohmann::json::parse(one);
+    const auto one = MonteCarlo("--trials 200 --seed 42 --jobs 1 --json");
+    EXPECT_EQ(one.code, 0) << one.err;
+    const auto two = MonteCarlo("--trials 200 --seed 42 --jobs 2 --json");
+    EXPECT_EQ(one.out, two.out);
+    const auto j = nlohmann::json::parse(one.out);
     EXPECT_EQ(j["trials"], 200);
     EXPECT_EQ(j["seed"], 42);
     EXPECT_EQ(j["rates"], "groups"); // the couple's groups have ranges
@@ -55,9 +46,10 @@ TEST(MonteCarloCli, RefusesBadArguments)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        int status = -1;
-        EXPECT_EQ(Output(c.arguments, status), c.message);
-        EXPECT_NE(status, 0);
+        const auto run = MonteCarlo(c.arguments);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.code, 0);
     }
 }
 
