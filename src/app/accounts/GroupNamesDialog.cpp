@@ -34,6 +34,9 @@ GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent, std::fun
         mins_[g]->setMaxLength(RateChars);
         maxes_[g] = new QLineEdit;
         maxes_[g]->setMaxLength(RateChars);
+        names_[g]->setObjectName(QStringLiteral("groupName%1").arg(g + 1));
+        mins_[g]->setObjectName(QStringLiteral("groupMin%1").arg(g + 1));
+        maxes_[g]->setObjectName(QStringLiteral("groupMax%1").arg(g + 1));
         const std::string name = GetText(scenario_.groups.groupName[g]);
         if (!name.empty()) {
             names_[g]->setText(render::QtFromText8(name));

@@ -224,7 +224,9 @@ bool InAssetAllocation(const Scenario& s, unsigned id)
 
 float LoanPayment(float amount, float downPayment, float rate, int years)
 {
-    return monthlyPayment(amount - downPayment, rate * 0.01f / 12.0f, years * 12);
+    // The figure the projection, the schedule and the reports keep: worked out once and rounded
+    // to the cent (the single-precision formula shows 977.95 where the plan pays 977.96).
+    return PaymentToTheCent(amount - downPayment, rate, years * 12);
 }
 
 } // namespace tv::app

@@ -93,7 +93,7 @@ inline const Message AssetAllocationWarning{"Account Warning",
                                             "You cannot select an account that is part of an Asset Allocation!"};
 
 // Monthly payment of a loan or mortgage: (amount - down payment) over years x 12 months at rate
-// % a year.
+// % a year, to the cent, as the plan pays it.
 float LoanPayment(float amount, float downPayment, float rate, int years);
 // The payment of the values typed so far, while all four lie within their ranges.
 std::optional<float> PaymentOf(const QLineEdit* amount, const QLineEdit* downPayment, const QLineEdit* rate,
