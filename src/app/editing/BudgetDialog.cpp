@@ -60,6 +60,8 @@ public:
         items_->setSelectionBehavior(QAbstractItemView::SelectRows);
         items_->setSelectionMode(QAbstractItemView::SingleSelection);
         items_->verticalHeader()->hide();
+        // The name takes the room the figures and marks leave, so that no column needs scrolling.
+        items_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         items_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         items_->setMinimumHeight(180);
         body()->addWidget(items_);
@@ -110,7 +112,6 @@ public:
         printReport_->setEnabled(static_cast<bool>(printing_.report));
         for (QPushButton* b : {copyAll_, pasteAll_, clearAll_, print_, printReport_}) allButtons->addWidget(b);
         body()->addLayout(allButtons);
-        body()->addWidget(buttons());
 
         showBudget();
         connect(items_, &QTableWidget::itemSelectionChanged, this, [this] { itemChosen(); });

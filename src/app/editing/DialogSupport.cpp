@@ -10,11 +10,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -44,6 +48,74 @@ QString WithMnemonic(QWidget* dialog, const char* text)
     return label;
 }
 
+// A scroll area as large as the fields it holds while the screen has room for them, never
+// larger than the screen less the room `below` (the buttons) and a window frame need.
+class FittingScrollArea : public QScrollArea {
+public:
+    explicit FittingScrollArea(QWidget* below) : below_(below)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget()) return QScrollArea::sizeHint();
+        QSize content = widget()->sizeHint();
+        const QSize room = roomOnScreen();
+        if (content.height() > room.height()) content.rwidth() += verticalScrollBar()->sizeHint().width();
+        return content.boundedTo(room);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        const QSize content = widget()->minimumSizeHint();
+        const QSize room = roomOnScreen();
+        const int scrollBar = verticalScrollBar()->sizeHint().width();
+        // As wide as the fields like to be (plus a scroll bar when they cannot all be shown), as
+        // tall as the fields when the screen has room, else a part of them.
+        const int wanted = std::max(content.width(), widget()->sizeHint().width());
+        const int width = content.height() > room.height() ? wanted + scrollBar : wanted;
+        const int height = std::min(content.height(), std::max(room.height(), 6 * fontMetrics().height()));
+        return QSize(std::min(width, room.width()), height);
+    }
+
+protected:
+    // The fields are added after the area was made: the dialog's layout learns of each change.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::viewportEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        updateGeometry();
+        QScrollArea::showEvent(event);
+    }
+
+private:
+    QSize roomOnScreen() const
+    {
+        const QScreen* screen = this->screen();
+        if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize available = screen->availableGeometry().size();
+        // The window's title bar and frame, the dialog's margins and spacing, and the buttons.
+        const int frame = 3 * fontMetrics().height() + 24;
+        const int buttons = below_ ? below_->sizeHint().height() : 0;
+        return QSize(std::max(available.width() - 40, 200), std::max(available.height() - frame - buttons, 100));
+    }
+
+    QWidget* below_;
+};
+
 std::string ToLower(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -72,13 +144,23 @@ EditDialog::EditDialog(const char* title, const char* objectName, int helpContex
     // OK and Cancel are reached with Enter and Esc; their letters stay free for the fields.
     setProperty("tvMnemonics", QStringLiteral(""));
 
-    form_ = new QFormLayout;
-    form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    body_ = new QVBoxLayout(this);
-    body_->addLayout(form_);
-
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     buttons_->setObjectName(QStringLiteral("buttons"));
+
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("fields"));
+    form_ = new QFormLayout;
+    form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    body_ = new QVBoxLayout(fields);
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->addLayout(form_);
+    scroll_ = new FittingScrollArea(buttons_);
+    scroll_->setObjectName(QStringLiteral("fieldsArea"));
+    scroll_->setWidget(fields);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroll_, 1);
+    outer->addWidget(buttons_);
+
     buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -86,6 +168,16 @@ EditDialog::EditDialog(const char* title, const char* objectName, int helpContex
             [this, helpContext] { platform::ShowHelpContext(this, helpContext); });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this, helpContext] { platform::ShowHelpContext(this, helpContext); });
+}
+
+void EditDialog::setVisible(bool visible)
+{
+    // The fields were added after the scroll area was made: the sizes it reported are stale.
+    if (visible) {
+        if (QWidget* fields = scroll_->widget(); fields && fields->layout()) fields->layout()->invalidate();
+        scroll_->updateGeometry();
+    }
+    QDialog::setVisible(visible);
 }
 
 QLineEdit* EditDialog::addText(const char* label, const char* name, int maxBytes)
@@ -153,6 +245,7 @@ void EditDialog::refuse(const Message& message, QWidget* field)
 {
     platform::ShowMessage(this, message, platform::Buttons::Ok, platform::Icon::Stop);
     if (!field) return;
+    if (scroll_->isAncestorOf(field)) scroll_->ensureWidgetVisible(field);
     field->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }

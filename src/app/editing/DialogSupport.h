@@ -18,6 +18,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tv::app {
@@ -46,9 +47,15 @@ public:
     // `objectName` is the dialog's template name ("withdrawal"); `helpContext` the help page.
     EditDialog(const char* title, const char* objectName, int helpContext, QWidget* parent);
 
+    // The dialog is sized to its fields as they are when it is shown.
+    void setVisible(bool visible) override;
+
 protected:
+    // The fields: the form first, then whatever a dialog adds below it. They scroll when the
+    // screen is too small for them (large fonts, 200 % scaling); the buttons always stay in view.
     QFormLayout* form() const { return form_; }
     QVBoxLayout* body() const { return body_; }
+    // OK, Cancel and Help (and a dialog's own action buttons) below the fields.
     QDialogButtonBox* buttons() const { return buttons_; }
 
     QLineEdit* addText(const char* label, const char* name, int maxBytes);
@@ -74,6 +81,7 @@ protected:
 private:
     QFormLayout* form_;
     QVBoxLayout* body_;
+    QScrollArea* scroll_;
     QDialogButtonBox* buttons_;
 };
 

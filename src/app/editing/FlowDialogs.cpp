@@ -83,7 +83,6 @@ public:
         oneTime_ = addCheck("One time only withdrawal", "oneTime");
         inflation_ = addCheck("Apply inflation rate to withdrawal", "inflation");
         smart_ = addCheck("Use smart withdrawal", "smart");
-        body()->addWidget(buttons());
 
         budget_ = ev_.option == 1 && ev_.budgetNumber >= 1 && ev_.budgetNumber <= BudgetCount;
         if (filled()) {
@@ -149,7 +148,6 @@ public:
         oneTime_ = addCheck("One time only deposit", "oneTime");
         inflation_ = addCheck("Apply inflation rate to deposits", "inflation");
         taxed_ = addCheck("Tax deposit at current tax rate", "taxed");
-        body()->addWidget(buttons());
         if (filled()) {
             ChooseAccount(account_, ev_.account);
             oneTime_->setChecked(ev_.oneTime == 1);
@@ -196,7 +194,6 @@ public:
         oneTime_ = addCheck("One transaction only", "oneTime");
         inflation_ = addCheck("Apply inflation rate to transfer", "inflation");
         allFunds_ = addCheck("Transfer all funds at Start Age", "allFunds");
-        body()->addWidget(buttons());
         if (filled()) {
             ChooseAccount(from_, ev_.otherAccount);
             ChooseAccount(to_, ev_.account);

@@ -55,7 +55,11 @@ public:
             sum += k.amount;
         }
         addReadOnly("Total Amount In Accounts", "total")->setText(QString::fromStdString(Money13(sum)));
-        body()->addWidget(buttons());
+        // The totals are read, never typed: each field is as wide as its text.
+        for (const char* name : {"investment", "taxFree", "retirement", "equity", "assets", "total"}) {
+            auto* e = findChild<QLineEdit*>(QString::fromLatin1(name));
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(e->text()) + 16);
+        }
 
         values_.startAge = startAgeFor(values_.startAge);
         startAge_->setText(Shown("%-6.3f", values_.startAge));

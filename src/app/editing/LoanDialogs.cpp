@@ -47,7 +47,6 @@ public:
         FillAccountCombo(paymentAccount_, s_, true);
         calculate_ = ActionButton("Calculate", "calculate");
         buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
-        body()->addWidget(buttons());
 
         if (filled()) {
             startAge_->setText(Shown("%-6.2f", ev_.startAge));
@@ -162,7 +161,6 @@ public:
         interest_ = addReadOnly("Total Interest", "totalInterest");
         calculate_ = ActionButton("Calculate", "calculate");
         buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
-        body()->addWidget(buttons());
 
         if (filled()) {
             balance_->setText(Shown("%-12.2f", ev_.amount));

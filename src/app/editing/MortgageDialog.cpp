@@ -98,7 +98,6 @@ public:
         auto* actions = new QHBoxLayout;
         for (QPushButton* b : {calculate_, schedule_, refinance_, accelerated_}) actions->addWidget(b);
         body()->addLayout(actions);
-        body()->addWidget(buttons());
 
         if (filled()) {
             startAge_->setText(Shown("%-6.2f", ev_.startAge));

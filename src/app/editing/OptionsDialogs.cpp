@@ -45,7 +45,6 @@ public:
         defaultFonts_ = addCheck("Use default fonts", "defaultFonts");
         folderFonts_ = addButton("Select Scenario/Results Folder Fonts", "folderFonts");
         valueFonts_ = addButton("Select Results Value Fonts", "valueFonts");
-        body()->addWidget(buttons());
         banding_->setChecked(prefs.colourBanding != 0);
         hideStart_->setChecked(prefs.hideStartFolder != 0);
         defaultFonts_->setChecked(prefs.defaultFonts != 0);
@@ -108,7 +107,6 @@ public:
         boxing_ = addCheck("Use rectangle boxing on reports", "reportBoxes");
         columns_ = addCheck("Use columns on reports", "reportColumns");
         fonts_ = addButton("Fonts", "fonts");
-        body()->addWidget(buttons());
         banding_->setChecked(prefs.reportBanding != 0);
         boxing_->setChecked(prefs.reportBoxes != 0);
         columns_->setChecked(prefs.reportColumns != 0);

@@ -33,7 +33,6 @@ public:
         account_->installEventFilter(this);
         change_ = addButton("Press to change selected account's rate", "changeRate");
         accountRate_ = addReadOnly("New account rate %", "accountRate");
-        body()->addWidget(buttons());
 
         if (filled()) {
             startAge_->setText(Shown("%-6.2f", ev_.startAge));
@@ -143,7 +142,6 @@ public:
         equal_ = addCheck("Equal asset allocation withdrawal", "equal");
         startAge_ = addNumber("Age to start withdrawals", "startAge");
         minimum_ = addNumber("Minimum withdrawal amount", "minimum");
-        body()->addWidget(buttons());
         const AccountTableTail& tail = s_.accounts.tail;
         proportional_->setChecked(tail.assetAllocMethod == 1);
         equal_->setChecked(tail.assetAllocMethod == 2);

@@ -62,7 +62,6 @@ public:
             values_[i] = value;
         }
         body()->addLayout(grid);
-        body()->addWidget(buttons());
         // Tab runs down each column of ages in turn.
         QWidget* previous = startAge_;
         for (QLineEdit* v : values_) {
@@ -141,7 +140,6 @@ public:
                 table.exec();
             });
         }
-        body()->addWidget(buttons());
 
         const int method = s.accounts.tail.rmdMethod >= 1 && s.accounts.tail.rmdMethod <= 3 ? s.accounts.tail.rmdMethod : 3;
         method_[method - 1]->setChecked(true);
