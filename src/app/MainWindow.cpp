@@ -219,6 +219,11 @@ void MainWindow::BuildMenus()
     AddItem(events, "&Mortgage\tAlt+m", cmd::AddMortgage);
     AddItem(events, "&Transfer\tAlt+t", cmd::AddTransfer);
     AddItem(events, "&Fundamentals\tAlt+f", cmd::AddFundamentals);
+    // The plan's single allocation and distribution settings, otherwise reached only through the
+    // Scenario folder's Add button.
+    events->addSeparator();
+    AddItem(events, "&Asset Allocation Withdrawal", cmd::AddAssetAllocation);
+    AddItem(events, "&Required Minimum Distributions", cmd::AddRmd);
     // The budgets by name, checked while active.
     QMenu* budgets = edit->addMenu(QStringLiteral("&Budgets"));
     budgets->setObjectName(QStringLiteral("budgets"));

@@ -395,7 +395,7 @@ TEST_F(CoupleWalk, BuiltThroughTheDialogsItSavesTheExampleAndUndoesToTheEmptyPla
         Press(d, "table1");
         PressOk(d);
     });
-    AddFromEventsList("Required Minimum Distribution");
+    ChooseMenu(w(), {"Edit", "Add Event To Scenario", "Required Minimum Distributions"});
 
     OnNextDialog("Reports Options", [](QDialog& d) {
         // The example's report options are a new plan's; a first run starts with them off.
