@@ -1,6 +1,6 @@
 // Required minimum distributions from the retirement accounts assigned to a life-expectancy
 // table into the receiving account.
-#include "engine/EngineState.h"
+#include "engine/EventSupport.h"
 #include "engine/MoneyText.h"
 
 #include <algorithm>
@@ -22,6 +22,14 @@ int Method(const Scenario& s)
 }
 
 } // namespace
+
+void Engine::distributionStep(int index)
+{
+    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    // An RMD event starting before the projection's start age distributes nothing.
+    if (currentAge <= ev.endAge && WholeEventAge(ev.startAge) >= static_cast<int>(projectionStartAge))
+        distributeMinimum(index, ev::distributionTable(ev));
+}
 
 float Engine::distributionBase(int table)
 {

@@ -44,6 +44,36 @@ inline bool isCreditCard(const ScenarioEvent& e)
 {
     return e.kind == EventLoan && e.applyInflation == CreditCardMark;
 }
+inline bool isBudget(const ScenarioEvent& e) { return e.kind == EventWithdrawal && e.option == 1; }
+// Loans and mortgages are paid from their payment account; withdrawals and cards from their own.
+inline bool paidLikeLoan(const ScenarioEvent& e)
+{
+    return (e.kind == EventLoan && !isCreditCard(e)) || e.kind == EventMortgage;
+}
+inline unsigned payingAccount(const ScenarioEvent& e) { return paidLikeLoan(e) ? e.paymentAccount : e.account; }
+inline bool payingAccountChosen(const ScenarioEvent& e)
+{
+    return paidLikeLoan(e) ? e.paymentAccountMark == AccountChosenMark : e.years == AccountChosenMark;
+}
+// Rate changes.
+inline float newTaxRate(const ScenarioEvent& e) { return e.amount; }
+inline float newInflationRate(const ScenarioEvent& e) { return e.secondAmount; }
+// Deposits: the deposit is income taxed before it reaches the account.
+inline bool depositTaxed(const ScenarioEvent& e) { return e.otherAccount != 0; }
+// Transfers.
+inline unsigned transferSource(const ScenarioEvent& e) { return e.otherAccount; }
+inline bool transferAll(const ScenarioEvent& e) { return e.allFunds != 0; }
+// Withdrawals: cut back in shortfall years, but never below the minimum amount.
+inline bool reducedInShortfall(const ScenarioEvent& e) { return e.otherAccount != 0; }
+inline float minimumAmount(const ScenarioEvent& e) { return e.thirdAmount; }
+// Distributions: the life-expectancy table (1..3) they follow.
+inline int distributionTable(const ScenarioEvent& e) { return e.otherAccount; }
+// Credit cards: the charges added every month.
+inline float monthlyCharges(const ScenarioEvent& e) { return e.thirdAmount; }
+// Mortgages: the yearly property tax.
+inline float propertyTax(const ScenarioEvent& e) { return e.thirdAmount; }
+// Loans and mortgages: 1 pays the extra amount from the start, 2 from the projection's start.
+inline int extraPaymentOption(const ScenarioEvent& e) { return e.option; }
 } // namespace ev
 
 struct Engine {
@@ -139,12 +169,29 @@ struct Engine {
     void writeHeader(int separator, float shownAge);
     void checkRetirementAge();
 
-    // Events.
+    // Events: processEvent starts each event in its year and hands it to its kind's step.
+    // `desc` is the event's description when texts are wanted, else empty.
     void processEvent(int index);
+    void startEvent(int index, const char* desc);
     void payFromAccounts(int index, float amount, unsigned chosenId, bool chosen);
-    void sell(int index);
+    // From the account the event pays with (when chosen), the rest by access order.
+    void payForEvent(int index, float amount);
+    void changeRates(int index, const char* desc);    // RateChangeStep.cpp
+    void depositStep(int index, const char* desc);    // DepositStep.cpp
+    void startLoan(int index, const char* desc);      // LoanStep.cpp
+    void loanStep(int index, const char* desc);       // loans and mortgages
+    void payOffLoan(int index, const char* desc);
     void settleAtTerm(int index);
     void clearSettledLiabilities();
+    void startMortgage(int index, const char* desc);  // MortgageStep.cpp
+    void payPropertyTaxes(int index);
+    void sell(int index);                             // PropertySale.cpp
+    void creditCardStep(int index, const char* desc); // CreditCardStep.cpp
+    void transferStep(int index);                     // Transfers.cpp
+    void startBudget(int index);                      // WithdrawalStep.cpp
+    void withdrawalStep(int index, const char* desc);
+    void trackBudget(int index, Budget& b);
+    void distributionStep(int index);                 // Distributions.cpp
 
     // Withdrawals.
     float takeFromAccount(int position, float amount, int purpose, int code);

@@ -1,20 +1,34 @@
 // Moving money between two accounts.
-#include "engine/EngineState.h"
+#include "engine/EventSupport.h"
 #include "engine/MoneyText.h"
-#include "model/Text.h"
 
 namespace tv {
+
+void Engine::transferStep(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    std::uint16_t& state = ev::state(ev);
+    const bool lump = ev.oneTime != 0 || ev::transferAll(ev);
+    if (!lump) {
+        if (ev.endAge <= currentAge) state = 2;
+    } else if (currentAge <= ev.startAge) {
+        state = 2;
+    }
+    if (currentAge > ev.endAge && !(lump && wholeAge() == WholeEventAge(ev.startAge))) return;
+    if (ev::transferAll(ev)) transferFunds(index, 0);
+    else transferFunds(index, YearAmount(ev, inflationRate, firstYearFraction));
+}
 
 void Engine::transferFunds(int index, float amount)
 {
     if (currentAge < projectionStartAge) return;
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    Account* from = accountById(ev.otherAccount);
+    Account* from = accountById(ev::transferSource(ev));
     Account* to = accountById(ev.account);
     if (!from || !to) return;
     float moved = amount;
     float shortfall = 0;
-    if (ev.allFunds != 0) {
+    if (ev::transferAll(ev)) {
         moved = from->balance;
     } else if (from->balance - amount < 0.0f) {
         shortfall = amount - from->balance;

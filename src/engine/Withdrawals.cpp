@@ -1,23 +1,14 @@
 // Taking money out of the accounts: the chosen account, access order and asset allocation, with
 // early-withdrawal penalties and income tax on retirement money.
-#include "engine/EngineState.h"
+#include "engine/EventSupport.h"
 #include "engine/MoneyText.h"
 
 namespace tv {
 
-namespace {
-
-bool IsLiquid(unsigned kind)
-{
-    return kind == KindInvestment || kind == KindTaxFree || kind == KindRetirement;
-}
-
-} // namespace
-
 float Engine::takeFromAccount(int position, float amount, int purpose, int code)
 {
     Account& a = s.account(position);
-    if (!IsLiquid(a.kind) || !(a.balance > 0.0f)) return amount;
+    if (!IsLiquidKind(a.kind) || !(a.balance > 0.0f)) return amount;
     float taken;
     if (a.balance - amount > 0.0f) {
         taken = amount;
@@ -53,7 +44,7 @@ float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned
     const int position = id == NoAccount ? -1 : AccountIndexById(s, id);
     if (position < 0) return amount;
     Account& a = s.account(position);
-    if (IsLiquid(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
+    if (IsLiquidKind(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
     if (amount > 0.0f) {
         if (journaling()) line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!",
              GetText(a.name).c_str(), Money11(amount).c_str());
@@ -71,7 +62,7 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
     const bool allocating = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2;
     for (int i = 0; i < accountCount; ++i) {
         const Account& a = s.account(i);
-        if (!IsLiquid(a.kind) || !(a.balance > 0.0f)) continue;
+        if (!IsLiquidKind(a.kind) || !(a.balance > 0.0f)) continue;
         if (allocating && currentAge >= tail.assetAllocStartAge && amount >= tail.assetAllocMinimum &&
             s.slots.assetAllocation[slotOf(a)] != 0) {
             const float left = withdrawByAllocation(i, amount, purpose, code);

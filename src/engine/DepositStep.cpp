@@ -1,0 +1,45 @@
+// A deposit's year: its amount (taxed first when it is taxable income) into its account.
+#include "engine/EventSupport.h"
+#include "engine/MoneyText.h"
+
+namespace tv {
+
+void Engine::depositStep(int index, const char* desc)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    std::uint16_t& state = ev::state(ev);
+    const int whole = wholeAge();
+    const int wholeStart = WholeEventAge(ev.startAge);
+    if (ev.oneTime == 0) {
+        if (ev.endAge <= currentAge) state = 2;
+    } else if (wholeStart >= whole) {
+        state = 2;
+    }
+    if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return;
+    bigFile.record(currentAge, desc, ev.kind, ev.currentAmount);
+    float amount = YearAmount(ev, inflationRate, firstYearFraction);
+    float tax = 0;
+    const bool taxed = ev::depositTaxed(ev);
+    if (taxed) {
+        tax = static_cast<float>(taxRate * 0.01 * amount);
+        flows.depositTaxes += tax;
+        amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
+    }
+    flows.totalIncoming += amount;
+    flows.deposits += amount;
+    Account* a = accountById(ev.account);
+    if (projected() && a) {
+        a->balance += amount;
+        kindTotal(a->kind) += amount;
+    }
+    if (!textsWanted()) return;
+    inFile.item(currentAge, AccountName(a), amount);
+    if (!journaling()) return;
+    if (taxed)
+        line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),
+             AccountName(a).c_str(), Money11(tax).c_str());
+    else
+        line(index, "  %s - Deposit %s to %s", desc, Money11(amount).c_str(), AccountName(a).c_str());
+}
+
+} // namespace tv
