@@ -60,6 +60,8 @@ public:
         items_->setSelectionBehavior(QAbstractItemView::SelectRows);
         items_->setSelectionMode(QAbstractItemView::SingleSelection);
         items_->verticalHeader()->hide();
+        // Tab leaves the list for the item editor; the arrows move within it.
+        items_->setTabKeyNavigation(false);
         // The name takes the room the figures and marks leave, so that no column needs scrolling.
         items_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         items_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

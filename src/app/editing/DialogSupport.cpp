@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -174,8 +175,31 @@ void EditDialog::setVisible(bool visible)
 {
     // The fields were added after the scroll area was made: the sizes it reported are stale.
     if (visible) {
-        if (QWidget* fields = scroll_->widget(); fields && fields->layout()) fields->layout()->invalidate();
+        QWidget* fields = scroll_->widget();
+        if (fields && fields->layout()) fields->layout()->invalidate();
         scroll_->updateGeometry();
+        // The buttons were made before the fields: taken out and put back, Tab reaches them
+        // after the last field.
+        if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); outer && !buttonsLast_) {
+            buttonsLast_ = true;
+            outer->removeWidget(buttons_);
+            buttons_->setParent(nullptr);
+            outer->addWidget(buttons_);
+        }
+        // The dialog's own buttons take letters still free once all its fields have theirs.
+        QString used = property("tvMnemonics").toString();
+        auto taken = [&used](const QString& text) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (at >= 0 && at + 1 < text.size() && !used.contains(text[at + 1].toLower())) used += text[at + 1].toLower();
+        };
+        for (QLabel* l : findChildren<QLabel*>()) taken(l->text());
+        for (QAbstractButton* b : findChildren<QAbstractButton*>()) taken(b->text());
+        setProperty("tvMnemonics", used);
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            if (buttons_->buttonRole(b) != QDialogButtonBox::InvalidRole && buttons_->standardButton(b) != QDialogButtonBox::NoButton)
+                continue;
+            if (!b->text().contains(QLatin1Char('&'))) b->setText(WithMnemonic(this, b->text().toLatin1().constData()));
+        }
     }
     QDialog::setVisible(visible);
 }

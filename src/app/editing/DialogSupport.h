@@ -82,6 +82,7 @@ private:
     QFormLayout* form_;
     QVBoxLayout* body_;
     QScrollArea* scroll_;
+    bool buttonsLast_ = false;
     QDialogButtonBox* buttons_;
 };
 
