@@ -16,7 +16,7 @@ void Engine::depositStep(int index, const char* desc)
         state = 2;
     }
     if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return;
-    bigFile.record(currentAge, desc, ev.kind, ev.currentAmount);
+    keepEventRecord(index, ev.currentAmount);
     float amount = YearAmount(ev, inflationRate, firstYearFraction);
     float tax = 0;
     const bool taxed = ev::depositTaxed(ev);
@@ -32,8 +32,7 @@ void Engine::depositStep(int index, const char* desc)
         a->balance += amount;
         kindTotal(a->kind) += amount;
     }
-    if (!textsWanted()) return;
-    inFile.item(currentAge, AccountName(a), amount);
+    keepIncoming(a, amount);
     if (!journaling()) return;
     if (taxed)
         line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),

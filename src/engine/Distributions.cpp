@@ -106,10 +106,9 @@ void Engine::distributeMinimum(int index, int table)
         const float tax = static_cast<float>(taxRate * 0.01 * t);
         flows.taxes += tax;
         flows.withdrawalTaxes += tax;
-        if (!textsWanted()) return;
-        const std::string name = GetText(a.name);
-        if (opt.detailedResults) line(index, "      %s from %s", Money11(t).c_str(), name.c_str());
-        outFile.item(currentAge, name, t);
+        if (opt.detailedResults && journaling())
+            line(index, "      %s from %s", Money11(t).c_str(), GetText(a.name).c_str());
+        keepOutgoing(a, t);
     };
     auto assigned = [&](const Account& a) { return TableOf(s, slotOf(a)) == table; };
 

@@ -130,10 +130,9 @@ struct Engine {
     // Journal and run files.
     RunFile resultsFile;
     RunFile plotFile;
-    RunFile bigFile;
-    RunFile inFile;
-    RunFile outFile;
     bool resultsFileOpen = false;
+    // The run keeps its items (RunResults::items) for the reports and the run files.
+    bool keepingItems = false;
     // Years the plot file receives when a plot range is set.
     bool plotRangeActive = false;
     float plotFrom = 0;
@@ -150,10 +149,14 @@ struct Engine {
     // Journal lines. journaling() is false when no line of this moment would be kept, so the
     // callers can skip formatting them.
     bool journaling() const;
-    // Some journal line or run file would take a text made now.
-    bool textsWanted() const { return journaling() || bigFile.file || inFile.file || outFile.file; }
     void writeLine(const char* text, int code);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+    // The items of the year, kept only when the run keeps them.
+    void keepIncoming(const Account* a, float amount);
+    void keepOutgoing(const Account& a, float amount);
+    void keepEventRecord(int index, float amount);
+    void keepYearTotal(YearTotal total, float amount);
 
     float& kindTotal(unsigned kind);
     Account* accountById(unsigned id);

@@ -25,8 +25,8 @@ void Engine::processEvent(int index)
     const std::uint16_t state = ev::state(ev);
     // Finished events and those still to come have nothing to do this year.
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return;
-    // The texts are made only when some journal or run file takes them.
-    const std::string name = textsWanted() ? GetText(ev.description) : std::string();
+    // The description is made only when some journal line takes it.
+    const std::string name = journaling() ? GetText(ev.description) : std::string();
     const char* desc = name.c_str();
     if (state == 0) startEvent(index, desc);
     if (ev::state(ev) != 1) return;

@@ -205,6 +205,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     res.returned = 0;
     res.failure.reset();
     res.warnings.clear();
+    res.items.clear();
     if (opt.seed) ctx.random.seed(*opt.seed);
     const DateTime today = opt.today ? *opt.today : LocalNow();
     e.accountCount = s.accountCount();
@@ -310,17 +311,11 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     }
     res.groupRates.fill(GroupRateStats{});
 
-    // 8. Journal record files.
-    if (ctx.writeRunFiles) {
-        if (!e.bigFile.open(ctx.workDir / "bigfile.tmp"))
-            res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- bigfile.tmp"});
-        if (!e.outFile.open(ctx.workDir / "outfile.tmp"))
-            res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- iofile.tmp"});
-        if (!e.inFile.open(ctx.workDir / "infile.tmp"))
-            res.warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- infile.tmp"});
-    }
-    e.inFile.print("%d\n", e.accountCount);
-    for (int i = 0; i < e.accountCount; ++i) e.inFile.print("%s\n", GetText(s.account(i).name).c_str());
+    // 8. The items of the run, kept for the reports and the run files written at its end.
+    e.keepingItems = ctx.writeRunFiles || ctx.keepItems;
+    res.items.kept = e.keepingItems;
+    if (e.keepingItems)
+        for (int i = 0; i < e.eventCount; ++i) res.items.eventNames.push_back(GetText(s.events[static_cast<std::size_t>(i)].description));
 
     // The year loop: at most one pass per whole age 0..120.
     e.inLoop = true;
@@ -440,10 +435,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     }
 
     e.resultsFile.close();
-    for (RunFile* f : {&e.bigFile, &e.inFile, &e.outFile}) {
-        f->write("Dooone\n", 7);
-        f->close();
-    }
+    if (ctx.writeRunFiles) WriteRunFiles(res, ctx.workDir, res.warnings);
     for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", GetText(s.groups.groupName[g]).c_str());
     for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", s.account(i).group);
     e.plotFile.write("Done\n", 5);

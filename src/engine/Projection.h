@@ -145,6 +145,8 @@ struct RunContext {
     std::ostream* exportStream = nullptr; // open and headed by OpenExportFile when exporting
     bool keepJournal = true;           // mode 0: false drops the lines (runs that only need the tables)
     bool writeRunFiles = true;         // false: no plot file, bigfile.tmp, infile.tmp or outfile.tmp
+    bool keepItems = false;            // keep RunResults::items even without the run files (they are
+                                       // kept whenever the run files are written)
     RandomGenerator random;            // kept across runs, reseeded only by RunOptions::seed
     int shortfallYears = 0;            // consecutive random-rate shortfall years; survives runs
 };
@@ -232,6 +234,50 @@ struct GroupRateStats {
     float max = -100.0f;
 };
 
+// Money that reached or left an account in a projection year: interest, appreciation and
+// deposits coming in; withdrawals, distributions and depreciation going out.
+struct AccountItem {
+    float age = 0;     // the run's age in that year
+    int account = -1;  // position in the run's account order (RunResults::accountNameTable); -1: none
+    float amount = 0;
+};
+
+// The yearly totals recorded beside the events.
+enum class YearTotal : std::uint8_t {
+    None = 0,
+    InterestEarned,
+    Equity,
+    Appreciation,
+    Taxes,
+    InterestPaid,
+    Penalties,
+};
+
+// The name and category (2 incoming, 6 outgoing) of a yearly total.
+const char* YearTotalName(YearTotal total);
+int YearTotalCategory(YearTotal total);
+
+// An event's current amount in a year it acts, or one of the year's totals.
+struct EventRecord {
+    float age = 0;
+    int event = -1;                    // index in the run's event order (RunItems::eventNames)
+    YearTotal total = YearTotal::None; // a yearly total instead of an event
+    int category = 0;                  // the event's kind, or the total's category
+    float amount = 0;
+};
+
+// What a run moved, item by item, in the order it happened: what the reports read and the run
+// files bigfile.tmp, infile.tmp and outfile.tmp hold.
+struct RunItems {
+    bool kept = false;                   // the run kept them (RunContext::keepItems, writeRunFiles)
+    std::vector<EventRecord> records;    // events and yearly totals of the projected years
+    std::vector<AccountItem> incoming;
+    std::vector<AccountItem> outgoing;
+    std::vector<std::string> eventNames; // event descriptions in the run's event order
+
+    void clear();
+};
+
 // Everything a run leaves behind for the results view, charts, reports and exports.
 struct RunResults {
     int returned = 0;                  // what RunProjection returned
@@ -255,6 +301,7 @@ struct RunResults {
     std::array<GroupRateStats, GroupCount> groupRates{};
 
     std::vector<std::string> accountNameTable; // account names in the run's (access) order
+    RunItems items;                            // when the run kept them
     ResultsList list;                          // mode 0 journal
 
     // State after the closing row.
@@ -272,6 +319,16 @@ struct RunResults {
 // run-state fields of events and accounts as the run left them.
 int RunProjection(Scenario& scenario, const RunOptions& options, RunContext& context,
                   RunResults& results);
+
+// The name an item or record is written under: its account's, event's or total's; empty when
+// it names none.
+std::string_view ItemName(const RunResults& results, const AccountItem& item);
+std::string_view RecordName(const RunResults& results, const EventRecord& record);
+
+// Writes bigfile.tmp, infile.tmp and outfile.tmp of a finished run into `dir` from its items,
+// each ended by "Dooone". A file that cannot be opened gets nothing and adds its warning.
+void WriteRunFiles(const RunResults& results, const std::filesystem::path& dir,
+                   std::vector<Message>& warnings);
 
 // Sorts the accounts by access order (CompareAccessOrder: numbers as numbers, then text without
 // regard to case), keeping the order of equal keys (the order a run uses).

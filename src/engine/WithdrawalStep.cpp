@@ -38,7 +38,7 @@ void Engine::withdrawalStep(int index, const char* desc)
         state = 2;
     }
     if (currentAge > ev.endAge && !(ev.oneTime != 0 && wholeAge() == WholeEventAge(ev.startAge))) return;
-    bigFile.record(currentAge, desc, ev.kind, ev.currentAmount);
+    keepEventRecord(index, ev.currentAmount);
     float amount = budget ? ev.currentAmount
                           : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount);
     if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);

@@ -32,10 +32,9 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
         flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
     if (a.kind == KindRetirement && a.penaltyFlag == 1 && s.slots.firstWithdrawalAge[slot] == 0)
         s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
-    if (!textsWanted()) return amount;
-    const std::string name = GetText(a.name);
-    if (opt.detailedResults) line(code, "      %s from %s", Money11(taken).c_str(), name.c_str());
-    outFile.item(currentAge, name, taken);
+    if (opt.detailedResults && journaling())
+        line(code, "      %s from %s", Money11(taken).c_str(), GetText(a.name).c_str());
+    keepOutgoing(a, taken);
     return amount;
 }
 
@@ -79,10 +78,9 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
         Account& inv = s.account(first);
         inv.balance -= amount;
         totals.investment -= amount;
-        const std::string name = textsWanted() ? GetText(inv.name) : std::string();
-        if (opt.detailedResults)
-            line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), name.c_str());
-        outFile.item(currentAge, name, amount);
+        if (opt.detailedResults && journaling())
+            line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), GetText(inv.name).c_str());
+        keepOutgoing(inv, amount);
     }
     // Without an Investment account the rest is lost, but the shortage is still flagged.
     if (!res.redFlags.liquidDepleted.raised) res.redFlags.liquidDepleted = {true, wholeAge()};

@@ -121,7 +121,7 @@ void Engine::closeYear()
                 }
             }
             if (a.balance <= 0.0f) continue;
-            const std::string name = textsWanted() ? GetText(a.name) : std::string();
+            const std::string name = journaling() ? GetText(a.name) : std::string();
             if (random) {
                 if (IsLiquid(a.kind)) {
                     shortfallRandomSum += r;
@@ -162,7 +162,7 @@ void Engine::closeYear()
                 }
                 a.balance += interest;
                 flows.totalIncoming += interest;
-                inFile.item(currentAge, name, interest);
+                keepIncoming(&a, interest);
                 break;
             }
             case KindAsset:
@@ -171,14 +171,14 @@ void Engine::closeYear()
                 if (r > 0.0f) {
                     flows.appreciation += change;
                     flows.totalIncoming += change;
-                    if (a.kind == KindAsset) inFile.item(currentAge, name, change);
+                    if (a.kind == KindAsset) keepIncoming(&a, change);
                 } else if (r < 0.0f) {
                     flows.depreciation += change;
-                    if (a.kind == KindAsset) outFile.item(currentAge, name, -change);
+                    if (a.kind == KindAsset) keepOutgoing(a, -change);
                 }
                 if (a.kind == KindEquity) {
                     totals.equity += change;
-                    inFile.item(currentAge, name, change);
+                    keepIncoming(&a, change);
                 } else {
                     totals.asset += change;
                 }
@@ -328,12 +328,12 @@ void Engine::writeYearFlows()
         r[ColAppreciation] = flows.appreciation;
         r[ColDepreciation] = lost;
     }
-    bigFile.record(currentAge, "Interest Earned", 2, flows.taxableIncome + flows.nonTaxableIncome);
-    bigFile.record(currentAge, "Equity", 2, flows.assetSales);
-    bigFile.record(currentAge, "Appreciation", 2, flows.appreciation);
-    bigFile.record(currentAge, "Taxes", 6, flows.taxes);
-    bigFile.record(currentAge, "Interest Paid", 6, flows.interestPaid);
-    bigFile.record(currentAge, "Penalties", 6, flows.penalties);
+    keepYearTotal(YearTotal::InterestEarned, flows.taxableIncome + flows.nonTaxableIncome);
+    keepYearTotal(YearTotal::Equity, flows.assetSales);
+    keepYearTotal(YearTotal::Appreciation, flows.appreciation);
+    keepYearTotal(YearTotal::Taxes, flows.taxes);
+    keepYearTotal(YearTotal::InterestPaid, flows.interestPaid);
+    keepYearTotal(YearTotal::Penalties, flows.penalties);
 }
 
 } // namespace tv

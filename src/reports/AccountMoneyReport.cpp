@@ -22,28 +22,12 @@ struct MoneyFiles {
     std::vector<RunItem> incoming, outgoing;
 };
 
-void ReadItems(std::ifstream& in, std::vector<RunItem>& items)
-{
-    std::string line;
-    while (items.size() < MaxItems && std::getline(in, line) && !IsRunFileEnd(line))
-        if (auto item = ParseItem(line)) items.push_back(*item);
-}
-
-MoneyFiles ReadMoneyFiles(const std::filesystem::path& dir)
+MoneyFiles MoneyItems(const RunResults& results)
 {
     MoneyFiles files;
-    std::ifstream in(dir / "infile.tmp");
-    std::string line;
-    if (std::getline(in, line)) {
-        const int count = std::clamp(WholeNumber(line), 0, MaxAccounts);
-        for (int i = 0; i < count && std::getline(in, line); ++i) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            files.accounts.push_back(line);
-        }
-        ReadItems(in, files.incoming);
-    }
-    std::ifstream out(dir / "outfile.tmp");
-    ReadItems(out, files.outgoing);
+    files.accounts = ItemAccountNames(results);
+    files.incoming = AccountMoneyItems(results, true, MaxItems);
+    files.outgoing = AccountMoneyItems(results, false, MaxItems);
     return files;
 }
 
@@ -64,9 +48,10 @@ std::string KindName(int kind)
 
 } // namespace
 
-PageBuild BuildAccountMoneyReport(PageVariant variant, const std::filesystem::path& dir)
+PageBuild BuildAccountMoneyReport(const RunResults& results, PageVariant variant,
+                                  const std::filesystem::path& dir)
 {
-    const MoneyFiles files = ReadMoneyFiles(dir);
+    const MoneyFiles files = MoneyItems(results);
     int low = MaxAge + 1, high = -1;
     for (const auto* items : {&files.incoming, &files.outgoing})
         for (const RunItem& item : *items) {
@@ -117,10 +102,11 @@ std::string SelectedAgeTitle(const SelectedAge& selected)
                   selected.age);
 }
 
-PageBuild BuildSelectedAgeReport(const Scenario& scenario, const SelectedAge& selected,
-                                 PageVariant variant, const std::filesystem::path& dir)
+PageBuild BuildSelectedAgeReport(const Scenario& scenario, const RunResults& results,
+                                 const SelectedAge& selected, PageVariant variant,
+                                 const std::filesystem::path& dir)
 {
-    const MoneyFiles files = ReadMoneyFiles(dir);
+    const MoneyFiles files = MoneyItems(results);
     const auto& items = selected.incoming ? files.incoming : files.outgoing;
     const int accounts = scenario.accountCount();
     auto accountOf = [&](const std::string& name) {

@@ -18,38 +18,35 @@ constexpr int OutgoingCategory = 6;
 constexpr std::size_t MaxNames = 50;
 constexpr int ColumnsPerSet = 7;
 
-// Copies bigfile.tmp to tmpfile.tmp with the two totals of each age in front of its first line.
-std::optional<Message> WriteTotalsFile(const std::filesystem::path& dir)
+// The run's event records with the two totals of each age in front of its first record; they
+// are written to tmpfile.tmp as well.
+std::optional<Message> TotalsItems(const RunResults& results, const std::filesystem::path& dir,
+                                   std::vector<RunItem>& items)
 {
-    std::vector<std::string> lines;
-    {
-        std::ifstream big(dir / "bigfile.tmp");
-        if (!big) return Message{"FILE OPEN ERROR", "Cannot open bigfile.tmp"};
-        std::string line;
-        while (std::getline(big, line) && !IsRunFileEnd(line)) lines.push_back(line);
-    }
+    if (!results.items.kept) return Message{"FILE OPEN ERROR", "Cannot open bigfile.tmp"};
+    const std::vector<RunItem> records = EventRecordItems(results);
     std::array<float, MaxAge + 1> incoming{}, outgoing{};
-    for (const std::string& line : lines) {
-        auto item = ParseCategoryItem(line);
-        if (!item) continue;
-        if (item->category == IncomingCategory) incoming[item->wholeAge] += item->amount;
-        if (item->category == OutgoingCategory) outgoing[item->wholeAge] += item->amount;
+    for (const RunItem& item : records) {
+        if (item.category == IncomingCategory) incoming[item.wholeAge] += item.amount;
+        if (item.category == OutgoingCategory) outgoing[item.wholeAge] += item.amount;
     }
     std::ofstream out(dir / "tmpfile.tmp", std::ios::trunc);
     if (!out) return Message{"FILE OPEN ERROR", "Cannot open tmpfile.tmp"};
     int age = -1;
-    for (const std::string& line : lines) {
-        auto item = ParseCategoryItem(line);
-        if (!item) continue;
-        if (item->wholeAge != age) {
-            age = item->wholeAge;
+    for (const RunItem& item : records) {
+        if (item.wholeAge != age) {
+            age = item.wholeAge;
             const double a = age;
-            out << Format("%5.1f\tTotal Incoming Events\t2\t%13.2f\n", a,
-                          static_cast<double>(incoming[age]))
-                << Format("%5.1f\tTotal Outgoing Events\t6\t%13.2f\n", a,
-                          static_cast<double>(outgoing[age]));
+            // The totals read as the report reads any item: to the cent.
+            for (const std::string& total :
+                 {Format("%5.1f\tTotal Incoming Events\t2\t%13.2f\n", a, static_cast<double>(incoming[age])),
+                  Format("%5.1f\tTotal Outgoing Events\t6\t%13.2f\n", a, static_cast<double>(outgoing[age]))}) {
+                out << total;
+                if (auto t = ParseCategoryItem(total)) items.push_back(*t);
+            }
         }
-        out << line << "\n";
+        out << CategoryItemLine(item);
+        items.push_back(item);
     }
     out << "Dooooone\n";
     out.flush();
@@ -57,24 +54,15 @@ std::optional<Message> WriteTotalsFile(const std::filesystem::path& dir)
     return std::nullopt;
 }
 
-std::vector<RunItem> ReadTotalsFile(const std::filesystem::path& dir)
-{
-    std::vector<RunItem> items;
-    std::ifstream in(dir / "tmpfile.tmp");
-    std::string line;
-    while (std::getline(in, line) && !IsRunFileEnd(line))
-        if (auto item = ParseCategoryItem(line)) items.push_back(*item);
-    return items;
-}
-
 } // namespace
 
-PageBuild BuildEventsReport(EventsSide side, int startAge, PageVariant variant,
+PageBuild BuildEventsReport(EventsSide side, const RunResults& results, PageVariant variant,
                             const std::filesystem::path& dir)
 {
     PageBuild build;
-    if ((build.failure = WriteTotalsFile(dir))) return build;
-    const std::vector<RunItem> items = ReadTotalsFile(dir);
+    std::vector<RunItem> items;
+    if ((build.failure = TotalsItems(results, dir, items))) return build;
+    const int startAge = std::clamp(static_cast<int>(results.projectionStartAge), 0, MaxAge);
 
     // Items that ever had an amount above 0, in order of first appearance, by category.
     std::vector<std::pair<int, std::string>> seen;

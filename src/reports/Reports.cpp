@@ -51,9 +51,8 @@ PageBuild BuildReport(ReportKind kind, const Scenario& scenario, const RunResult
     case ReportKind::OutgoingEvents:
         return BuildEventsReport(kind == ReportKind::IncomingEvents ? EventsSide::Incoming
                                                                     : EventsSide::Outgoing,
-                                 std::clamp(static_cast<int>(results.projectionStartAge), 0, MaxAge), variant,
-                                 dir);
-    case ReportKind::AccountMoney: return BuildAccountMoneyReport(variant, dir);
+                                 results, variant, dir);
+    case ReportKind::AccountMoney: return BuildAccountMoneyReport(results, variant, dir);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "reports/RunFileItems.h"
 
+#include "engine/MoneyText.h"
 #include "engine/Projection.h"
 #include "reports/PageFiles.h"
 
@@ -51,7 +52,68 @@ std::optional<RunItem> Parse(const std::string& line, bool withCategory)
     return item;
 }
 
+// An item as its line in a run file reads back.
+std::optional<RunItem> FromFigures(float age, std::string_view name, int category, float amount)
+{
+    if (name.find_first_of("\t\n") != std::string_view::npos) return std::nullopt;
+    char text[64];
+    RunItem item;
+    if (!ParseNumber(std::string(text, FixedText(text, age, 1)), item.age) || item.age < 0.0f ||
+        item.age >= MaxAge + 1.0f)
+        return std::nullopt;
+    item.wholeAge = static_cast<int>(item.age);
+    // Line ends are no part of a field.
+    for (char c : name)
+        if (c != '\r') item.name.push_back(c);
+    item.category = category;
+    item.amountText.assign(text, FixedText(text, amount, 2));
+    if (!ParseNumber(item.amountText, item.amount)) return std::nullopt;
+    return item;
+}
+
 } // namespace
+
+std::vector<RunItem> EventRecordItems(const RunResults& results)
+{
+    std::vector<RunItem> items;
+    for (const EventRecord& r : results.items.records)
+        if (auto item = FromFigures(r.age, RecordName(results, r), r.category, r.amount)) items.push_back(*item);
+    return items;
+}
+
+std::vector<RunItem> AccountMoneyItems(const RunResults& results, bool incoming, std::size_t max)
+{
+    std::vector<RunItem> items;
+    for (const AccountItem& i : incoming ? results.items.incoming : results.items.outgoing) {
+        if (items.size() >= max) break;
+        if (auto item = FromFigures(i.age, ItemName(results, i), 0, i.amount)) items.push_back(*item);
+    }
+    return items;
+}
+
+std::vector<std::string> ItemAccountNames(const RunResults& results)
+{
+    std::vector<std::string> names;
+    if (!results.items.kept) return names;
+    for (std::size_t i = 0; i < results.accountNameTable.size() && i < MaxAccounts; ++i) {
+        std::string name = results.accountNameTable[i];
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string CategoryItemLine(const RunItem& item)
+{
+    char text[64];
+    const std::size_t n = FixedText(text, item.age, 1);
+    std::string line(n < 5 ? 5 - n : 0, ' ');
+    line.append(text, n);
+    line += '\t' + item.name + '\t' + std::to_string(item.category) + '\t';
+    line.append(item.amountText.size() < 13 ? 13 - item.amountText.size() : 0, ' ');
+    line += item.amountText + '\n';
+    return line;
+}
 
 std::optional<RunItem> ParseCategoryItem(const std::string& line)
 {

@@ -9,24 +9,24 @@
 namespace tv {
 namespace {
 
-void WriteRunFiles(const test::TempDir& dir)
+// Incoming money at 40 and 42, outgoing at 41, of three accounts.
+RunResults ThreeAccounts()
 {
-    dir.write("infile.tmp", "3\nSavings\nIRA\nHouse\n"
-                            " 40.0\tSavings\t       100.00\n"
-                            " 40.0\tIRA\t        50.00\n"
-                            " 40.0\tSavings\t        25.00\n"
-                            " 42.0\tHouse\t       300.00\n"
-                            "Dooone\n");
-    dir.write("outfile.tmp", " 41.0\tSavings\t        10.00\n"
-                             " 41.0\tHouse\t         5.00\n"
-                             "Dooone\n");
+    RunResults r;
+    r.accountNameTable = {"Savings", "IRA", "House"};
+    test::AddAccountItem(r, true, 40, 0, 100);
+    test::AddAccountItem(r, true, 40, 1, 50);
+    test::AddAccountItem(r, true, 40, 0, 25);
+    test::AddAccountItem(r, true, 42, 2, 300);
+    test::AddAccountItem(r, false, 41, 0, 10);
+    test::AddAccountItem(r, false, 41, 2, 5);
+    return r;
 }
 
 TEST(AccountMoneyReport, IncomingAndOutgoingRowsPerAge)
 {
     test::TempDir dir;
-    WriteRunFiles(dir);
-    PageBuild b = BuildAccountMoneyReport(PageVariant::Screen, dir.path());
+    PageBuild b = BuildAccountMoneyReport(ThreeAccounts(), PageVariant::Screen, dir.path());
     EXPECT_EQ(b.pages, 1);
     EXPECT_EQ(dir.read("spage1"),
               "Age\tSavings\tIRA\tHouse\tTotal\n"
@@ -42,11 +42,11 @@ TEST(AccountMoneyReport, IncomingAndOutgoingRowsPerAge)
 TEST(AccountMoneyReport, TenAccountsASetOnPaper)
 {
     test::TempDir dir;
-    std::string in = "12\n";
-    for (int a = 0; a < 12; ++a) in += "A" + std::to_string(a) + "\n";
-    dir.write("infile.tmp", in + " 50.0\tA11\t1.00\n 50.0\tA0\t2.00\nDooone\n");
-    dir.write("outfile.tmp", "Dooone\n");
-    PageBuild b = BuildAccountMoneyReport(PageVariant::Print, dir.path());
+    RunResults run;
+    for (int a = 0; a < 12; ++a) run.accountNameTable.push_back("A" + std::to_string(a));
+    test::AddAccountItem(run, true, 50, 11, 1);
+    test::AddAccountItem(run, true, 50, 0, 2);
+    PageBuild b = BuildAccountMoneyReport(run, PageVariant::Print, dir.path());
     EXPECT_EQ(b.pages, 2);
     std::string title1 = "Age\t";
     for (int a = 0; a < 10; ++a) title1 += "A" + std::to_string(a) + "\t";
@@ -82,7 +82,7 @@ TEST(SelectedAgeReport, SelectedLine)
 TEST(SelectedAgeReport, ByKindAndByGroup)
 {
     test::TempDir dir;
-    WriteRunFiles(dir);
+    const RunResults run = ThreeAccounts();
     Scenario s{};
     NewScenario(s);
     s.accounts.count = 3;
@@ -96,7 +96,7 @@ TEST(SelectedAgeReport, ByKindAndByGroup)
     }
     SetText(s.groups.groupName[0], "Cash");
     SetText(s.groups.groupName[1], "Retire");
-    PageBuild b = BuildSelectedAgeReport(s, {40, true}, PageVariant::Print, dir.path());
+    PageBuild b = BuildSelectedAgeReport(s, run, {40, true}, PageVariant::Print, dir.path());
     EXPECT_EQ(b.pages, 2);
     const std::string head = "Accounts\tIncoming\n------------------------------\n";
     EXPECT_EQ(dir.read("rpage1"), head + "Savings\t100.00\nSavings\t25.00\n"
@@ -109,7 +109,7 @@ TEST(SelectedAgeReport, ByKindAndByGroup)
                                          "IRA\t50.00\n"
                                          "\tSub Total -- Retire Group\t        50.00\n"
                                          "\tTotal\t       175.00\nDooone\n");
-    b = BuildSelectedAgeReport(s, {41, false}, PageVariant::Screen, dir.path());
+    b = BuildSelectedAgeReport(s, run, {41, false}, PageVariant::Screen, dir.path());
     EXPECT_EQ(b.pages, 1);
     EXPECT_EQ(dir.read("spage1"), "Accounts\tOutgoing\n------------------------------\n"
                                   "House\t5.00\n\tSub Total -- Asset Accounts\t         5.00\n"

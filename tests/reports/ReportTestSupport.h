@@ -26,6 +26,27 @@ inline std::unique_ptr<RunResults> Results(int years, float startAge = 30.0f, in
     return r;
 }
 
+// Items kept by a hand-filled run: an event's record (its name added to the run's event names),
+// a yearly total, and an account's incoming or outgoing money.
+inline void AddEventRecord(RunResults& r, float age, const std::string& name, int kind, float amount)
+{
+    r.items.kept = true;
+    r.items.eventNames.push_back(name);
+    r.items.records.push_back({age, static_cast<int>(r.items.eventNames.size()) - 1, YearTotal::None, kind, amount});
+}
+
+inline void AddYearTotal(RunResults& r, float age, YearTotal total, float amount)
+{
+    r.items.kept = true;
+    r.items.records.push_back({age, -1, total, YearTotalCategory(total), amount});
+}
+
+inline void AddAccountItem(RunResults& r, bool incoming, float age, int account, float amount)
+{
+    r.items.kept = true;
+    (incoming ? r.items.incoming : r.items.outgoing).push_back({age, account, amount});
+}
+
 // The number of lines of a page file that are report rows (they begin with an age).
 inline int RowLines(const std::string& page)
 {

@@ -1,10 +1,14 @@
 #include "reports/Reports.h"
 
 #include "TempDir.h"
+#include "model/ScenarioLoad.h"
 #include "model/Text.h"
+#include "reports/RunFileItems.h"
 #include "reports/SchedulePages.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace tv {
 namespace {
@@ -88,6 +92,92 @@ TEST(ReportsFromARun, EveryKindBuildsFromTheRunFiles)
     rows = ReadPageTable(dir.path() / "spage1");
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Age", "Brokerage", "IRA", "Total"}));
     EXPECT_EQ(rows[1][0], " 60.0-I");
+}
+
+// The events and account-money reports read the items the run kept: a run that keeps them
+// without writing the run files gives the same pages, and the files written afterwards from its
+// items are those a run writes.
+TEST(ReportsFromARun, ItemReportsNeedNoRunFiles)
+{
+    auto base = std::make_unique<Scenario>();
+    ASSERT_FALSE(LoadScenarioAnyFormat(*base, std::string(TV_EXAMPLES_JSON) + "/maximal.json"));
+    RunOptions options;
+    options.today = DateTime{2026, 3, 15, 12, 0, 0};
+    test::TempDir filed, kept;
+    auto run = [&](const test::TempDir& dir, bool files, bool items, RunResults& results) {
+        auto s = std::make_unique<Scenario>(*base);
+        RunContext context;
+        context.workDir = dir.path();
+        context.keepJournal = false;
+        context.writeRunFiles = files;
+        context.keepItems = items;
+        EXPECT_EQ(RunProjection(*s, options, context, results), 1);
+        return s;
+    };
+    auto withFiles = std::make_unique<RunResults>();
+    auto withItems = std::make_unique<RunResults>();
+    const auto s = run(filed, true, false, *withFiles);
+    run(kept, false, true, *withItems);
+    EXPECT_FALSE(std::filesystem::exists(kept.path() / "bigfile.tmp"));
+    ASSERT_TRUE(withItems->items.kept);
+    EXPECT_GT(withItems->items.records.size(), 1000u);
+
+    for (ReportKind kind : {ReportKind::IncomingEvents, ReportKind::OutgoingEvents, ReportKind::AccountMoney})
+        for (PageVariant variant : {PageVariant::Screen, PageVariant::Print}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(variant));
+            const PageBuild a = BuildReport(kind, *s, *withFiles, variant, filed.path());
+            const PageBuild b = BuildReport(kind, *s, *withItems, variant, kept.path());
+            ASSERT_FALSE(a.failure);
+            ASSERT_FALSE(b.failure);
+            ASSERT_EQ(a.pages, b.pages);
+            ASSERT_GE(a.pages, 1);
+            for (int page = 1; page <= a.pages; ++page) {
+                const std::string name = ReportPagePrefix(variant) + std::to_string(page);
+                EXPECT_EQ(test::TempDir::ReadFile(filed.path() / name), test::TempDir::ReadFile(kept.path() / name));
+            }
+        }
+
+    // What the reports take from memory is what a reader of the run files gets back.
+    auto readBack = [&](const char* name, bool category, bool headed) {
+        std::vector<RunItem> items;
+        std::istringstream in(test::TempDir::ReadFile(filed.path() / name));
+        std::string line;
+        if (headed && std::getline(in, line))
+            for (int i = WholeNumber(line); i > 0; --i) std::getline(in, line);
+        while (std::getline(in, line) && !IsRunFileEnd(line))
+            if (auto item = category ? ParseCategoryItem(line) : ParseItem(line)) items.push_back(*item);
+        return items;
+    };
+    auto same = [](const std::vector<RunItem>& a, const std::vector<RunItem>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a[i].wholeAge, b[i].wholeAge);
+            EXPECT_EQ(a[i].name, b[i].name);
+            EXPECT_EQ(a[i].category, b[i].category);
+            EXPECT_EQ(a[i].amountText, b[i].amountText);
+            EXPECT_EQ(a[i].amount, b[i].amount);
+        }
+    };
+    same(readBack("bigfile.tmp", true, false), EventRecordItems(*withItems));
+    same(readBack("infile.tmp", false, true), AccountMoneyItems(*withItems, true, 100000));
+    same(readBack("outfile.tmp", false, false), AccountMoneyItems(*withItems, false, 100000));
+
+    std::vector<Message> warnings;
+    WriteRunFiles(*withItems, kept.path(), warnings);
+    EXPECT_TRUE(warnings.empty());
+    for (const char* name : {"bigfile.tmp", "infile.tmp", "outfile.tmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::TempDir::ReadFile(filed.path() / name), test::TempDir::ReadFile(kept.path() / name));
+    }
+
+    // Neither files nor items: nothing to report from.
+    auto none = std::make_unique<RunResults>();
+    run(kept, false, false, *none);
+    EXPECT_FALSE(none->items.kept);
+    EXPECT_TRUE(none->items.records.empty() && none->items.incoming.empty() && none->items.outgoing.empty());
+    EXPECT_EQ(*BuildReport(ReportKind::IncomingEvents, *s, *none, PageVariant::Screen, kept.path()).failure,
+              (Message{"FILE OPEN ERROR", "Cannot open bigfile.tmp"}));
 }
 
 TEST(ReportsFromARun, SchedulePagesFromThePrintFile)

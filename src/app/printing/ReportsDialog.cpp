@@ -206,9 +206,10 @@ void ReportsDialog::printReport()
 void ReportsDialog::printSelectedAge()
 {
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (kind_ != ReportKind::AccountMoney || rows.isEmpty() || state_.Printing) return;
+    const std::shared_ptr<const RunResults> run = state_.LastRun;
+    if (kind_ != ReportKind::AccountMoney || rows.isEmpty() || state_.Printing || !run) return;
     const SelectedAge selected = ParseSelectedLine(model_->line(rows.front().row()));
-    const PageBuild b = BuildSelectedAgeReport(state_.scenario, selected, PageVariant::Print, state_.DataDirectory);
+    const PageBuild b = BuildSelectedAgeReport(state_.scenario, *run, selected, PageVariant::Print, state_.DataDirectory);
     if (b.failure) {
         platform::ShowMessage(this, *b.failure, platform::Buttons::Ok, platform::Icon::Stop);
         return;
