@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,6 +49,7 @@ struct Input {
     std::vector<std::pair<std::string, QString>> typed;   // field name, text
     std::vector<std::pair<std::string, bool>> ticked;     // check box name, state
     std::vector<std::pair<std::string, QString>> chosen;  // combo box name, item text
+    std::vector<std::pair<std::string, QString>> pasted;  // field name, text pasted with Ctrl+V
     std::vector<std::string> clicked;                     // buttons pressed before OK
     bool cancel = false;                                  // Cancel instead of OK
 };
@@ -107,6 +110,14 @@ public:
                 }
             for (const auto& [name, text] : input.typed)
                 if (auto* e = Find<QLineEdit>(d, name)) Type(e, text);
+            for (const auto& [name, text] : input.pasted)
+                if (auto* e = Find<QLineEdit>(d, name)) {
+                    QGuiApplication::clipboard()->setText(text);
+                    e->setFocus();
+                    e->selectAll();
+                    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                    QApplication::sendEvent(e, &paste);
+                }
             for (const std::string& name : input.clicked)
                 if (auto* b = Find<QPushButton>(d, name)) {
                     b->setFocus(); // as a mouse click does

@@ -7,9 +7,11 @@
 #include "app/results/ResultsPage.h"
 #include "app/results/ScheduleModel.h"
 #include "model/FieldInRange.h"
+#include "model/ScenarioFile.h"
 
 #include <QTableWidget>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -60,6 +62,10 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
     Input card;
     card.typed = {{"description", "Visa"}, {"balance", "10000"}, {"rate", "24"}, {"startAge", "40"},
                   {"payoffAge", "50"}, {"payment", "10"}, {"purchases", "0"}};
+    Input pastedAmount = Flow("40", "50", "1", "0");
+    pastedAmount.pasted = {{"amount", QString(300, QLatin1Char('9'))}};
+    Input pastedDescription = Flow("40", "50", "1", "0");
+    pastedDescription.pasted = {{"description", QString(300, QLatin1Char('x'))}};
     Input cardTooEarly = card;
     cardTooEarly.typed[3].second = "29";
 
@@ -94,6 +100,25 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
          [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, 20.0f); }},
         {"apply rate -20.01 refused", cmd::AddWithdrawal, Flow("40", "50", "10", "-20.01"),
          StringMessage("APPLY RATE ERROR", 8), "applyRate", {}},
+        {"apply rate -0 stored as 0", cmd::AddDeposit, Flow("40", "50", "10", "-0"), {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.applyRate, 0.0f);
+             EXPECT_FALSE(std::signbit(e.applyRate));
+         }},
+        {"blank apply rate read as 0", cmd::AddDeposit, Flow("40", "50", "10", "   "), {}, "",
+         [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, 0.0f); }},
+        {"amount -0 refused", cmd::AddDeposit, Flow("40", "50", "-0", "0"), StringMessage("AMOUNT ERROR", 2),
+         "amount", {}},
+        {"blank amount refused", cmd::AddWithdrawal, Flow("40", "50", "  ", "0"), StringMessage("AMOUNT ERROR", 2),
+         "amount", {}},
+        {"amount inf refused", cmd::AddDeposit, Flow("40", "50", "inf", "0"), StringMessage("AMOUNT ERROR", 2),
+         "amount", {}},
+        {"apply rate 1e39 refused", cmd::AddTransfer, Flow("40", "50", "10", "1e39"),
+         StringMessage("APPLY RATE ERROR", 8), "applyRate", {}},
+        {"pasted over-long amount refused", cmd::AddDeposit, pastedAmount, StringMessage("AMOUNT ERROR", 2), "amount",
+         {}},
+        {"pasted over-long description cut to its field", cmd::AddWithdrawal, pastedDescription, {}, "",
+         [](const ScenarioEvent& e) { EXPECT_EQ(GetText(e.description), std::string(49, 'x')); }},
         {"start age 0 refused first", cmd::AddWithdrawal, Flow("0", "500", "0", "99"),
          StringMessage("START AGE ERROR", 7), "startAge", {}},
         {"end age 121 refused", cmd::AddDeposit, Flow("40", "121", "10", "0"), StringMessage("END AGE ERROR", 7),
@@ -134,9 +159,14 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
             ASSERT_FALSE(out.messages.empty());
             EXPECT_EQ(out.messages.front(), *c.refused);
             EXPECT_EQ(out.focus, c.refusedField);
-            const auto typed = std::find_if(c.input.typed.begin(), c.input.typed.end(),
-                                            [&](const auto& t) { return t.first == c.refusedField; });
-            if (typed != c.input.typed.end()) {
+            const auto refusedField = [&](const auto& t) { return t.first == c.refusedField; };
+            const auto pasted = std::find_if(c.input.pasted.begin(), c.input.pasted.end(), refusedField);
+            const auto typed = std::find_if(c.input.typed.begin(), c.input.typed.end(), refusedField);
+            if (pasted != c.input.pasted.end()) {
+                // What the field could take of the pasted text stays for the user to mend.
+                EXPECT_FALSE(out.focusText.isEmpty());
+                EXPECT_TRUE(pasted->second.startsWith(out.focusText));
+            } else if (typed != c.input.typed.end()) {
                 EXPECT_EQ(out.focusText, typed->second);
             }
             EXPECT_EQ(f.scenario().eventCount, 0);
@@ -223,9 +253,8 @@ TEST(EventDialogs, CancelLeavesThePlanByteIdentical)
         page.editRow(1);
         EXPECT_TRUE(out.seen);
         EXPECT_EQ(out.dialogName, "withdrawal");
-        EXPECT_EQ(std::memcmp(s.events.data(), before.events.data(), sizeof s.events), 0);
-        EXPECT_EQ(std::memcmp(&s.accounts, &before.accounts, sizeof s.accounts), 0);
-        EXPECT_EQ(s.eventCount, before.eventCount);
+        // The file the plan would be saved as, byte for byte.
+        EXPECT_EQ(ScenarioFileImage(s), ScenarioFileImage(before));
     }
 
     {
@@ -240,8 +269,7 @@ TEST(EventDialogs, CancelLeavesThePlanByteIdentical)
         driver.Next(change, out);
         page.activateRow(row);
         EXPECT_TRUE(out.seen);
-        EXPECT_EQ(std::memcmp(&s.events, &shown.events, sizeof s.events), 0);
-        EXPECT_EQ(std::memcmp(&s.accounts, &shown.accounts, sizeof s.accounts), 0);
+        EXPECT_EQ(ScenarioFileImage(s), ScenarioFileImage(shown));
     }
     EXPECT_FALSE(f.state->ScenarioModified());
     EXPECT_EQ(f.state->UndoStack()->count(), 0);

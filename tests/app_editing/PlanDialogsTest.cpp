@@ -205,6 +205,15 @@ TEST(Budget, CopyAllAndPasteAllThroughTheFile)
     EXPECT_EQ(driver.messages[0], (Message{"Budget File Error",
                                             "The budget input file budout.tmp doesn't seem to be a valid file."}));
     EXPECT_EQ(std::memcmp(&kept, &s.budgets[3], sizeof kept), 0);
+
+    // So does a file that is not there.
+    std::filesystem::remove(f.state->DataFile(BudgetCopyFile));
+    driver.messages.clear();
+    driver.Next(paste, out);
+    ASSERT_TRUE(RunBudgetDialog(nullptr, s, 3, f.state->DataFile(BudgetCopyFile)));
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_EQ(driver.messages[0], (Message{"File Open Error", "Cannot open the budget input file budout.tmp file."}));
+    EXPECT_EQ(std::memcmp(&kept, &s.budgets[3], sizeof kept), 0);
 }
 
 TEST(Rmd, OptionsKeepOneDistributionEventPerTable)

@@ -193,6 +193,75 @@ TEST_F(UndoTest, UndoBackToTheSavedStateClearsTheModifiedMark)
     EXPECT_FALSE(state->ResultsStale());
 }
 
+TEST_F(UndoTest, EachEventKindAndTheGroupNamesAreOneNamedStep)
+{
+    Start();
+    window->DispatchCommand(cmd::NewByHand);
+    DialogDriver driver;
+    Outcome out;
+    for (const char* name : {"Checking", "Brokerage"}) {
+        Input account;
+        account.typed = {{"name", name}, {"amount", "5000"}, {"rate", "1"}};
+        driver.Next(account, out);
+        window->DispatchCommand(cmd::AddAccount);
+    }
+    auto flow = [](const char* what) {
+        Input in;
+        in.typed = {{"description", what}, {"startAge", "40"}, {"endAge", "50"}, {"amount", "100"}, {"applyRate", "0"}};
+        return in;
+    };
+    Input transfer = flow("Move");
+    transfer.chosen = {{"fromAccount", "Checking"}, {"toAccount", "Brokerage"}};
+    Input loan;
+    loan.typed = {{"description", "Car"}, {"startAge", "40"}, {"payoffAge", "45"}, {"rate", "6"}, {"amount", "20000"},
+                  {"downPayment", "2000"}, {"sellAge", "0"}, {"years", "5"}};
+    Input card;
+    card.typed = {{"description", "Visa"}, {"balance", "1000"}, {"rate", "18"}, {"startAge", "40"},
+                  {"payoffAge", "45"}, {"payment", "100"}, {"purchases", "0"}};
+    Input mortgage;
+    mortgage.typed = {{"description", "Home"}, {"startAge", "40"}, {"payoffAge", "70"}, {"rate", "6"},
+                      {"amount", "200000"}, {"taxes", "0"}, {"closingCosts", "0"}, {"downPayment", "20000"},
+                      {"years", "30"}, {"appreciation", "0"}, {"sellAge", "0"}, {"sellingExpenses", "0"},
+                      {"extra", "0"}};
+    Input fundamentals;
+    fundamentals.typed = {{"description", "Later"}, {"startAge", "45"}};
+    Input allocation;
+    allocation.ticked = {{"proportional", true}};
+    allocation.typed = {{"startAge", "60"}, {"minimum", "0"}};
+    Input groups;
+    groups.typed = {{"groupName1", "Taxable"}};
+    const struct {
+        int command;
+        Input input;
+        const char* undoText;
+    } steps[] = {
+        {cmd::AddWithdrawal, flow("Spend"), "Undo Add Withdrawal"},
+        {cmd::AddDeposit, flow("Pay"), "Undo Add Deposit"},
+        {cmd::AddTransfer, transfer, "Undo Add Transfer"},
+        {cmd::AddLoan, loan, "Undo Add Loan"},
+        {cmd::AddCreditCard, card, "Undo Add Credit Card Debt"},
+        {cmd::AddMortgage, mortgage, "Undo Add Mortgage"},
+        {cmd::AddFundamentals, fundamentals, "Undo Add Fundamentals"},
+        {cmd::AddAssetAllocation, allocation, "Undo Add Asset Allocation Withdrawal"},
+        {cmd::GroupNames, groups, "Undo Group Names"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.undoText);
+        const Plan before(state->scenario);
+        driver.Next(step.input, out);
+        window->DispatchCommand(step.command);
+        ASSERT_TRUE(out.seen);
+        ASSERT_FALSE(out.stayedOpen) << (out.messages.empty() ? "" : out.messages[0].text);
+        EXPECT_EQ(Text("undo"), QString::fromLatin1(step.undoText));
+        const Plan after(state->scenario);
+        EXPECT_FALSE(after == before);
+        Action("undo")->trigger();
+        EXPECT_TRUE(Plan(state->scenario) == before);
+        Action("redo")->trigger();
+        EXPECT_TRUE(Plan(state->scenario) == after);
+    }
+}
+
 TEST_F(UndoTest, BudgetMenuNamesTheBudgetsAndChecksTheActiveOnes)
 {
     Start();

@@ -220,7 +220,7 @@ void RefinanceDialog::createEvent()
     s.events[static_cast<std::size_t>(count)] = out.result;
     if (state_.EditingEvent) ++state_.SavedEventCount;
     else ++s.eventCount;
-    state_.MarkEdited();
+    state_.MarkEdited("Create Refinance Event");
     created_ = count;
     MemoryOf(state_).refinance = input();
     QDialog::accept();
