@@ -196,8 +196,7 @@ void EditDialog::setVisible(bool visible)
         for (QAbstractButton* b : findChildren<QAbstractButton*>()) taken(b->text());
         setProperty("tvMnemonics", used);
         for (QPushButton* b : findChildren<QPushButton*>()) {
-            if (buttons_->buttonRole(b) != QDialogButtonBox::InvalidRole && buttons_->standardButton(b) != QDialogButtonBox::NoButton)
-                continue;
+            if (buttons_->standardButton(b) != QDialogButtonBox::NoButton) continue; // OK, Cancel, Help
             if (!b->text().contains(QLatin1Char('&'))) b->setText(WithMnemonic(this, b->text().toLatin1().constData()));
         }
     }
