@@ -150,6 +150,7 @@ struct Engine {
     // callers can skip formatting them.
     bool journaling() const;
     void writeLine(const char* text, int code);
+    void writeLine(const char* text, std::size_t size, int code);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
     // The items of the year, kept only when the run keeps them.

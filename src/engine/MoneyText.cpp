@@ -37,23 +37,27 @@ std::string MoneyText(const std::string& printed)
     return out + rest;
 }
 
-std::size_t FixedText(char* out, float value, int decimals)
+namespace {
+
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A finite float times 10^decimals rounded to a whole number of units, half to even, as printf
+// rounds the exact binary value; false when the units do not fit 64 bits.
+template <int Scale>
+bool Units(float value, std::uint64_t& units)
 {
-    static const std::uint64_t scales[] = {1, 10, 100, 1000};
-    if (decimals < 0 || decimals > 3 || !std::isfinite(value))
-        return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
-    // value = m x 2^e with m a whole number below 2^24; value x 10^d is rounded to a whole number
-    // of units, half to even, as printf rounds the exact binary value.
+    // value = m x 2^e with m a whole number below 2^24.
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const int biased = static_cast<int>((bits >> 23) & 0xffu);
     const std::uint64_t m = biased == 0 ? (bits & 0x7fffffu) : ((bits & 0x7fffffu) | 0x800000u);
     const int e = (biased == 0 ? 1 : biased) - 127 - 23;
-    const std::uint64_t scale = scales[decimals];
-    const std::uint64_t n = m * scale;
-    std::uint64_t units = 0;
+    const std::uint64_t n = m * Scale;
     if (e >= 0) {
-        if (e > 29) return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
+        if (e > 29) return false;
         units = n << e;
     } else if (-e < 63) {
         const int k = -e;
@@ -61,48 +65,114 @@ std::size_t FixedText(char* out, float value, int decimals)
         const std::uint64_t rest = n & ((std::uint64_t{1} << k) - 1);
         const std::uint64_t half = std::uint64_t{1} << (k - 1);
         if (rest > half || (rest == half && (units & 1))) ++units;
+    } else {
+        units = 0;
     }
-    char digits[32];
-    int count = 0;
-    std::uint64_t whole = units / scale;
-    std::uint64_t part = units % scale;
-    do {
-        digits[count++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    std::size_t len = 0;
-    if (std::signbit(value)) out[len++] = '-';
-    while (count) out[len++] = digits[--count];
-    if (decimals > 0) {
-        out[len++] = '.';
-        for (int i = decimals - 1; i >= 0; --i) {
-            out[len + static_cast<std::size_t>(i)] = static_cast<char>('0' + part % 10);
+    return true;
+}
+
+// Writes the digits of `whole` so that they end just before `end`, with a comma between groups
+// of three when `grouped`; returns where they begin.
+char* WholeDigits(char* end, std::uint64_t whole, bool grouped)
+{
+    char* p = end;
+    if (!grouped) {
+        while (whole >= 100) {
+            const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+            whole /= 100;
+            *--p = DigitPairs[pair + 1];
+            *--p = DigitPairs[pair];
+        }
+        if (whole >= 10) {
+            const std::size_t pair = static_cast<std::size_t>(whole) * 2;
+            *--p = DigitPairs[pair + 1];
+            *--p = DigitPairs[pair];
+        } else {
+            *--p = static_cast<char>('0' + whole);
+        }
+        return p;
+    }
+    for (;;) {
+        if (whole < 1000) {
+            if (whole >= 100) *--p = static_cast<char>('0' + whole % 10), whole /= 10;
+            if (whole >= 10) {
+                const std::size_t pair = static_cast<std::size_t>(whole) * 2;
+                *--p = DigitPairs[pair + 1];
+                *--p = DigitPairs[pair];
+            } else {
+                *--p = static_cast<char>('0' + whole);
+            }
+            return p;
+        }
+        const unsigned group = static_cast<unsigned>(whole % 1000);
+        whole /= 1000;
+        *--p = DigitPairs[(group % 100) * 2 + 1];
+        *--p = DigitPairs[(group % 100) * 2];
+        *--p = static_cast<char>('0' + group / 100);
+        *--p = ',';
+    }
+}
+
+// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters.
+template <int Decimals, int Scale>
+std::size_t FixedChars(char* out, float value, bool grouped)
+{
+    std::uint64_t units = 0;
+    if (!Units<Scale>(value, units)) return static_cast<std::size_t>(-1);
+    char text[48];
+    char* end = text + sizeof text;
+    char* p = end;
+    if constexpr (Decimals > 0) {
+        std::uint64_t part = units % Scale;
+        units /= Scale;
+        for (int i = 0; i < Decimals; ++i) {
+            *--p = static_cast<char>('0' + part % 10);
             part /= 10;
         }
-        len += static_cast<std::size_t>(decimals);
+        *--p = '.';
     }
+    p = WholeDigits(p, units, grouped);
+    if (std::signbit(value)) *--p = '-';
+    const std::size_t len = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, len);
     out[len] = '\0';
     return len;
 }
 
+std::size_t FixedCharsAny(char* out, float value, int decimals, bool grouped)
+{
+    switch (decimals) {
+    case 0: return FixedChars<0, 1>(out, value, grouped);
+    case 1: return FixedChars<1, 10>(out, value, grouped);
+    case 2: return FixedChars<2, 100>(out, value, grouped);
+    case 3: return FixedChars<3, 1000>(out, value, grouped);
+    default: return static_cast<std::size_t>(-1);
+    }
+}
+
+} // namespace
+
+std::size_t FixedText(char* out, float value, int decimals)
+{
+    if (std::isfinite(value)) {
+        const std::size_t len = FixedCharsAny(out, value, decimals, false);
+        if (len != static_cast<std::size_t>(-1)) return len;
+    }
+    return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
+}
+
 std::string Money13(float amount)
 {
-    char printed[64];
-    const std::size_t len = FixedText(printed, amount, 2);
-    if (!std::isfinite(amount)) return MoneyText(printed);
-    // printed is [-]digits.dd: insert the commas directly.
-    char money[96];
-    std::size_t n = 0;
-    money[n++] = '$';
-    std::size_t i = 0;
-    if (printed[0] == '-') money[n++] = printed[i++];
-    const std::size_t dot = len - 3;
-    for (std::size_t d = i; d < dot; ++d) {
-        if (d > i && (dot - d) % 3 == 0) money[n++] = ',';
-        money[n++] = printed[d];
+    if (std::isfinite(amount)) {
+        // "$" and the number with its commas.
+        char money[64];
+        money[0] = '$';
+        const std::size_t len = FixedChars<2, 100>(money + 1, amount, true);
+        if (len != static_cast<std::size_t>(-1)) return std::string(money, len + 1);
     }
-    for (std::size_t d = dot; d < len; ++d) money[n++] = printed[d];
-    return std::string(money, n);
+    char printed[64];
+    FixedText(printed, amount, 2);
+    return MoneyText(printed);
 }
 
 std::string Money11(float amount)

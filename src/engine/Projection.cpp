@@ -178,7 +178,7 @@ void Engine::writeOpeningRow(float shownAge)
 
 void Engine::writeHeader(int separator, float shownAge)
 {
-    if (journaling()) writeLine(std::string(Dashes, static_cast<std::size_t>(separator)).c_str(), LineOrdinary);
+    if (journaling()) writeLine(Dashes, static_cast<std::size_t>(separator), LineOrdinary);
     for (float* v : {&totals.investment, &totals.taxFree, &totals.retirement, &totals.asset,
                      &totals.equity, &liabilities}) {
         if (std::fabs(*v) < 1.0f) *v = 0.0f;
@@ -342,7 +342,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         e.writeHeader(184, shownAge);
         e.netWorth = e.totals.investment + e.totals.taxFree + e.totals.retirement + e.totals.asset +
                      e.totals.equity - e.liabilities;
-        if (e.journaling()) e.writeLine(std::string(Dashes, 185).c_str(), LineOrdinary);
+        if (e.journaling()) e.writeLine(Dashes, 185, LineOrdinary);
         if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
             res.redFlags.netWorthNegative = {true, e.wholeAge()};
         e.line(LineOrdinary, "%s", "Financial Events:");
@@ -365,7 +365,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         e.writeYearFlows();
     }
     e.writeHeader(175, e.currentAge);
-    e.writeLine(std::string(Dashes, 175).c_str(), LineOrdinary);
+    e.writeLine(Dashes, 175, LineOrdinary);
     e.clearYearFlows();
 
     if (opt.detailedResults && (opt.randomAccountRates || opt.randomGroupRates)) {

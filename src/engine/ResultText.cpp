@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/MoneyText.h"
+#include "model/TextFormat.h"
 
 namespace tv {
 
@@ -46,7 +47,7 @@ void RunFile::print(const char* fmt, ...)
     char text[1024];
     va_list args;
     va_start(args, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt, args);
+    const int n = FormatText(text, sizeof text, fmt, args);
     va_end(args);
     if (n > 0) write(text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
 }
@@ -94,22 +95,28 @@ int Engine::AgeIndex(float age)
 
 void Engine::writeLine(const char* text, int code)
 {
+    writeLine(text, std::strlen(text), code);
+}
+
+void Engine::writeLine(const char* text, std::size_t size, int code)
+{
     if (opt.setupOnly) return;
     // Years run before the start age only settle loans and property; their lines are dropped.
     const bool dropped = inLoop && currentAge < projectionStartAge;
-    const bool marker = text[0] == '?' && text[1] == '?';
+    const bool marker = size >= 2 && text[0] == '?' && text[1] == '?';
     if (ctx.mode != RunMode::List) {
         if (!resultsFileOpen) return;
         if (marker) resultsFile.write("\n\n", 2);
         if (dropped) return;
-        resultsFile.write(text, std::strlen(text));
+        resultsFile.write(text, size);
         resultsFile.write("\n", 1);
         return;
     }
-    if (dropped || marker || !ctx.keepJournal || std::strstr(text, "------")) return;
+    const std::string_view view(text, size);
+    if (dropped || marker || !ctx.keepJournal || view.find("------") != std::string_view::npos) return;
     ResultsList& list = res.list;
     const int index = list.size();
-    for (int i = 0; i < 4 && text[i]; ++i) {
+    for (std::size_t i = 0; i < 4 && i < size; ++i) {
         if (text[i] == '.') {
             list.ageLineIndex[static_cast<std::size_t>(AgeIndex(currentAge))] = index;
             break;
@@ -117,7 +124,7 @@ void Engine::writeLine(const char* text, int code)
     }
     if (index < MaxLineCodes) list.codes.push_back(code);
     list.starts.push_back(static_cast<std::uint32_t>(list.text.size()));
-    list.text.append(text);
+    list.text.append(text, size);
     list.text.push_back('\n');
 }
 
@@ -131,12 +138,14 @@ bool Engine::journaling() const
 void Engine::line(int code, const char* fmt, ...)
 {
     if (!journaling()) return;
+    // Lines are cut at 1023 characters, as they always were.
     char buffer[1024];
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    const int n = FormatText(buffer, sizeof buffer, fmt, args);
     va_end(args);
-    writeLine(buffer, code);
+    // The engine's formats have no %c, so the text holds no NUL before its end.
+    writeLine(buffer, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof buffer - 1) : 0, code);
 }
 
 float& Engine::kindTotal(unsigned kind)

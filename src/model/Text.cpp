@@ -1,7 +1,8 @@
 #include "model/Text.h"
 
+#include "model/TextFormat.h"
+
 #include <cstdarg>
-#include <cstdio>
 #include <vector>
 
 namespace tv {
@@ -11,13 +12,13 @@ std::string Format(const char* fmt, ...)
     char small[256];
     va_list args;
     va_start(args, fmt);
-    int n = std::vsnprintf(small, sizeof small, fmt, args);
+    int n = FormatText(small, sizeof small, fmt, args);
     va_end(args);
     if (n < 0) return {};
     if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
     va_start(args, fmt);
-    std::vsnprintf(big.data(), big.size(), fmt, args);
+    FormatText(big.data(), big.size(), fmt, args);
     va_end(args);
     return std::string(big.data(), static_cast<std::size_t>(n));
 }
