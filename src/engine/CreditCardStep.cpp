@@ -1,7 +1,6 @@
 // A credit card's year: month by month the charges are added and the payment made until the
 // balance is paid; at the end age the rest is paid off. Cards are never sold.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -32,14 +31,14 @@ void Engine::creditCardStep(int index, const char* desc)
             paid += ev.payment;
             flows.withdrawals += ev.payment;
         }
-        if (journaling()) line(index, "  %s - Withdraw %s to pay off credit card.", desc, Money11(paid).c_str());
+        journal.cardPayments(index, desc, paid);
         if (paid > 0.0f) payForEvent(index, paid);
     }
     if (ev.endAge <= currentAge && paidOff == 0) {
         paidOff = 1;
         if (ev.currentAmount > 0.0f) {
             const float balance = ev.currentAmount;
-            if (journaling()) line(index, "   %s - Paid off credit card with %s", desc, Money11(balance).c_str());
+            journal.cardPaidOff(index, desc, balance);
             liabilities -= balance;
             flows.withdrawals += balance;
             ev.currentAmount = 0;

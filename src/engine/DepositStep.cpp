@@ -1,6 +1,5 @@
 // A deposit's year: its amount (taxed first when it is taxable income) into its account.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -33,12 +32,8 @@ void Engine::depositStep(int index, const char* desc)
         kindTotal(a->kind) += amount;
     }
     keepIncoming(a, amount);
-    if (!journaling()) return;
-    if (taxed)
-        line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),
-             AccountName(a).c_str(), Money11(tax).c_str());
-    else
-        line(index, "  %s - Deposit %s to %s", desc, Money11(amount).c_str(), AccountName(a).c_str());
+    if (taxed) journal.taxedDeposit(index, desc, amount, a, tax);
+    else journal.deposit(index, desc, amount, a);
 }
 
 } // namespace tv

@@ -1,7 +1,6 @@
 // Required minimum distributions from the retirement accounts assigned to a life-expectancy
 // table into the receiving account.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 #include <algorithm>
 
@@ -65,36 +64,27 @@ void Engine::distributeMinimum(int index, int table)
     const int age = wholeAge();
     long position = static_cast<long>(age) - start;
     if (position < 0) {
-        if (journaling()) line(index, "  Required Minimum Distribution - Detected a possible problem with the start age of the distributions %d %d %d.",
-             age, start, 0);
+        journal.distributionStartProblem(index, age, start);
         return;
     }
     if (position >= RmdTableValues) {
         position = RmdTableValues - 1;
-        if (journaling()) line(index, "  Required Minimum Distribution - Detected a possible problem with the end age of the distributions %d %d %d.",
-             age, start, 29);
+        journal.distributionEndProblem(index, age, start);
     }
     const float value = s.slots.tableValues[table - 1][position];
     if (!(value > 0.0f)) {
-        if (table == 1)
-            writeLine("  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 1.", index);
-        else if (table == 2)
-            line(index, "  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 2.-%d,%f",
-                 static_cast<int>(position), static_cast<double>(value));
-        else
-            writeLine("  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 3.", index);
+        journal.lifeExpectancyProblem(index, table, static_cast<int>(position), value);
         return;
     }
     const float amount = distributionBase(table) / value;
     const std::string description = journaling() ? GetText(s.slots.tableDescription[table - 1]) : std::string();
     if (!(amount > 0.0f)) {
-        if (journaling()) line(index, "  %s (using RMD Table %d) - selected RMD accounts were depleted.", description.c_str(), table);
+        journal.distributionDepleted(index, description, table);
         if (!res.redFlags.rmdDepleted.raised) res.redFlags.rmdDepleted = {true, age};
         return;
     }
     Account* receiver = accountById(static_cast<std::uint16_t>(s.slots.rmdToAccount));
-    if (journaling()) line(index, "  %s (using RMD Table %d) -  %s Transferred to the %s account.", description.c_str(), table,
-         Money13(amount).c_str(), receiver ? GetText(receiver->name).c_str() : "");
+    journal.distribution(index, description, table, amount, receiver);
 
     auto give = [&](Account& a, float t) {
         a.balance -= t;
@@ -106,8 +96,7 @@ void Engine::distributeMinimum(int index, int table)
         const float tax = static_cast<float>(taxRate * 0.01 * t);
         flows.taxes += tax;
         flows.withdrawalTaxes += tax;
-        if (opt.detailedResults && journaling())
-            line(index, "      %s from %s", Money11(t).c_str(), GetText(a.name).c_str());
+        journal.takenFrom(index, t, a);
         keepOutgoing(a, t);
     };
     auto assigned = [&](const Account& a) { return TableOf(s, slotOf(a)) == table; };

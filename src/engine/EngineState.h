@@ -2,6 +2,7 @@
 // event step, withdrawals, transfers and distributions. Lives on the stack of RunProjection.
 #pragma once
 
+#include "engine/EventJournal.h"
 #include "engine/Projection.h"
 
 #include <cstdio>
@@ -126,6 +127,9 @@ struct Engine {
     std::array<LoanWalk, EventTableSize> walks{};
     // Shares of an allocated withdrawal or a distribution, per account position.
     std::array<float, MaxAccounts> shares{};
+
+    // The events' journal lines.
+    EventJournal journal{*this};
 
     // Journal and run files.
     RunFile resultsFile;

@@ -1,7 +1,6 @@
 // Loans and mortgages: the money a loan brings in, the monthly payments of each year walked
 // month by month, paying off at the end age and settling at the end of the term.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +31,12 @@ void Engine::startLoan(int index, const char* desc)
     flows.loans += ev.amount;
     if (!a || IsLiquidKind(a->kind)) {
         ev::appreciationRate(ev) = 0;
-        if (journaling()) line(index, "  %s - Deposit %s to %s from loan", desc, Money11(ev.amount).c_str(), AccountName(a).c_str());
+        journal.loanDeposit(index, desc, ev.amount, a);
     } else {
-        if (journaling()) line(index, "  %s - Transfer %s to %s from loan", desc, Money11(ev.amount).c_str(), AccountName(a).c_str());
+        journal.loanTransfer(index, desc, ev.amount, a);
     }
     if (down > 0.0f) {
-        if (journaling()) line(index, "  %s - Withdraw %s for down payment", desc, Money11(down).c_str());
+        journal.downPayment(index, desc, down);
         liabilities -= down;
         flows.totalIncoming -= down;
         flows.loans -= down;
@@ -86,9 +85,8 @@ void Engine::loanStep(int index, const char* desc)
         }
         if (projected() && year.principal > 0.0f) {
             const float paying = static_cast<float>(payment * fraction);
-            if (journaling()) line(index, "  %s - Withdraw %s for monthly payments - principal=%s interest=%s", desc,
-                 Money11(paying).c_str(), Money11(static_cast<float>(year.principal * fraction)).c_str(),
-                 Money11(static_cast<float>(year.interest * fraction)).c_str());
+            journal.monthlyPayments(index, desc, paying, static_cast<float>(year.principal * fraction),
+                                    static_cast<float>(year.interest * fraction));
             payForEvent(index, paying);
         }
         // The term's last payment made: the loan is repaid.
@@ -113,19 +111,18 @@ void Engine::payOffLoan(int index, const char* desc)
     const bool assetLoan = !mortgage && a && a->kind == KindAsset;
     const bool propertyLoan = !mortgage && a && (a->kind == KindAsset || a->kind == KindEquity);
     if (mortgage) {
-        if (journaling()) line(index, "   %s - Paid off mortgage with %s", desc, Money11(payoff).c_str());
+        journal.loanPaidOff(index, desc, payoff, true);
         ev::ownedValue(ev) = ev.currentAmount;
         liabilities -= payoff;
         totals.asset -= payoff;
         totals.equity += payoff;
     } else {
-        if (journaling()) line(index, "   %s - Paid off loan with %s", desc, Money11(payoff).c_str());
+        journal.loanPaidOff(index, desc, payoff, false);
         if (assetLoan) ev::ownedValue(ev) = ev.currentAmount;
         liabilities -= payoff;
     }
     payForEvent(index, payoff);
-    if (journaling()) line(index, "    Total Principal=%s Total Interest=%s", Money11(ev::principalPaid(ev)).c_str(),
-         Money11(ev::interestPaid(ev)).c_str());
+    journal.loanTotals(index, ev::principalPaid(ev), ev::interestPaid(ev));
     // Once paid off, nothing of the principal is owed any more; a later sale must not take it
     // off the liabilities a second time.
     if (propertyLoan || mortgage) ev::principalPaid(ev) = principal;

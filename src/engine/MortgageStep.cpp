@@ -1,7 +1,6 @@
 // What sets a mortgage apart from a loan: the property bought (its down payment and closing
 // costs) and its yearly property taxes.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -13,16 +12,16 @@ void Engine::startMortgage(int index, const char* desc)
     totals.asset += ev.amount - down;
     if (down > 0.0f) {
         if (ev.account == 0) {
-            if (journaling()) line(index, "  %s - Withdraw %s for down payment", desc, Money11(down).c_str());
+            journal.downPayment(index, desc, down);
             totals.equity += down;
             payForEvent(index, down);
         } else {
-            if (journaling()) line(index, "  %s - %s to equity.", desc, Money11(down).c_str());
+            journal.downPaymentToEquity(index, desc, down);
             totals.equity += down;
         }
     }
     if (ev.closingCosts > 0.0f) {
-        if (journaling()) line(index, "  %s - Withdraw %s for closing costs", desc, Money11(ev.closingCosts).c_str());
+        journal.closingCosts(index, desc, ev.closingCosts);
         flows.closingCosts += ev.closingCosts;
         payForEvent(index, ev.closingCosts);
     }
@@ -37,7 +36,7 @@ void Engine::payPropertyTaxes(int index)
     float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
     if (ev.applyInflation != 0)
         for (int y = WholeEventAge(ev.startAge); y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
-    if (journaling()) line(index, "  Withdraw %s for property taxes", Money11(tax).c_str());
+    journal.propertyTaxes(index, tax);
     flows.propertyTaxes += tax;
     flows.taxes += tax;
     payForEvent(index, tax);

@@ -1,7 +1,6 @@
 // Selling the property of a mortgage or of a loan on an asset or equity account at the sale age:
 // the proceeds go to the first Investment account and what is still owed is paid off.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -23,9 +22,9 @@ void Engine::sell(int index)
         if (first >= 0) {
             Account& inv = s.account(first);
             inv.balance += proceeds;
-            if (journaling()) line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), GetText(inv.name).c_str());
+            journal.proceedsDeposited(index, proceeds, &inv);
         } else {
-            if (journaling()) line(index, "      Deposited %s to Investment Savings", Money11(proceeds).c_str());
+            journal.proceedsDeposited(index, proceeds, nullptr);
         }
         totals.investment += proceeds;
     };
@@ -36,8 +35,7 @@ void Engine::sell(int index)
         liabilities -= unpaid;
         totals.asset -= unpaid;
         totals.equity -= ev::principalPaid(ev) + down + (value - ev.amount);
-        if (journaling()) line(index, "  %s - Sold property for %s", desc, Money11(value).c_str());
-        if (journaling()) line(index, "     Selling expenses = %s", Money11(expenses).c_str());
+        journal.propertySold(index, desc, value, expenses);
         if (value - ev.amount > 0.0f) {
             flows.totalIncoming += value - unpaid - expenses;
             flows.assetSales += value - unpaid - expenses;
@@ -46,7 +44,7 @@ void Engine::sell(int index)
         ev.currentAmount = 0;
     } else if (a && (a->kind == KindAsset || a->kind == KindEquity)) {
         const bool asset = a->kind == KindAsset;
-        if (journaling()) line(index, asset ? "  %s - Sold asset for %s" : "  %s - Sold equity for %s", desc, Money11(value).c_str());
+        journal.holdingSold(index, desc, value, asset);
         (asset ? totals.asset : totals.equity) -= value;
         liabilities -= unpaid;
         deposit(value);
@@ -58,13 +56,12 @@ void Engine::sell(int index)
         paidOff = 1;
         // A loan paid into a savings account owes what is unpaid until this sale pays it off.
         if (!mortgage && !(a && (a->kind == KindAsset || a->kind == KindEquity))) liabilities -= unpaid;
-        if (journaling()) line(index, mortgage ? "   Paid off mortgage with %s" : "   Paid off loan with %s", Money11(unpaid).c_str());
+        journal.paidOffAtSale(index, unpaid, mortgage);
         payForEvent(index, unpaid);
     }
     const float principal = ev.amount - down;
     if (ev::principalPaid(ev) < principal)
-        line(index, "    Total Principal=%s Total Interest=%s", Money11(ev::principalPaid(ev)).c_str(),
-             Money11(ev::interestPaid(ev)).c_str());
+        journal.loanTotals(index, ev::principalPaid(ev), ev::interestPaid(ev));
     paidOff = 1;
     if (!mortgage && a && a->kind == KindAsset) ev::principalPaid(ev) = principal;
     settled[static_cast<std::size_t>(index)] = true;

@@ -1,6 +1,5 @@
 // Moving money between two accounts.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -51,11 +50,9 @@ void Engine::transferFunds(int index, float amount)
         return;
     }
     const std::string desc = GetText(ev.description);
-    const std::string fromName = GetText(from->name);
-    if (journaling()) line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer", MoneyText(Format("%-13.2f", static_cast<double>(moved))).c_str(),
-         fromName.c_str(), GetText(to->name).c_str());
+    journal.transfer(index, desc, moved, *from, *to);
     if (shortfall > 0.0f) {
-        if (journaling()) line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), fromName.c_str(), Money11(shortfall).c_str());
+        journal.transferShort(index, desc, *from, shortfall);
         if (res.redFlags.transferFailures == 0) res.redFlags.transferFailureAge = wholeAge();
         ++res.redFlags.transferFailures;
     }

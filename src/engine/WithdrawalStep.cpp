@@ -1,7 +1,6 @@
 // A withdrawal's year, and a budget's: the amount (cut back in shortfall years when the event
 // allows it) paid from the accounts; a budget's items are tracked and grow by their own rates.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -54,8 +53,7 @@ void Engine::withdrawalStep(int index, const char* desc)
         if (amount > requested) amount = requested;
     }
     flows.withdrawals += amount;
-    if (budget) line(index, "  Budget - %s - Withdraw %s", desc, Money11(amount).c_str());
-    else line(index, "  %s - Withdraw %s", desc, Money11(amount).c_str());
+    journal.withdrawal(index, desc, amount, budget);
     Budget* b = budget ? BudgetOf(s, ev) : nullptr;
     if (b) {
         trackBudget(index, *b);
@@ -78,12 +76,12 @@ void Engine::trackBudget(int index, Budget& b)
     bool tracked = false;
     for (int k = 0; k < ItemCount(b); ++k) tracked = tracked || b.itemTrack[k] == 1;
     if (!tracked) return;
-    writeLine("           Tracking budget item(s):", index);
+    journal.budgetTracking(index);
     for (int k = 0; k < ItemCount(b); ++k) {
         if (b.itemTrack[k] != 1) continue;
         float item = b.itemCurrent[k];
         if (ev.oneTime == 0) item = static_cast<float>(item * fraction);
-        if (journaling()) line(index, "                %s - %s", GetText(b.itemName[k]).c_str(), Money11(item).c_str());
+        if (journaling()) journal.budgetItem(index, GetText(b.itemName[k]).c_str(), item);
     }
 }
 

@@ -1,7 +1,6 @@
 // Taking money out of the accounts: the chosen account, access order and asset allocation, with
 // early-withdrawal penalties and income tax on retirement money.
 #include "engine/EventSupport.h"
-#include "engine/MoneyText.h"
 
 namespace tv {
 
@@ -32,8 +31,7 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
         flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
     if (a.kind == KindRetirement && a.penaltyFlag == 1 && s.slots.firstWithdrawalAge[slot] == 0)
         s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
-    if (opt.detailedResults && journaling())
-        line(code, "      %s from %s", Money11(taken).c_str(), GetText(a.name).c_str());
+    journal.takenFrom(code, taken, a);
     keepOutgoing(a, taken);
     return amount;
 }
@@ -45,8 +43,7 @@ float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned
     Account& a = s.account(position);
     if (IsLiquidKind(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
     if (amount > 0.0f) {
-        if (journaling()) line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!",
-             GetText(a.name).c_str(), Money11(amount).c_str());
+        journal.withdrawalAccountDepleted(index, a, amount);
         if (wholeAge() > static_cast<int>(projectionStartAge) && !res.redFlags.withdrawalAccountDepleted.raised)
             res.redFlags.withdrawalAccountDepleted = {true, wholeAge()};
         return amount;
@@ -78,8 +75,7 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
         Account& inv = s.account(first);
         inv.balance -= amount;
         totals.investment -= amount;
-        if (opt.detailedResults && journaling())
-            line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), GetText(inv.name).c_str());
+        journal.savingsDepleted(code, amount, inv);
         keepOutgoing(inv, amount);
     }
     // Without an Investment account the rest is lost, but the shortage is still flagged.

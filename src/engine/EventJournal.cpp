@@ -1,0 +1,205 @@
+// The events' journal lines.
+#include "engine/EventJournal.h"
+
+#include "engine/EventSupport.h"
+#include "engine/MoneyText.h"
+
+namespace tv {
+
+void EventJournal::rateChanges(int index, const char* desc)
+{
+    if (e.journaling()) e.line(index, "  %s - Rate Changes: ", desc);
+}
+
+void EventJournal::newRate(int index, const std::string& what, float rate)
+{
+    if (e.journaling()) e.writeLine(RateText("     " + what + " = ", rate).c_str(), index);
+}
+
+void EventJournal::deposit(int index, const char* desc, float amount, const Account* to)
+{
+    if (e.journaling()) e.line(index, "  %s - Deposit %s to %s", desc, Money11(amount).c_str(), AccountName(to).c_str());
+}
+
+void EventJournal::taxedDeposit(int index, const char* desc, float amount, const Account* to, float tax)
+{
+    if (e.journaling())
+        e.line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),
+               AccountName(to).c_str(), Money11(tax).c_str());
+}
+
+void EventJournal::loanDeposit(int index, const char* desc, float amount, const Account* to)
+{
+    if (e.journaling()) e.line(index, "  %s - Deposit %s to %s from loan", desc, Money11(amount).c_str(), AccountName(to).c_str());
+}
+
+void EventJournal::loanTransfer(int index, const char* desc, float amount, const Account* to)
+{
+    if (e.journaling()) e.line(index, "  %s - Transfer %s to %s from loan", desc, Money11(amount).c_str(), AccountName(to).c_str());
+}
+
+void EventJournal::downPayment(int index, const char* desc, float amount)
+{
+    if (e.journaling()) e.line(index, "  %s - Withdraw %s for down payment", desc, Money11(amount).c_str());
+}
+
+void EventJournal::downPaymentToEquity(int index, const char* desc, float amount)
+{
+    if (e.journaling()) e.line(index, "  %s - %s to equity.", desc, Money11(amount).c_str());
+}
+
+void EventJournal::closingCosts(int index, const char* desc, float amount)
+{
+    if (e.journaling()) e.line(index, "  %s - Withdraw %s for closing costs", desc, Money11(amount).c_str());
+}
+
+void EventJournal::monthlyPayments(int index, const char* desc, float paid, float principal, float interest)
+{
+    if (e.journaling())
+        e.line(index, "  %s - Withdraw %s for monthly payments - principal=%s interest=%s", desc,
+               Money11(paid).c_str(), Money11(principal).c_str(), Money11(interest).c_str());
+}
+
+void EventJournal::propertyTaxes(int index, float tax)
+{
+    if (e.journaling()) e.line(index, "  Withdraw %s for property taxes", Money11(tax).c_str());
+}
+
+void EventJournal::cardPayments(int index, const char* desc, float paid)
+{
+    if (e.journaling()) e.line(index, "  %s - Withdraw %s to pay off credit card.", desc, Money11(paid).c_str());
+}
+
+void EventJournal::cardPaidOff(int index, const char* desc, float balance)
+{
+    if (e.journaling()) e.line(index, "   %s - Paid off credit card with %s", desc, Money11(balance).c_str());
+}
+
+void EventJournal::loanPaidOff(int index, const char* desc, float payoff, bool mortgage)
+{
+    if (!e.journaling()) return;
+    if (mortgage) e.line(index, "   %s - Paid off mortgage with %s", desc, Money11(payoff).c_str());
+    else e.line(index, "   %s - Paid off loan with %s", desc, Money11(payoff).c_str());
+}
+
+void EventJournal::loanTotals(int index, float principal, float interest)
+{
+    if (e.journaling())
+        e.line(index, "    Total Principal=%s Total Interest=%s", Money11(principal).c_str(), Money11(interest).c_str());
+}
+
+void EventJournal::propertySold(int index, const char* desc, float value, float expenses)
+{
+    if (!e.journaling()) return;
+    e.line(index, "  %s - Sold property for %s", desc, Money11(value).c_str());
+    e.line(index, "     Selling expenses = %s", Money11(expenses).c_str());
+}
+
+void EventJournal::holdingSold(int index, const char* desc, float value, bool asset)
+{
+    if (e.journaling()) e.line(index, asset ? "  %s - Sold asset for %s" : "  %s - Sold equity for %s", desc, Money11(value).c_str());
+}
+
+void EventJournal::proceedsDeposited(int index, float proceeds, const Account* to)
+{
+    if (!e.journaling()) return;
+    if (to) e.line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), GetText(to->name).c_str());
+    else e.line(index, "      Deposited %s to Investment Savings", Money11(proceeds).c_str());
+}
+
+void EventJournal::paidOffAtSale(int index, float unpaid, bool mortgage)
+{
+    if (e.journaling()) e.line(index, mortgage ? "   Paid off mortgage with %s" : "   Paid off loan with %s", Money11(unpaid).c_str());
+}
+
+void EventJournal::withdrawal(int index, const char* desc, float amount, bool budget)
+{
+    if (!e.journaling()) return;
+    if (budget) e.line(index, "  Budget - %s - Withdraw %s", desc, Money11(amount).c_str());
+    else e.line(index, "  %s - Withdraw %s", desc, Money11(amount).c_str());
+}
+
+void EventJournal::budgetTracking(int index)
+{
+    if (e.journaling()) e.writeLine("           Tracking budget item(s):", index);
+}
+
+void EventJournal::budgetItem(int index, const char* name, float amount)
+{
+    if (e.journaling()) e.line(index, "                %s - %s", name, Money11(amount).c_str());
+}
+
+void EventJournal::transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to)
+{
+    if (e.journaling())
+        e.line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer",
+               MoneyText(Format("%-13.2f", static_cast<double>(moved))).c_str(), GetText(from.name).c_str(),
+               GetText(to.name).c_str());
+}
+
+void EventJournal::transferShort(int index, const std::string& desc, const Account& from, float shortfall)
+{
+    if (e.journaling())
+        e.line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), GetText(from.name).c_str(),
+               Money11(shortfall).c_str());
+}
+
+void EventJournal::distributionStartProblem(int index, int age, int start)
+{
+    if (e.journaling())
+        e.line(index, "  Required Minimum Distribution - Detected a possible problem with the start age of the distributions %d %d %d.",
+               age, start, 0);
+}
+
+void EventJournal::distributionEndProblem(int index, int age, int start)
+{
+    if (e.journaling())
+        e.line(index, "  Required Minimum Distribution - Detected a possible problem with the end age of the distributions %d %d %d.",
+               age, start, 29);
+}
+
+void EventJournal::lifeExpectancyProblem(int index, int table, int position, float value)
+{
+    if (!e.journaling()) return;
+    if (table == 1)
+        e.writeLine("  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 1.", index);
+    else if (table == 2)
+        e.line(index, "  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 2.-%d,%f",
+               position, static_cast<double>(value));
+    else
+        e.writeLine("  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 3.", index);
+}
+
+void EventJournal::distributionDepleted(int index, const std::string& description, int table)
+{
+    if (e.journaling())
+        e.line(index, "  %s (using RMD Table %d) - selected RMD accounts were depleted.", description.c_str(), table);
+}
+
+void EventJournal::distribution(int index, const std::string& description, int table, float amount, const Account* to)
+{
+    if (e.journaling())
+        e.line(index, "  %s (using RMD Table %d) -  %s Transferred to the %s account.", description.c_str(), table,
+               Money13(amount).c_str(), to ? GetText(to->name).c_str() : "");
+}
+
+void EventJournal::takenFrom(int code, float amount, const Account& from)
+{
+    if (e.opt.detailedResults && e.journaling())
+        e.line(code, "      %s from %s", Money11(amount).c_str(), GetText(from.name).c_str());
+}
+
+void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float left)
+{
+    if (e.journaling())
+        e.line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!", GetText(a.name).c_str(),
+               Money11(left).c_str());
+}
+
+void EventJournal::savingsDepleted(int code, float amount, const Account& charged)
+{
+    if (e.opt.detailedResults && e.journaling())
+        e.line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), GetText(charged.name).c_str());
+}
+
+} // namespace tv
