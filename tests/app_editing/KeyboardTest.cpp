@@ -117,8 +117,9 @@ TEST(Keyboard, EnterPressesOkAndEscCancels)
         SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
         ForEachDialog([&](const std::string&, QDialog& d, DialogDriver& driver) {
             bool accepted = false, rejected = false;
-            QObject::connect(&d, &QDialog::accepted, &d, [&accepted] { accepted = true; });
-            QObject::connect(&d, &QDialog::rejected, &d, [&rejected] { rejected = true; });
+            QObject listening; // the connections end with this look; the dialog is closed later
+            QObject::connect(&d, &QDialog::accepted, &listening, [&accepted] { accepted = true; });
+            QObject::connect(&d, &QDialog::rejected, &listening, [&rejected] { rejected = true; });
             const std::size_t before = driver.messages.size();
             QWidget* first = d.focusWidget();
             ASSERT_NE(first, nullptr);
