@@ -26,10 +26,11 @@ void BM_CoupleOneTrial(benchmark::State& state)
     context.keepJournal = false;
     context.writeRunFiles = false;
     auto results = std::make_unique<tv::RunResults>();
-    auto scenario = std::make_unique<tv::Scenario>();
+    auto scenario = std::make_unique<tv::Scenario>(base);
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        *scenario = base;
+        // As the Monte Carlo run does between its trials.
+        tv::RestoreRunScenario(base, *scenario);
         context.random.seed(++seed);
         if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
         benchmark::DoNotOptimize(results->yearTable[0][0]);

@@ -125,6 +125,15 @@ struct Engine {
     std::array<bool, EventTableSize> settled{};
     // Per loan or mortgage event: its month-by-month schedule so far.
     std::array<LoanWalk, EventTableSize> walks{};
+    // Per mortgage event: its property tax grown by inflation up to `year`.
+    struct PropertyTaxGrowth {
+        bool valid = false;
+        float base = 0;
+        float inflation = 0;
+        int year = 0;
+        float tax = 0;
+    };
+    std::array<PropertyTaxGrowth, EventTableSize> propertyTaxGrowth{};
     // Shares of an allocated withdrawal or a distribution, per account position.
     std::array<float, MaxAccounts> shares{};
 
@@ -152,7 +161,12 @@ struct Engine {
 
     // Journal lines. journaling() is false when no line of this moment would be kept, so the
     // callers can skip formatting them.
-    bool journaling() const;
+    bool journaling() const
+    {
+        if (opt.setupOnly) return false;
+        if (ctx.mode != RunMode::List) return resultsFileOpen;
+        return ctx.keepJournal && !(inLoop && currentAge < projectionStartAge);
+    }
     void writeLine(const char* text, int code);
     void writeLine(const char* text, std::size_t size, int code);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
@@ -163,7 +177,20 @@ struct Engine {
     void keepEventRecord(int index, float amount);
     void keepYearTotal(YearTotal total, float amount);
 
-    float& kindTotal(unsigned kind);
+    float& kindTotal(unsigned kind)
+    {
+        switch (kind) {
+        case KindAsset: return totals.asset;
+        case KindEquity: return totals.equity;
+        case KindInvestment: return totals.investment;
+        case KindRetirement: return totals.retirement;
+        case KindTaxFree: return totals.taxFree;
+        default: break;
+        }
+        // A kind code no account should carry: its money is kept apart from the real totals.
+        strayTotal = 0;
+        return strayTotal;
+    }
     Account* accountById(unsigned id);
     std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }
     int firstInvestmentAccount() const;

@@ -103,7 +103,7 @@ void EventJournal::holdingSold(int index, const char* desc, float value, bool as
 void EventJournal::proceedsDeposited(int index, float proceeds, const Account* to)
 {
     if (!e.journaling()) return;
-    if (to) e.line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), GetText(to->name).c_str());
+    if (to) e.line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), FieldCString(to->name).c_str());
     else e.line(index, "      Deposited %s to Investment Savings", Money11(proceeds).c_str());
 }
 
@@ -133,14 +133,14 @@ void EventJournal::transfer(int index, const std::string& desc, float moved, con
 {
     if (e.journaling())
         e.line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer",
-               MoneyText(Format("%-13.2f", static_cast<double>(moved))).c_str(), GetText(from.name).c_str(),
-               GetText(to.name).c_str());
+               Money13(moved).c_str(), FieldCString(from.name).c_str(),
+               FieldCString(to.name).c_str());
 }
 
 void EventJournal::transferShort(int index, const std::string& desc, const Account& from, float shortfall)
 {
     if (e.journaling())
-        e.line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), GetText(from.name).c_str(),
+        e.line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), FieldCString(from.name).c_str(),
                Money11(shortfall).c_str());
 }
 
@@ -180,26 +180,26 @@ void EventJournal::distribution(int index, const std::string& description, int t
 {
     if (e.journaling())
         e.line(index, "  %s (using RMD Table %d) -  %s Transferred to the %s account.", description.c_str(), table,
-               Money13(amount).c_str(), to ? GetText(to->name).c_str() : "");
+               Money13(amount).c_str(), to ? FieldCString(to->name).c_str() : "");
 }
 
 void EventJournal::takenFrom(int code, float amount, const Account& from)
 {
     if (e.opt.detailedResults && e.journaling())
-        e.line(code, "      %s from %s", Money11(amount).c_str(), GetText(from.name).c_str());
+        e.line(code, "      %s from %s", Money11(amount).c_str(), FieldCString(from.name).c_str());
 }
 
 void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float left)
 {
     if (e.journaling())
-        e.line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!", GetText(a.name).c_str(),
+        e.line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!", FieldCString(a.name).c_str(),
                Money11(left).c_str());
 }
 
 void EventJournal::savingsDepleted(int code, float amount, const Account& charged)
 {
     if (e.opt.detailedResults && e.journaling())
-        e.line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), GetText(charged.name).c_str());
+        e.line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), FieldCString(charged.name).c_str());
 }
 
 } // namespace tv

@@ -13,9 +13,12 @@ inline bool IsLiquidKind(unsigned kind)
     return kind == KindInvestment || kind == KindTaxFree || kind == KindRetirement;
 }
 
-inline std::string AccountName(const Account* a)
+inline FieldCopy<sizeof(Account::name)> AccountName(const Account* a)
 {
-    return a ? GetText(a->name) : std::string();
+    if (a) return FieldCString(a->name);
+    FieldCopy<sizeof(Account::name)> none;
+    none.text[0] = '\0';
+    return none;
 }
 
 // The yearly rise of a deposit's, transfer's or withdrawal's current amount.

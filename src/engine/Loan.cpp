@@ -6,7 +6,8 @@
 namespace tv {
 
 // Plain float arithmetic is exactly single precision only where the compiler evaluates float
-// expressions in float (SSE, not the x87 stack).
+// expressions in float (SSE, not the x87 stack) and fuses no multiply-add (the core is built with
+// -ffp-contract=off).
 static_assert(FLT_EVAL_METHOD == 0, "single-precision results need float evaluation");
 
 float PowerInt(float x, int n)
@@ -58,12 +59,12 @@ AmortizedRange ContinueLoanWalk(LoanWalk& walk, int firstMonth, int lastMonth, f
     if (walk.cleared) return range;
     const float payment = walk.payment;
     const float r = walk.r;
-    volatile float balance = walk.balance;
-    volatile float paid = 0.0f;
-    volatile float interestSum = 0.0f;
+    float balance = walk.balance;
+    float paid = 0.0f;
+    float interestSum = 0.0f;
     for (int m = walk.next; m <= lastMonth; ++m) {
-        volatile float interest = balance * r;
-        volatile float part = payment - interest;
+        const float interest = balance * r;
+        float part = payment - interest;
         if (m >= extraFrom) part = part + extra;
         if (m >= firstMonth) {
             interestSum = interestSum + interest;

@@ -36,12 +36,23 @@ struct TrialStore {
 struct TrialWorker {
     Scenario scenario;
     RunResults results;
+    bool primed = false; // scenario holds a whole copy of the base
 };
+
+void ResetTrialScenario(const Scenario& base, TrialWorker& w)
+{
+    if (!w.primed) {
+        w.scenario = base;
+        w.primed = true;
+        return;
+    }
+    RestoreRunScenario(base, w.scenario);
+}
 
 void RunTrial(const Scenario& base, const RunOptions& options, std::uint64_t seed, int trial, TrialWorker& w,
               TrialStore& store)
 {
-    w.scenario = base;
+    ResetTrialScenario(base, w);
     RunContext context;
     context.keepJournal = false;
     context.writeRunFiles = false;
@@ -82,6 +93,18 @@ PercentileBands Bands(const std::vector<float>& values, int trials, int rows)
 }
 
 } // namespace
+
+void RestoreRunScenario(const Scenario& base, Scenario& s)
+{
+    s.initial = base.initial;
+    s.eventCount = base.eventCount;
+    const std::size_t used = static_cast<std::size_t>(std::clamp(base.eventCount, 0, EventTableSize));
+    std::copy_n(base.events.begin(), used, s.events.begin());
+    s.accounts = base.accounts;
+    s.groups = base.groups;
+    s.slots = base.slots;
+    s.budgets = base.budgets;
+}
 
 float NearestRankPercentile(std::vector<float>& values, int percent)
 {

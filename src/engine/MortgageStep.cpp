@@ -34,8 +34,20 @@ void Engine::payPropertyTaxes(int index)
     // A sold property pays no more taxes; a tax under 1 a year is none.
     if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(ev::propertyTax(ev) * fraction) >= 1.0f)) return;
     float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
-    if (ev.applyInflation != 0)
-        for (int y = WholeEventAge(ev.startAge); y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
+    if (ev.applyInflation != 0) {
+        // The tax grows by the inflation of each year since the start. The grown tax is kept, so
+        // that the next year multiplies once more instead of growing it from the start again;
+        // a new base or inflation rate starts it over.
+        PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
+        const float base = tax;
+        int y = WholeEventAge(ev.startAge);
+        if (g.valid && g.base == base && g.inflation == inflationRate && g.year >= y && g.year <= wholeAge()) {
+            tax = g.tax;
+            y = g.year;
+        }
+        for (; y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
+        g = {true, base, inflationRate, y, tax};
+    }
     journal.propertyTaxes(index, tax);
     flows.propertyTaxes += tax;
     flows.taxes += tax;

@@ -64,10 +64,19 @@ void WriteScenarioDescription(Engine& e)
 
 void SortAccountsByAccessOrder(Scenario& scenario)
 {
+    // A stable insertion sort: at most 50 records, usually in order already, and no buffer to
+    // allocate on every run.
     Account* first = scenario.accounts.accounts;
-    std::stable_sort(first, first + scenario.accountCount(), [](const Account& a, const Account& b) {
-        return CompareAccessOrder(GetText(a.accessOrderText), GetText(b.accessOrderText)) < 0;
-    });
+    const int count = scenario.accountCount();
+    for (int i = 1; i < count; ++i) {
+        if (CompareAccessOrder(FieldView(first[i - 1].accessOrderText), FieldView(first[i].accessOrderText)) <= 0)
+            continue;
+        const Account moving = first[i];
+        const std::string_view key = FieldView(moving.accessOrderText);
+        int j = i;
+        for (; j > 0 && CompareAccessOrder(FieldView(first[j - 1].accessOrderText), key) > 0; --j) first[j] = first[j - 1];
+        first[j] = moving;
+    }
 }
 
 namespace {
@@ -91,14 +100,14 @@ void WritePlotHeader(Engine& e, const DateTime& today)
     const Scenario& s = e.s;
     RunFile& f = e.plotFile;
     f.print("%d\n", e.opt.chartKind);
-    if (s.titles.useTitle[0] == 1) f.print("%s\n", GetText(s.titles.reportTitle[0]).c_str());
+    if (s.titles.useTitle[0] == 1) f.print("%s\n", FieldCString(s.titles.reportTitle[0]).c_str());
     else f.print("File: %s\n", s.fileName.c_str());
     const int month = today.month >= 1 && today.month <= 12 ? today.month : 1;
-    if (s.titles.useTitle[1] == 1) f.print("%s\n", GetText(s.titles.reportTitle[1]).c_str());
+    if (s.titles.useTitle[1] == 1) f.print("%s\n", FieldCString(s.titles.reportTitle[1]).c_str());
     else f.print("Date: %s %d, %d\n", MonthNames[month - 1], today.day, 2000 + ((today.year % 100) + 100) % 100);
     int hour = today.hour % 12;
     if (hour == 0) hour = 12;
-    if (s.titles.useTitle[2] == 1) f.print("%s\n", GetText(s.titles.reportTitle[2]).c_str());
+    if (s.titles.useTitle[2] == 1) f.print("%s\n", FieldCString(s.titles.reportTitle[2]).c_str());
     else f.print("Time: %d:%02d:%02d %s \n", hour, today.minute, today.second, today.hour < 12 ? "AM" : "PM");
 }
 
@@ -143,8 +152,8 @@ void Engine::writeOpeningRow(float shownAge)
         cell(ShownNetWorth(totals, liabilities), '\n');
         ctx.exportStream->write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    const bool plotted = !opt.plotRange || !plotRangeActive ||
-                         (currentAge >= plotFrom && currentAge <= plotTo);
+    const bool plotted = plotFile.file && (!opt.plotRange || !plotRangeActive ||
+                                           (currentAge >= plotFrom && currentAge <= plotTo));
     float assetSum = 0;
     for (int i = 0; i < accountCount; ++i) {
         const Account& a = s.account(i);
@@ -375,7 +384,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
                 const Account& a = s.account(i);
                 if (a.rateStatCount <= 0) continue;
                 e.line(LineRate, "Average %s Rate = %-6.2f Number = %-3d Min = %-6.2f Max = %-6.2f",
-                       GetText(a.name).c_str(), static_cast<double>(a.rateStatSum / a.rateStatCount),
+                       FieldCString(a.name).c_str(), static_cast<double>(a.rateStatSum / a.rateStatCount),
                        a.rateStatCount, static_cast<double>(a.rateStatMin), static_cast<double>(a.rateStatMax));
             }
         } else {
@@ -383,7 +392,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
                 const GroupRateStats& st = res.groupRates[static_cast<std::size_t>(g)];
                 if (st.count <= 0) continue;
                 e.line(LineRate, "Average %s Rate    = %-6.2f Number = %-3d Min = %-6.2f Max = %-6.2f",
-                       GetText(s.groups.groupName[g]).c_str(), static_cast<double>(st.sum / st.count),
+                       FieldCString(s.groups.groupName[g]).c_str(), static_cast<double>(st.sum / st.count),
                        static_cast<int>(st.count), static_cast<double>(st.min), static_cast<double>(st.max));
             }
         }
@@ -436,7 +445,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
 
     e.resultsFile.close();
     if (ctx.writeRunFiles) WriteRunFiles(res, ctx.workDir, res.warnings);
-    for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", GetText(s.groups.groupName[g]).c_str());
+    for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", FieldCString(s.groups.groupName[g]).c_str());
     for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", s.account(i).group);
     e.plotFile.write("Done\n", 5);
     e.plotFile.close();

@@ -128,13 +128,6 @@ void Engine::writeLine(const char* text, std::size_t size, int code)
     list.text.push_back('\n');
 }
 
-bool Engine::journaling() const
-{
-    if (opt.setupOnly) return false;
-    if (ctx.mode != RunMode::List) return resultsFileOpen;
-    return ctx.keepJournal && !(inLoop && currentAge < projectionStartAge);
-}
-
 void Engine::line(int code, const char* fmt, ...)
 {
     if (!journaling()) return;
@@ -146,21 +139,6 @@ void Engine::line(int code, const char* fmt, ...)
     va_end(args);
     // The engine's formats have no %c, so the text holds no NUL before its end.
     writeLine(buffer, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof buffer - 1) : 0, code);
-}
-
-float& Engine::kindTotal(unsigned kind)
-{
-    switch (kind) {
-    case KindAsset: return totals.asset;
-    case KindEquity: return totals.equity;
-    case KindInvestment: return totals.investment;
-    case KindRetirement: return totals.retirement;
-    case KindTaxFree: return totals.taxFree;
-    default: break;
-    }
-    // A kind code no account should carry: its money is kept apart from the real totals.
-    strayTotal = 0;
-    return strayTotal;
 }
 
 Account* Engine::accountById(unsigned id)

@@ -49,7 +49,7 @@ void Engine::transferFunds(int index, float amount)
         }
         return;
     }
-    const std::string desc = GetText(ev.description);
+    const std::string desc(FieldView(ev.description));
     journal.transfer(index, desc, moved, *from, *to);
     if (shortfall > 0.0f) {
         journal.transferShort(index, desc, *from, shortfall);

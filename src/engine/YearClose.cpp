@@ -247,7 +247,7 @@ void Engine::closeYear()
         if (!res.redFlags.penaltyPaid.raised) res.redFlags.penaltyPaid = {true, wholeAge()};
         withdrawFromAccounts(flows.penalties, PurposePenalties, LineOrdinary);
     }
-    if (flows.depositTaxes > 0.0f) line(LineOrdinary, "  Deposit Taxes = %s", Money13(flows.depositTaxes).c_str());
+    if (flows.depositTaxes > 0.0f && journaling()) line(LineOrdinary, "  Deposit Taxes = %s", Money13(flows.depositTaxes).c_str());
 
     if (opt.showSummary || opt.alwaysSummary) {
         const float outgoing = std::fabs(flows.depreciation) + flows.withdrawals + flows.savingsInterestTaxes +
@@ -278,7 +278,7 @@ void Engine::closeYear()
         writeLine("End Of Year Account Summary:", LineOrdinary);
         for (int i = 0; i < accountCount; ++i) {
             const Account& a = s.account(i);
-            if (journaling()) line(LineOrdinary, "  %s=%-20s", GetText(a.name).c_str(), Money13(a.balance).c_str());
+            if (journaling()) line(LineOrdinary, "  %s=%-20s", FieldCString(a.name).c_str(), Money13(a.balance).c_str());
         }
     }
     writeYearFlows();
@@ -294,6 +294,7 @@ void Engine::writeYearFlows()
     const float lost = std::fabs(flows.depreciation) + flows.closingCosts;
     const float outgoing = flows.withdrawals + flows.taxes + flows.interestPaid + flows.penalties + lost;
     auto plotFlows = [&] {
+        if (!plotFile.file) return;
         const float values[] = {flows.totalIncoming, flows.deposits, flows.taxableIncome, flows.nonTaxableIncome,
                                 outgoing, flows.withdrawals, flows.taxes, flows.interestPaid, flows.penalties,
                                 flows.loans, flows.assetSales, flows.appreciation, lost};

@@ -75,7 +75,7 @@ int CompareTextNoCase(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-int CompareAccessOrder(const std::string& a, const std::string& b)
+int CompareAccessOrder(std::string_view a, std::string_view b)
 {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     std::size_t i = 0, j = 0;

@@ -50,6 +50,6 @@ int CompareTextNoCase(const std::string& a, const std::string& b);
 // Compares two access (withdrawal) orders: runs of digits as whole numbers, everything else
 // character by character without regard to case, so "9" < "10" < "a" < "B". Used by the list,
 // its sort and the projection's withdrawal order alike. <0, 0, >0.
-int CompareAccessOrder(const std::string& a, const std::string& b);
+int CompareAccessOrder(std::string_view a, std::string_view b);
 
 } // namespace tv

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -64,6 +65,33 @@ std::string GetText(const char (&field)[N])
     std::size_t n = 0;
     while (n < N && field[n] != '\0') ++n;
     return std::string(field, n);
+}
+
+// A fixed field's text with its NUL, on the stack: for a "%s" of a journal line without a string
+// made on the heap for it.
+template <std::size_t N>
+struct FieldCopy {
+    char text[N + 1];
+    const char* c_str() const { return text; }
+};
+
+template <std::size_t N>
+FieldCopy<N> FieldCString(const char (&field)[N])
+{
+    FieldCopy<N> copy;
+    std::size_t n = 0;
+    for (; n < N && field[n] != '\0'; ++n) copy.text[n] = field[n];
+    copy.text[n] = '\0';
+    return copy;
+}
+
+// The text of a fixed field up to its NUL, never past its end, without copying it.
+template <std::size_t N>
+std::string_view FieldView(const char (&field)[N])
+{
+    std::size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string_view(field, n);
 }
 
 } // namespace tv
