@@ -2,6 +2,7 @@
 #include "engine/EventJournal.h"
 
 #include "engine/EventSupport.h"
+#include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 
 namespace tv {
@@ -55,14 +56,22 @@ void EventJournal::closingCosts(int index, const char* desc, float amount)
 
 void EventJournal::monthlyPayments(int index, const char* desc, float paid, float principal, float interest)
 {
-    if (e.journaling())
-        e.line(index, "  %s - Withdraw %s for monthly payments - principal=%s interest=%s", desc,
-               Money11(paid).c_str(), Money11(principal).c_str(), Money11(interest).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  " << desc << " - Withdraw ";
+    l.money(paid) << " for monthly payments - principal=";
+    l.money(principal) << " interest=";
+    l.money(interest);
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::propertyTaxes(int index, float tax)
 {
-    if (e.journaling()) e.line(index, "  Withdraw %s for property taxes", Money11(tax).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  Withdraw ";
+    l.money(tax) << " for property taxes";
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::cardPayments(int index, const char* desc, float paid)
@@ -115,8 +124,10 @@ void EventJournal::paidOffAtSale(int index, float unpaid, bool mortgage)
 void EventJournal::withdrawal(int index, const char* desc, float amount, bool budget)
 {
     if (!e.journaling()) return;
-    if (budget) e.line(index, "  Budget - %s - Withdraw %s", desc, Money11(amount).c_str());
-    else e.line(index, "  %s - Withdraw %s", desc, Money11(amount).c_str());
+    JournalLine l;
+    l << (budget ? "  Budget - " : "  ") << desc << " - Withdraw ";
+    l.money(amount);
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::budgetTracking(int index)
@@ -126,7 +137,11 @@ void EventJournal::budgetTracking(int index)
 
 void EventJournal::budgetItem(int index, const char* name, float amount)
 {
-    if (e.journaling()) e.line(index, "                %s - %s", name, Money11(amount).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "                " << name << " - ";
+    l.money(amount);
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to)
@@ -185,15 +200,20 @@ void EventJournal::distribution(int index, const std::string& description, int t
 
 void EventJournal::takenFrom(int code, float amount, const Account& from)
 {
-    if (e.opt.detailedResults && e.journaling())
-        e.line(code, "      %s from %s", Money11(amount).c_str(), FieldCString(from.name).c_str());
+    if (!e.opt.detailedResults || !e.journaling()) return;
+    JournalLine l;
+    l << "      ";
+    l.money(amount) << " from " << FieldView(from.name);
+    e.writeLine(l.data(), l.size(), code);
 }
 
 void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float left)
 {
-    if (e.journaling())
-        e.line(index, "      Withdrawal account %s depleted %s withdrawn from other accounts!", FieldCString(a.name).c_str(),
-               Money11(left).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "      Withdrawal account " << FieldView(a.name) << " depleted ";
+    l.money(left) << " withdrawn from other accounts!";
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::savingsDepleted(int code, float amount, const Account& charged)

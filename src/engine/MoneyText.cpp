@@ -161,6 +161,22 @@ std::size_t FixedText(char* out, float value, int decimals)
     return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
 }
 
+std::size_t MoneyChars(char* out, float amount)
+{
+    if (std::isfinite(amount)) {
+        out[0] = '$';
+        const std::size_t len = FixedChars<2, 100>(out + 1, amount, true);
+        if (len != static_cast<std::size_t>(-1)) return len + 1;
+    }
+    char printed[64];
+    FixedText(printed, amount, 2);
+    const std::string money = MoneyText(printed);
+    const std::size_t len = money.size() < 63 ? money.size() : 63;
+    std::memcpy(out, money.data(), len);
+    out[len] = '\0';
+    return len;
+}
+
 std::string Money13(float amount)
 {
     if (std::isfinite(amount)) {

@@ -17,6 +17,9 @@ std::string TrimNumber(const std::string& printed);
 // cost of printf; `out` needs room for 64 characters. Returns the length written.
 std::size_t FixedText(char* out, float value, int decimals);
 
+// Money13(amount) written into `out`, which needs room for 64 characters; returns its length.
+std::size_t MoneyChars(char* out, float amount);
+
 // MoneyText of the amount printed with "%-13.2f" (the journal's form).
 std::string Money13(float amount);
 // MoneyText of the amount printed with "%-11.2f" (the event descriptions' form).

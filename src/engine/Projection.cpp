@@ -1,5 +1,6 @@
 // The projection driver: set-up, the year loop and the closing of a run.
 #include "engine/Projection.h"
+#include "engine/JournalLine.h"
 
 #include "engine/EngineState.h"
 #include "engine/EventDescriptions.h"
@@ -202,10 +203,17 @@ void Engine::writeHeader(int separator, float shownAge)
     const float worth = totals.investment + totals.taxFree + totals.retirement + totals.asset +
                         totals.equity - liabilities;
     if (!journaling()) return;
-    line(LineOrdinary, "%-5.1f\t%15s\t%15s\t%15s\t%15s\t%15s\t%15s\t%15s", static_cast<double>(shownAge),
-         Money13(totals.investment).c_str(), Money13(totals.taxFree).c_str(),
-         Money13(totals.retirement).c_str(), Money13(totals.asset).c_str(),
-         Money13(totals.equity).c_str(), Money13(liabilities).c_str(), Money13(worth).c_str());
+    // "%-5.1f" of the age, then "\t%15s" of each money figure.
+    JournalLine l;
+    char ageText[64];
+    const std::size_t n = FixedText(ageText, shownAge, 1);
+    l << std::string_view(ageText, n);
+    l.blanks(n < 5 ? 5 - n : 0);
+    for (float v : {totals.investment, totals.taxFree, totals.retirement, totals.asset, totals.equity, liabilities, worth}) {
+        l << "\t";
+        l.moneyRight(v, 15);
+    }
+    writeLine(l.data(), l.size(), LineOrdinary);
 }
 
 int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResults& res)

@@ -1,6 +1,7 @@
 // Closing a year: interest, appreciation, random rates, taxes and penalties, the summaries and
 // the year's row of flows.
 #include "engine/EngineState.h"
+#include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 #include "model/Text.h"
 
@@ -235,11 +236,21 @@ void Engine::closeYear()
 
     // Taxes and penalties of the year.
     if (flows.savingsInterestTaxes > 0.0f) {
-        if (journaling()) line(LineOrdinary, "  Pay %s Tax On Savings Interest", Money13(flows.savingsInterestTaxes).c_str());
+        if (journaling()) {
+            JournalLine l;
+            l << "  Pay ";
+            l.money(flows.savingsInterestTaxes) << " Tax On Savings Interest";
+            writeLine(l.data(), l.size(), LineOrdinary);
+        }
         withdrawFromAccounts(flows.savingsInterestTaxes, PurposeTaxes, LineOrdinary);
     }
     if (flows.withdrawalTaxes > 0.0f) {
-        if (journaling()) line(LineOrdinary, "  Withdrawal Taxes = %s", Money13(flows.withdrawalTaxes).c_str());
+        if (journaling()) {
+            JournalLine l;
+            l << "  Withdrawal Taxes = ";
+            l.money(flows.withdrawalTaxes);
+            writeLine(l.data(), l.size(), LineOrdinary);
+        }
         withdrawFromAccounts(flows.withdrawalTaxes, PurposeTaxes, LineOrdinary);
     }
     if (flows.penalties > 0.0f) {
@@ -253,32 +264,40 @@ void Engine::closeYear()
         const float outgoing = std::fabs(flows.depreciation) + flows.withdrawals + flows.savingsInterestTaxes +
                                flows.interestPaid + flows.penalties + flows.propertyTaxes +
                                flows.withdrawalTaxes + flows.closingCosts;
-        auto item = [&](const char* fmt, float amount, bool always) {
-            if (always || amount > 0.0f) line(LineOrdinary, fmt, Money13(amount).c_str());
+        auto item = [&](const char* label, float amount, bool always) {
+            if (!(always || amount > 0.0f) || !journaling()) return;
+            JournalLine l;
+            l << label;
+            l.money(amount);
+            writeLine(l.data(), l.size(), LineOrdinary);
         };
         writeLine("Summary:", LineOrdinary);
-        item("    Total Incoming=%s", flows.totalIncoming, true);
-        item("       Deposits=%s", flows.deposits, false);
-        item("       Taxable Income=%s", flows.taxableIncome, false);
-        item("       Non Taxable Income=%s", flows.nonTaxableIncome, false);
-        item("       Loans=%s", flows.loans, false);
-        item("       Selling Assets/Property=%s", flows.assetSales, false);
-        item("       Appreciation=%s", flows.appreciation, false);
-        item("    Total Outgoing=%s", outgoing, true);
-        item("       Withdrawals=%s", flows.withdrawals, false);
-        item("       Interest Paid=%s", flows.interestPaid, false);
-        item("       Taxes on withdrawals=%s", flows.withdrawalTaxes, false);
-        item("       Taxes on savings interest=%s", flows.savingsInterestTaxes, false);
-        item("       Property taxes=%s", flows.propertyTaxes, false);
-        item("       Closing costs=%s", flows.closingCosts, false);
-        item("       Penalties Paid=%s", flows.penalties, false);
-        item("       Depreciation=%s", std::fabs(flows.depreciation), false);
+        item("    Total Incoming=", flows.totalIncoming, true);
+        item("       Deposits=", flows.deposits, false);
+        item("       Taxable Income=", flows.taxableIncome, false);
+        item("       Non Taxable Income=", flows.nonTaxableIncome, false);
+        item("       Loans=", flows.loans, false);
+        item("       Selling Assets/Property=", flows.assetSales, false);
+        item("       Appreciation=", flows.appreciation, false);
+        item("    Total Outgoing=", outgoing, true);
+        item("       Withdrawals=", flows.withdrawals, false);
+        item("       Interest Paid=", flows.interestPaid, false);
+        item("       Taxes on withdrawals=", flows.withdrawalTaxes, false);
+        item("       Taxes on savings interest=", flows.savingsInterestTaxes, false);
+        item("       Property taxes=", flows.propertyTaxes, false);
+        item("       Closing costs=", flows.closingCosts, false);
+        item("       Penalties Paid=", flows.penalties, false);
+        item("       Depreciation=", std::fabs(flows.depreciation), false);
     }
     if (opt.showAccounts) {
         writeLine("End Of Year Account Summary:", LineOrdinary);
         for (int i = 0; i < accountCount; ++i) {
             const Account& a = s.account(i);
-            if (journaling()) line(LineOrdinary, "  %s=%-20s", FieldCString(a.name).c_str(), Money13(a.balance).c_str());
+            if (!journaling()) continue;
+            JournalLine l;
+            l << "  " << FieldView(a.name) << "=";
+            l.moneyLeft(a.balance, 20);
+            writeLine(l.data(), l.size(), LineOrdinary);
         }
     }
     writeYearFlows();
