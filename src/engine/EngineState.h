@@ -192,6 +192,16 @@ struct Engine {
         return strayTotal;
     }
     Account* accountById(unsigned id);
+    // AccountIndexById(s, id) without a search for the usual small ids, once indexAccounts() has
+    // seen the accounts in their final order.
+    int positionOf(unsigned id) const
+    {
+        if (positionsIndexed && id < positionBySmallId.size()) return positionBySmallId[id];
+        return AccountIndexById(s, id);
+    }
+    void indexAccounts();
+    std::array<std::int8_t, 256> positionBySmallId{};
+    bool positionsIndexed = false;
     std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }
     int firstInvestmentAccount() const;
 

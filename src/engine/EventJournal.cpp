@@ -19,14 +19,21 @@ void EventJournal::newRate(int index, const std::string& what, float rate)
 
 void EventJournal::deposit(int index, const char* desc, float amount, const Account* to)
 {
-    if (e.journaling()) e.line(index, "  %s - Deposit %s to %s", desc, Money11(amount).c_str(), AccountName(to).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  " << desc << " - Deposit ";
+    l.money(amount) << " to " << AccountName(to).c_str();
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::taxedDeposit(int index, const char* desc, float amount, const Account* to, float tax)
 {
-    if (e.journaling())
-        e.line(index, "  %s - Deposit %s to %s. %s tax deducted from deposit.", desc, Money11(amount).c_str(),
-               AccountName(to).c_str(), Money11(tax).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  " << desc << " - Deposit ";
+    l.money(amount) << " to " << AccountName(to).c_str() << ". ";
+    l.money(tax) << " tax deducted from deposit.";
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::loanDeposit(int index, const char* desc, float amount, const Account* to)
@@ -146,17 +153,20 @@ void EventJournal::budgetItem(int index, const char* name, float amount)
 
 void EventJournal::transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to)
 {
-    if (e.journaling())
-        e.line(index, "  %s %s %s from %s to %s ", desc.c_str(), " Transfer",
-               Money13(moved).c_str(), FieldCString(from.name).c_str(),
-               FieldCString(to.name).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  " << desc.c_str() << "  Transfer ";
+    l.money(moved) << " from " << FieldView(from.name) << " to " << FieldView(to.name) << " ";
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::transferShort(int index, const std::string& desc, const Account& from, float shortfall)
 {
-    if (e.journaling())
-        e.line(index, "  %s - %s depleted %s not transferred!", desc.c_str(), FieldCString(from.name).c_str(),
-               Money11(shortfall).c_str());
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  " << desc.c_str() << " - " << FieldView(from.name) << " depleted ";
+    l.money(shortfall) << " not transferred!";
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::distributionStartProblem(int index, int age, int start)
@@ -193,9 +203,12 @@ void EventJournal::distributionDepleted(int index, const std::string& descriptio
 
 void EventJournal::distribution(int index, const std::string& description, int table, float amount, const Account* to)
 {
-    if (e.journaling())
-        e.line(index, "  %s (using RMD Table %d) -  %s Transferred to the %s account.", description.c_str(), table,
-               Money13(amount).c_str(), to ? FieldCString(to->name).c_str() : "");
+    if (!e.journaling()) return;
+    JournalLine l;
+    l << "  " << description.c_str() << " (using RMD Table ";
+    l.number(table) << ") -  ";
+    l.money(amount) << " Transferred to the " << (to ? FieldView(to->name) : std::string_view()) << " account.";
+    e.writeLine(l.data(), l.size(), index);
 }
 
 void EventJournal::takenFrom(int code, float amount, const Account& from)
@@ -218,8 +231,11 @@ void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float 
 
 void EventJournal::savingsDepleted(int code, float amount, const Account& charged)
 {
-    if (e.opt.detailedResults && e.journaling())
-        e.line(code, "      Savings depleted -- %s withdrawn from %s.", Money11(amount).c_str(), FieldCString(charged.name).c_str());
+    if (!e.opt.detailedResults || !e.journaling()) return;
+    JournalLine l;
+    l << "      Savings depleted -- ";
+    l.money(amount) << " withdrawn from " << FieldView(charged.name) << ".";
+    e.writeLine(l.data(), l.size(), code);
 }
 
 } // namespace tv

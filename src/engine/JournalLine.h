@@ -4,6 +4,7 @@
 
 #include "engine/MoneyText.h"
 
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -41,6 +42,13 @@ public:
         const std::size_t n = MoneyChars(m, amount);
         blanks(width > n ? width - n : 0);
         return *this << std::string_view(m, n);
+    }
+    // As "%d".
+    JournalLine& number(int value)
+    {
+        char digits[16];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+        return *this << std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
     }
     JournalLine& blanks(std::size_t n)
     {

@@ -311,6 +311,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
 
     // 5, 6. Account order and the start age.
     SortAccountsByAccessOrder(s);
+    e.indexAccounts();
     float start = std::trunc(ClampAge(iv.startAge));
     if (iv.useBirthday == 1) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
     s.initial.startAge = start;
@@ -362,7 +363,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         if (e.journaling()) e.writeLine(Dashes, 185, LineOrdinary);
         if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
             res.redFlags.netWorthNegative = {true, e.wholeAge()};
-        e.line(LineOrdinary, "%s", "Financial Events:");
+        if (e.journaling()) e.writeLine("Financial Events:", LineOrdinary);
         for (int i = 0; i < e.eventCount; ++i) {
             e.processEvent(i);
             ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];

@@ -144,8 +144,19 @@ void Engine::line(int code, const char* fmt, ...)
 Account* Engine::accountById(unsigned id)
 {
     if (id == NoAccount) return nullptr;
-    const int index = AccountIndexById(s, id);
+    const int index = positionOf(id);
     return index < 0 ? nullptr : &s.account(index);
+}
+
+void Engine::indexAccounts()
+{
+    // The first account with an id wins, as in a search from the front.
+    positionBySmallId.fill(-1);
+    for (int i = accountCount - 1; i >= 0; --i) {
+        const unsigned id = s.account(i).id;
+        if (id < positionBySmallId.size()) positionBySmallId[id] = static_cast<std::int8_t>(i);
+    }
+    positionsIndexed = true;
 }
 
 int Engine::firstInvestmentAccount() const

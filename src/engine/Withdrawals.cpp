@@ -38,7 +38,7 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
 
 float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned id)
 {
-    const int position = id == NoAccount ? -1 : AccountIndexById(s, id);
+    const int position = id == NoAccount ? -1 : positionOf(id);
     if (position < 0) return amount;
     Account& a = s.account(position);
     if (IsLiquidKind(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
