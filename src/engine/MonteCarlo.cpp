@@ -77,19 +77,55 @@ void RunTrial(const Scenario& base, const RunOptions& options, std::uint64_t see
     }
 }
 
-PercentileBands Bands(const std::vector<float>& values, int trials, int rows)
+// The percentiles of rows first..last-1 of `values` ([trial * rows + row]) into `bands`.
+void BandRows(const std::vector<float>& values, int trials, int rows, int first, int last, PercentileBands& bands)
 {
-    PercentileBands bands;
-    for (auto& b : bands.p) b.assign(static_cast<std::size_t>(rows), 0.0f);
     std::vector<float> column(static_cast<std::size_t>(trials));
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first; row < last; ++row) {
         for (int t = 0; t < trials; ++t)
             column[static_cast<std::size_t>(t)] = values[static_cast<std::size_t>(t) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
         std::sort(column.begin(), column.end());
         for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k)
             bands.p[k][static_cast<std::size_t>(row)] = NearestRankPercentile(column, MonteCarloPercentiles[k]);
     }
-    return bands;
+}
+
+// The medians of every column of rows first..last-1 over the stored trials.
+void MedianRows(const TrialStore& store, std::size_t first, std::size_t last, std::vector<YearRow>& medians)
+{
+    // One row of every trial is gathered first, so that each stored row is read from memory once
+    // rather than once per column.
+    const std::size_t rows = static_cast<std::size_t>(store.rows);
+    const std::size_t trials = static_cast<std::size_t>(store.medianTrials);
+    std::vector<YearRow> rowOfTrials(trials);
+    std::vector<float> column(trials);
+    for (std::size_t row = first; row < last; ++row) {
+        for (std::size_t t = 0; t < trials; ++t) rowOfTrials[t] = store.columns[t * rows + row];
+        for (std::size_t c = 0; c < static_cast<std::size_t>(YearRowSize); ++c) {
+            for (std::size_t t = 0; t < trials; ++t) column[t] = rowOfTrials[t][c];
+            medians[row][c] = NearestRankPercentile(column, 50);
+        }
+    }
+}
+
+// The bands and medians of all rows, the rows shared out among `jobs` threads; each row is worked
+// out alone, so the figures do not depend on the number of threads.
+void Summarize(const TrialStore& store, int jobs, MonteCarloResult& result)
+{
+    const int rows = store.rows;
+    for (PercentileBands* b : {&result.netWorth, &result.liquid})
+        for (auto& p : b->p) p.assign(static_cast<std::size_t>(rows), 0.0f);
+    result.medianRows.assign(static_cast<std::size_t>(rows), YearRow{});
+    auto part = [&](int first, int last) {
+        BandRows(store.netWorth, store.percentileTrials, rows, first, last, result.netWorth);
+        BandRows(store.liquid, store.percentileTrials, rows, first, last, result.liquid);
+        MedianRows(store, static_cast<std::size_t>(first), static_cast<std::size_t>(last), result.medianRows);
+    };
+    jobs = std::clamp(std::min(jobs, rows), 1, 256);
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j) threads.emplace_back(part, rows * j / jobs, rows * (j + 1) / jobs);
+    part(0, rows / jobs);
+    for (std::thread& t : threads) t.join();
 }
 
 } // namespace
@@ -239,17 +275,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
         else if (age >= 0) ++result.shortfallAges[age];
     }
     result.successProbability = static_cast<double>(result.successes) / static_cast<double>(result.completed);
-    result.netWorth = Bands(store.netWorth, store.percentileTrials, store.rows);
-    result.liquid = Bands(store.liquid, store.percentileTrials, store.rows);
-    result.medianRows.assign(rows, YearRow{});
-    std::vector<float> column(static_cast<std::size_t>(store.medianTrials));
-    for (std::size_t row = 0; row < rows; ++row) {
-        for (int c = 0; c < YearRowSize; ++c) {
-            for (int t = 0; t < store.medianTrials; ++t)
-                column[static_cast<std::size_t>(t)] = store.columns[static_cast<std::size_t>(t) * rows + row][static_cast<std::size_t>(c)];
-            result.medianRows[row][static_cast<std::size_t>(c)] = NearestRankPercentile(column, 50);
-        }
-    }
+    Summarize(store, jobs, result);
     return result;
 }
 
