@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,28 @@ TEST(Journal, ListModeDropsSeparatorsAndPageMarker)
     EXPECT_EQ(list.line(5).code, LineOrdinary);
     EXPECT_EQ(list.ageLineIndex[45], 5);
     EXPECT_EQ(list.selectedLine, 0);
+}
+
+TEST(Journal, YearHeaderSummaryAndAccountLinesInTheirColumns)
+{
+    Scenario s = WithDeposit();
+    auto run = Project(s, Options([](RunOptions& o) {
+        o.detailedResults = true;
+        o.showSummary = true;
+        o.showAccounts = true;
+    }));
+    const auto lines = run->lines();
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    // "%-5.1f" of the age, then "\t%15s" of each total; "  %s=%-20s" of each account.
+    const std::string zero = "\t" + std::string(10, ' ') + "$0.00";
+    EXPECT_TRUE(has("45.0 \t      $1,000.00" + zero + zero + zero + zero + zero + "\t      $1,000.00"));
+    EXPECT_TRUE(has("Financial Events:"));
+    EXPECT_TRUE(has("  Gift - Deposit $100.00 to Cash"));
+    EXPECT_TRUE(has("    Total Incoming=$100.00"));
+    EXPECT_TRUE(has("       Deposits=$100.00"));
+    EXPECT_TRUE(has("    Total Outgoing=$0.00"));
+    EXPECT_TRUE(has("  Cash=$1,100.00" + std::string(11, ' ')));
+    EXPECT_TRUE(has("46.0 \t      $1,100.00" + zero + zero + zero + zero + zero + "\t      $1,100.00"));
 }
 
 TEST(Journal, ResultsAndPrintFiles)

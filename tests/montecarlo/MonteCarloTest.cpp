@@ -48,6 +48,35 @@ void ExpectSameBands(const PercentileBands& a, const PercentileBands& b)
     for (std::size_t k = 0; k < a.p.size(); ++k) EXPECT_EQ(a.p[k], b.p[k]) << MonteCarloPercentiles[k];
 }
 
+TEST(MonteCarlo, AReusedScenarioRunsLikeAFreshCopy)
+{
+    // The trials reuse one scenario per thread, copying back only part of it: a run must leave
+    // nothing behind that changes the next one, random draws and all.
+    const Scenario base = Couple();
+    RunOptions options;
+    options.randomAccountRates = true;
+    options.today = Today;
+    auto project = [&](Scenario& s, std::uint64_t seed) {
+        RunContext context;
+        context.keepJournal = false;
+        context.writeRunFiles = false;
+        context.random.seed(seed);
+        auto results = std::make_unique<RunResults>();
+        EXPECT_EQ(RunProjection(s, options, context, *results), 1);
+        return results;
+    };
+    auto reused = std::make_unique<Scenario>(base);
+    project(*reused, 1);
+    RestoreRunScenario(base, *reused);
+    const auto again = project(*reused, 2);
+    auto fresh = std::make_unique<Scenario>(base);
+    const auto expected = project(*fresh, 2);
+    ASSERT_EQ(again->rowCount(), expected->rowCount());
+    for (int row = 0; row < expected->rowCount(); ++row)
+        EXPECT_EQ(again->yearTable[static_cast<std::size_t>(row)], expected->yearTable[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(again->redFlags.liquidDepleted.raised, expected->redFlags.liquidDepleted.raised);
+}
+
 TEST(MonteCarlo, SameSeedSameResultsWhateverTheThreads)
 {
     const Scenario s = Couple();
