@@ -12,7 +12,21 @@ namespace tv {
 
 namespace {
 constexpr std::size_t FlushSize = 1 << 16;
+
+// Whether the text holds "------". A run of six covers one of every six positions, so only every
+// sixth character is looked at until a dash is met.
+bool HasDashRun(const char* text, std::size_t size)
+{
+    for (std::size_t i = 5; i < size; i += 6) {
+        if (text[i] != '-') continue;
+        std::size_t first = i, last = i;
+        while (first > 0 && text[first - 1] == '-') --first;
+        while (last + 1 < size && text[last + 1] == '-') ++last;
+        if (last - first + 1 >= 6) return true;
+    }
+    return false;
 }
+} // namespace
 
 bool RunFile::open(const std::filesystem::path& path)
 {
@@ -112,8 +126,7 @@ void Engine::writeLine(const char* text, std::size_t size, int code)
         resultsFile.write("\n", 1);
         return;
     }
-    const std::string_view view(text, size);
-    if (dropped || marker || !ctx.keepJournal || view.find("------") != std::string_view::npos) return;
+    if (dropped || marker || !ctx.keepJournal || HasDashRun(text, size)) return;
     ResultsList& list = res.list;
     const int index = list.size();
     for (std::size_t i = 0; i < 4 && i < size; ++i) {

@@ -52,6 +52,26 @@ TEST(Journal, ListModeDropsSeparatorsAndPageMarker)
     EXPECT_EQ(list.selectedLine, 0);
 }
 
+TEST(Journal, ListModeDropsEveryLineWithSixDashesInARow)
+{
+    // Wherever the run of dashes falls in the line, and only from six dashes on.
+    const struct {
+        const char* description;
+        bool kept;
+    } cases[] = {{"Gift", true},          {"Gi-----ft", true},     {"Gi------ft", false},
+                 {"------", false},       {"-----", true},         {"G-i-f-t-----", true},
+                 {"G-----------", false}, {"G-- -- -- --", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        Scenario s = WithDeposit();
+        SetText(s.events[0].description, c.description);
+        auto run = Project(s, Options([](RunOptions& o) { o.detailedResults = true; }));
+        const std::string line = std::string("  ") + c.description + " - Deposit $100.00 to Cash";
+        const auto lines = run->lines();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), line) != lines.end(), c.kept);
+    }
+}
+
 TEST(Journal, YearHeaderSummaryAndAccountLinesInTheirColumns)
 {
     Scenario s = WithDeposit();
