@@ -31,7 +31,7 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
         flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
     if (a.kind == KindRetirement && a.penaltyFlag == 1 && s.slots.firstWithdrawalAge[slot] == 0)
         s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
-    journal.takenFrom(code, taken, a);
+    if (opt.detailedResults && journaling()) journal.takenFrom(code, taken, a);
     keepOutgoing(a, taken);
     return amount;
 }
