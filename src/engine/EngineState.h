@@ -16,14 +16,21 @@ struct RunFile {
     std::string buffer;
     bool open(const std::filesystem::path& path);
     void close();
-    void write(const char* text, std::size_t size);
+    void write(const char* text, std::size_t size)
+    {
+        if (!file) return;
+        buffer.append(text, size);
+        if (buffer.size() >= FlushSize) flush();
+    }
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     // The value as printf's "%<width>.<decimals>f" prints it (width 0: no padding).
     void fixed(float value, int width, int decimals);
     // "%5.1f\t%s\t%13.2f\n": an incoming or outgoing item.
-    void item(float age, const std::string& name, float amount);
+    void item(float age, std::string_view name, float amount);
     // "%5.1f\t%s\t%d\t%13.2f\n": a record of the events file.
-    void record(float age, const char* name, int kind, float amount);
+    void record(float age, std::string_view name, int kind, float amount);
+    void flush();
+    static constexpr std::size_t FlushSize = 1 << 16;
     ~RunFile() { close(); }
 };
 

@@ -1,6 +1,7 @@
 // The journal line writer and the run files.
 #include "engine/EngineState.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace tv {
 
 namespace {
-constexpr std::size_t FlushSize = 1 << 16;
 
 // Whether the text holds "------". A run of six covers one of every six positions, so only every
 // sixth character is looked at until a dash is met.
@@ -45,14 +45,10 @@ void RunFile::close()
     file = nullptr;
 }
 
-void RunFile::write(const char* text, std::size_t size)
+void RunFile::flush()
 {
-    if (!file) return;
-    buffer.append(text, size);
-    if (buffer.size() >= FlushSize) {
-        std::fwrite(buffer.data(), 1, buffer.size(), file);
-        buffer.clear();
-    }
+    std::fwrite(buffer.data(), 1, buffer.size(), file);
+    buffer.clear();
 }
 
 void RunFile::print(const char* fmt, ...)
@@ -71,11 +67,11 @@ void RunFile::fixed(float value, int width, int decimals)
     if (!file) return;
     char text[64];
     const std::size_t n = FixedText(text, value, decimals);
-    for (std::size_t pad = n; pad < static_cast<std::size_t>(width); ++pad) buffer.push_back(' ');
+    if (n < static_cast<std::size_t>(width)) buffer.append(static_cast<std::size_t>(width) - n, ' ');
     write(text, n);
 }
 
-void RunFile::item(float age, const std::string& name, float amount)
+void RunFile::item(float age, std::string_view name, float amount)
 {
     if (!file) return;
     fixed(age, 5, 1);
@@ -86,14 +82,16 @@ void RunFile::item(float age, const std::string& name, float amount)
     write("\n", 1);
 }
 
-void RunFile::record(float age, const char* name, int kind, float amount)
+void RunFile::record(float age, std::string_view name, int kind, float amount)
 {
     if (!file) return;
     fixed(age, 5, 1);
     buffer.push_back('\t');
     buffer.append(name);
     buffer.push_back('\t');
-    buffer.append(std::to_string(kind));
+    char digits[16];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, kind);
+    buffer.append(digits, static_cast<std::size_t>(r.ptr - digits));
     buffer.push_back('\t');
     fixed(amount, 13, 2);
     write("\n", 1);

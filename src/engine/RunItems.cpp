@@ -31,7 +31,7 @@ void WriteItems(RunFile& file, const RunResults& results, const std::vector<Acco
 {
     for (const AccountItem& item : items) {
         const std::string_view name = ItemName(results, item);
-        file.item(item.age, std::string(name), item.amount);
+        file.item(item.age, name, item.amount);
     }
 }
 
@@ -107,7 +107,7 @@ void WriteRunFiles(const RunResults& results, const std::filesystem::path& dir, 
         warnings.push_back({"FILE ERROR", "Cannot open temporary print file -- infile.tmp"});
 
     for (const EventRecord& r : results.items.records)
-        big.record(r.age, std::string(RecordName(results, r)).c_str(), r.category, r.amount);
+        big.record(r.age, RecordName(results, r), r.category, r.amount);
     in.print("%d\n", static_cast<int>(results.accountNameTable.size()));
     for (const std::string& name : results.accountNameTable) in.print("%s\n", name.c_str());
     WriteItems(in, results, results.items.incoming);
