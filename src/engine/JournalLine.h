@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/MoneyText.h"
+#include "model/ShortCopy.h"
 
 #include <charconv>
 #include <cstddef>
@@ -16,20 +17,7 @@ public:
     JournalLine& operator<<(std::string_view piece)
     {
         const std::size_t n = piece.size() < Room - size_ ? piece.size() : Room - size_;
-        char* to = text_ + size_;
-        const char* from = piece.data();
-        // Most pieces are short: copied without a library call.
-        if (n >= 16) {
-            std::memcpy(to, from, n);
-        } else if (n >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-        }
+        CopyShort(text_ + size_, piece.data(), n);
         size_ += n;
         return *this;
     }

@@ -179,16 +179,8 @@ std::size_t MoneyChars(char* out, float amount)
 
 std::string Money13(float amount)
 {
-    if (std::isfinite(amount)) {
-        // "$" and the number with its commas.
-        char money[64];
-        money[0] = '$';
-        const std::size_t len = FixedChars<2, 100>(money + 1, amount, true);
-        if (len != static_cast<std::size_t>(-1)) return std::string(money, len + 1);
-    }
-    char printed[64];
-    FixedText(printed, amount, 2);
-    return MoneyText(printed);
+    char money[64];
+    return std::string(money, MoneyChars(money, amount));
 }
 
 std::string Money11(float amount)

@@ -1,9 +1,9 @@
 // The projection driver: set-up, the year loop and the closing of a run.
 #include "engine/Projection.h"
-#include "engine/JournalLine.h"
 
 #include "engine/EngineState.h"
 #include "engine/EventDescriptions.h"
+#include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 #include "model/AccountRules.h"
 #include "model/Birthday.h"

@@ -58,13 +58,20 @@ void SetText(char (&field)[N], const std::string& text)
     for (std::size_t i = 0; i < N; ++i) field[i] = i < n ? text[i] : '\0';
 }
 
+// The text of a fixed field up to its NUL, never past its end, without copying it.
+template <std::size_t N>
+std::string_view FieldView(const char (&field)[N])
+{
+    std::size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string_view(field, n);
+}
+
 // Reads a fixed field up to its NUL, never past its end.
 template <std::size_t N>
 std::string GetText(const char (&field)[N])
 {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return std::string(field, n);
+    return std::string(FieldView(field));
 }
 
 // A fixed field's text with its NUL, on the stack: for a "%s" of a journal line without a string
@@ -83,15 +90,6 @@ FieldCopy<N> FieldCString(const char (&field)[N])
     for (; n < N && field[n] != '\0'; ++n) copy.text[n] = field[n];
     copy.text[n] = '\0';
     return copy;
-}
-
-// The text of a fixed field up to its NUL, never past its end, without copying it.
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N])
-{
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return std::string_view(field, n);
 }
 
 } // namespace tv

@@ -21,6 +21,9 @@ std::string Text8FromUtf8(std::string_view utf8, std::size_t maxBytes = std::str
 // The Windows-1252 byte for a Unicode code point, or 0 when it has none (and for 0 itself).
 unsigned char Text8FromCodePoint(char32_t codePoint);
 
+// Appends the UTF-8 bytes of a Unicode code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // The Unicode code point of a Windows-1252 byte.
 char32_t CodePointFromText8(unsigned char byte);
 

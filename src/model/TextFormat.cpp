@@ -1,5 +1,7 @@
 #include "model/TextFormat.h"
 
+#include "model/ShortCopy.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,22 +15,6 @@ namespace {
 constexpr int MaxWidth = 4096;
 constexpr int MaxPrecision = 60;
 
-// Copies n bytes; short pieces (most of a journal line) without a library call.
-inline void CopyBytes(char* to, const char* from, std::size_t n)
-{
-    if (n >= 16) {
-        std::memcpy(to, from, n);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    }
-}
-
 // The text gathered so far: `count` is what vsnprintf would return, `out` keeps what fits
 // (room for size - 1 characters and the closing NUL).
 struct Output {
@@ -40,7 +26,7 @@ struct Output {
 
     void put(const char* text, std::size_t n)
     {
-        if (n <= room - (count < room ? count : room)) CopyBytes(out + count, text, n);
+        if (n <= room - (count < room ? count : room)) CopyShort(out + count, text, n);
         else if (count < room) std::memcpy(out + count, text, room - count);
         count += n;
     }
@@ -56,7 +42,7 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     int width = 0;
@@ -65,15 +51,15 @@ struct Spec {
 
 // A field: `sign` (none or '-') then `body`, padded to the width. Zero padding goes between the
 // sign and the digits, as printf puts it.
-inline void PutField(Output& o, const Spec& spec, bool negative, const char* body, std::size_t bodySize)
+inline void PutField(Output& o, const Conversion& conv, bool negative, const char* body, std::size_t bodySize)
 {
     const std::size_t size = bodySize + (negative ? 1 : 0);
-    const std::size_t pad = static_cast<std::size_t>(spec.width) > size ? static_cast<std::size_t>(spec.width) - size : 0;
-    if (pad && !spec.left && !spec.zero) o.fill(' ', pad);
+    const std::size_t pad = static_cast<std::size_t>(conv.width) > size ? static_cast<std::size_t>(conv.width) - size : 0;
+    if (pad && !conv.left && !conv.zero) o.fill(' ', pad);
     if (negative) o.put("-", 1);
-    if (pad && !spec.left && spec.zero) o.fill('0', pad);
+    if (pad && !conv.left && conv.zero) o.fill('0', pad);
     o.put(body, bodySize);
-    if (pad && spec.left) o.fill(' ', pad);
+    if (pad && conv.left) o.fill(' ', pad);
 }
 
 // Reads a whole number; false when it passes the limit.
@@ -102,33 +88,33 @@ bool FormatFast(Output& o, const char* fmt, va_list args)
             ++p;
             continue;
         }
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
+            if (*p == '-') conv.left = true;
+            else if (*p == '0') conv.zero = true;
             else break;
         }
-        if (!ReadNumber(p, MaxWidth, spec.width)) return false;
+        if (!ReadNumber(p, MaxWidth, conv.width)) return false;
         if (*p == '.') {
             ++p;
-            if (!ReadNumber(p, MaxPrecision, spec.precision)) return false;
+            if (!ReadNumber(p, MaxPrecision, conv.precision)) return false;
         }
         const char conversion = *p++;
         switch (conversion) {
         case 's': {
             // '0' with %s is undefined; printf decides what it prints.
-            if (spec.zero) return false;
+            if (conv.zero) return false;
             const char* text = va_arg(args, const char*);
             if (!text) return false;
-            const std::size_t n = spec.precision < 0 ? std::strlen(text)
-                                                     : strnlen(text, static_cast<std::size_t>(spec.precision));
-            PutField(o, spec, false, text, n);
+            const std::size_t n = conv.precision < 0 ? std::strlen(text)
+                                                     : strnlen(text, static_cast<std::size_t>(conv.precision));
+            PutField(o, conv, false, text, n);
             break;
         }
         case 'd':
         case 'i':
         case 'u': {
-            if (spec.precision >= 0) return false;
+            if (conv.precision >= 0) return false;
             char digits[16];
             bool negative = false;
             unsigned magnitude = 0;
@@ -141,7 +127,7 @@ bool FormatFast(Output& o, const char* fmt, va_list args)
                 magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
             }
             const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, magnitude);
-            PutField(o, spec, negative, digits, static_cast<std::size_t>(r.ptr - digits));
+            PutField(o, conv, negative, digits, static_cast<std::size_t>(r.ptr - digits));
             break;
         }
         case 'f': {
@@ -149,11 +135,11 @@ bool FormatFast(Output& o, const char* fmt, va_list args)
             if (!std::isfinite(value)) return false;
             // The largest double has 309 digits before the point.
             char digits[320 + MaxPrecision];
-            const int precision = spec.precision < 0 ? 6 : spec.precision;
+            const int precision = conv.precision < 0 ? 6 : conv.precision;
             const std::to_chars_result r =
                 std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, precision);
             if (r.ec != std::errc{}) return false;
-            PutField(o, spec, std::signbit(value), digits, static_cast<std::size_t>(r.ptr - digits));
+            PutField(o, conv, std::signbit(value), digits, static_cast<std::size_t>(r.ptr - digits));
             break;
         }
         default:
