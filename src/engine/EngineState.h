@@ -168,6 +168,8 @@ struct Engine {
 
     // Journal lines. journaling() is false when no line of this moment would be kept, so the
     // callers can skip formatting them.
+    // A line of `width` dashes between the parts of a year.
+    void writeSeparator(std::size_t width);
     bool journaling() const
     {
         if (opt.setupOnly) return false;

@@ -25,24 +25,39 @@ public:
     // The amount in the money form, as "%s" of Money13 puts it.
     JournalLine& money(float amount)
     {
-        char m[64];
-        return *this << std::string_view(m, MoneyChars(m, amount));
+        if (Room - size_ < MoneyRoom) return *this << moneyText(amount);
+        size_ += MoneyChars(text_ + size_, amount);
+        return *this;
     }
     // The amount in the money form padded with blanks to `width`, as "%-<width>s" of Money13.
     JournalLine& moneyLeft(float amount, std::size_t width)
     {
-        char m[64];
-        const std::size_t n = MoneyChars(m, amount);
-        *this << std::string_view(m, n);
-        return blanks(width > n ? width - n : 0);
+        if (width > 32 || Room - size_ < MoneyRoom + 32) {
+            const std::string_view m = moneyText(amount);
+            *this << m;
+            return blanks(width > m.size() ? width - m.size() : 0);
+        }
+        const std::size_t n = MoneyChars(text_ + size_, amount);
+        std::memset(text_ + size_ + n, ' ', 32);
+        size_ += width > n ? width : n;
+        return *this;
     }
     // As "%<width>s" of Money13.
     JournalLine& moneyRight(float amount, std::size_t width)
     {
-        char m[64];
+        char m[MoneyRoom];
         const std::size_t n = MoneyChars(m, amount);
-        blanks(width > n ? width - n : 0);
-        return *this << std::string_view(m, n);
+        const std::size_t pad = width > n ? width - n : 0;
+        if (pad > 32 || Room - size_ < MoneyRoom + 32) {
+            blanks(pad);
+            return *this << std::string_view(m, n);
+        }
+        std::memset(text_ + size_, ' ', 32);
+        size_ += pad;
+        // Money text is never longer than 32 characters: one fixed-size copy.
+        std::memcpy(text_ + size_, m, 32);
+        size_ += n;
+        return *this;
     }
     // As "%d".
     JournalLine& number(int value)
@@ -62,9 +77,17 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    // What MoneyChars may write, its closing NUL included.
+    static constexpr std::size_t MoneyRoom = 64;
+    std::string_view moneyText(float amount)
+    {
+        const std::size_t n = MoneyChars(spare_, amount);
+        return {spare_, n};
+    }
     // Lines are cut at 1023 characters, as the formatted ones are.
     static constexpr std::size_t Room = 1023;
     char text_[Room];
+    char spare_[MoneyRoom];
     std::size_t size_ = 0;
 };
 

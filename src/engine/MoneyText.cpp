@@ -113,16 +113,26 @@ char* WholeDigits(char* end, std::uint64_t whole, bool grouped)
     }
 }
 
-// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters.
+// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters. The text
+// is put together backwards and moved into `out` in one fixed-size copy: it is never longer than
+// 31 characters (20 digits, 6 commas, a point, 3 decimals and a sign).
 template <int Decimals, int Scale>
 std::size_t FixedChars(char* out, float value, bool grouped)
 {
     std::uint64_t units = 0;
     if (!Units<Scale>(value, units)) return static_cast<std::size_t>(-1);
-    char text[48];
-    char* end = text + sizeof text;
+    constexpr std::size_t Longest = 32;
+    char text[48 + Longest] = {};
+    char* end = text + 48;
     char* p = end;
-    if constexpr (Decimals > 0) {
+    if constexpr (Decimals == 2) {
+        const std::size_t pair = static_cast<std::size_t>(units % 100) * 2;
+        units /= 100;
+        p -= 3;
+        p[0] = '.';
+        p[1] = DigitPairs[pair];
+        p[2] = DigitPairs[pair + 1];
+    } else if constexpr (Decimals > 0) {
         std::uint64_t part = units % Scale;
         units /= Scale;
         for (int i = 0; i < Decimals; ++i) {
@@ -134,7 +144,7 @@ std::size_t FixedChars(char* out, float value, bool grouped)
     p = WholeDigits(p, units, grouped);
     if (std::signbit(value)) *--p = '-';
     const std::size_t len = static_cast<std::size_t>(end - p);
-    std::memcpy(out, p, len);
+    std::memcpy(out, p, Longest);
     out[len] = '\0';
     return len;
 }

@@ -186,9 +186,16 @@ void Engine::writeOpeningRow(float shownAge)
     r[ColNetWorth] = worth;
 }
 
+void Engine::writeSeparator(std::size_t width)
+{
+    // The list leaves out every line with six dashes in a row, so it is only written to a file.
+    if (ctx.mode == RunMode::List && width >= 6) return;
+    writeLine(Dashes, std::min(width, sizeof Dashes - 1), LineOrdinary);
+}
+
 void Engine::writeHeader(int separator, float shownAge)
 {
-    if (journaling()) writeLine(Dashes, static_cast<std::size_t>(separator), LineOrdinary);
+    if (journaling()) writeSeparator(static_cast<std::size_t>(separator));
     for (float* v : {&totals.investment, &totals.taxFree, &totals.retirement, &totals.asset,
                      &totals.equity, &liabilities}) {
         if (std::fabs(*v) < 1.0f) *v = 0.0f;
@@ -360,7 +367,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         e.writeHeader(184, shownAge);
         e.netWorth = e.totals.investment + e.totals.taxFree + e.totals.retirement + e.totals.asset +
                      e.totals.equity - e.liabilities;
-        if (e.journaling()) e.writeLine(Dashes, 185, LineOrdinary);
+        if (e.journaling()) e.writeSeparator(185);
         if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
             res.redFlags.netWorthNegative = {true, e.wholeAge()};
         if (e.journaling()) e.writeLine("Financial Events:", LineOrdinary);
@@ -383,7 +390,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         e.writeYearFlows();
     }
     e.writeHeader(175, e.currentAge);
-    e.writeLine(Dashes, 175, LineOrdinary);
+    e.writeSeparator(175);
     e.clearYearFlows();
 
     if (opt.detailedResults && (opt.randomAccountRates || opt.randomGroupRates)) {

@@ -5,6 +5,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/MoneyText.h"
 #include "model/TextFormat.h"
@@ -13,18 +18,55 @@ namespace tv {
 
 namespace {
 
-// Whether the text holds "------". A run of six covers one of every six positions, so only every
-// sixth character is looked at until a dash is met.
+// Whether the bits of `dashes` hold six ones in a row.
+inline bool SixInARow(std::uint64_t dashes)
+{
+    dashes &= dashes >> 1; // two in a row from here
+    dashes &= dashes >> 2; // four
+    dashes &= dashes >> 2; // six
+    return dashes != 0;
+}
+
+// Whether the text holds "------". A mask of the dash positions is made 16 characters at a time
+// (the last block overlapping the one before when the length is not a multiple of 16); the
+// previous block's mask rides along, so that a run across the border is seen too.
 bool HasDashRun(const char* text, std::size_t size)
 {
-    for (std::size_t i = 5; i < size; i += 6) {
-        if (text[i] != '-') continue;
-        std::size_t first = i, last = i;
-        while (first > 0 && text[first - 1] == '-') --first;
-        while (last + 1 < size && text[last + 1] == '-') ++last;
-        if (last - first + 1 >= 6) return true;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i dash = _mm_set1_epi8('-');
+        auto maskAt = [&](std::size_t at) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dash))));
+        };
+        std::uint64_t previous = 0;
+        std::size_t previousAt = 0;
+        for (std::size_t at = 0;;) {
+            const std::uint64_t mask = maskAt(at);
+            if (mask != 0 && SixInARow(previous | (mask << (at - previousAt)))) return true;
+            if (at + 16 == size) return false;
+            previous = mask;
+            previousAt = at;
+            at = at + 32 <= size ? at + 16 : size - 16;
+        }
+    }
+#endif
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        run = text[i] == '-' ? run + 1 : 0;
+        if (run == 6) return true;
     }
     return false;
+}
+
+// Whether one of the first four characters is a point.
+bool PointInHead(const char* text, std::size_t size)
+{
+    if (size < 4) return std::memchr(text, '.', size) != nullptr;
+    std::uint32_t word = 0;
+    std::memcpy(&word, text, 4);
+    word ^= 0x2e2e2e2eu; // a point becomes a zero byte
+    return ((word - 0x01010101u) & ~word & 0x80808080u) != 0;
 }
 } // namespace
 
@@ -127,12 +169,8 @@ void Engine::writeLine(const char* text, std::size_t size, int code)
     if (dropped || marker || !ctx.keepJournal || HasDashRun(text, size)) return;
     ResultsList& list = res.list;
     const int index = list.size();
-    for (std::size_t i = 0; i < 4 && i < size; ++i) {
-        if (text[i] == '.') {
-            list.ageLineIndex[static_cast<std::size_t>(AgeIndex(currentAge))] = index;
-            break;
-        }
-    }
+    // A point in the first four characters marks the line of an age.
+    if (PointInHead(text, size)) list.ageLineIndex[static_cast<std::size_t>(AgeIndex(currentAge))] = index;
     if (index < MaxLineCodes) list.codes.push_back(code);
     list.starts.push_back(static_cast<std::uint32_t>(list.text.size()));
     list.text.append(text, size);

@@ -122,7 +122,6 @@ void Engine::closeYear()
                 }
             }
             if (a.balance <= 0.0f) continue;
-            const std::string name = journaling() ? GetText(a.name) : std::string();
             if (random) {
                 if (IsLiquid(a.kind)) {
                     shortfallRandomSum += r;
@@ -131,7 +130,7 @@ void Engine::closeYear()
                 }
                 if (opt.detailedResults) {
                     if (opt.randomAccountRates) {
-                        writeLine(("      " + name + RateText(" rate=", r)).c_str(), LineRate);
+                        writeLine(("      " + GetText(a.name) + RateText(" rate=", r)).c_str(), LineRate);
                     } else if (!groupRateShown[g]) {
                         writeLine(("      " + GetText(s.groups.groupName[g]) + RateText(" rate=", r)).c_str(), LineRate);
                         GroupRateStats& st = res.groupRates[g];

@@ -60,7 +60,10 @@ TEST(Journal, ListModeDropsEveryLineWithSixDashesInARow)
         bool kept;
     } cases[] = {{"Gift", true},          {"Gi-----ft", true},     {"Gi------ft", false},
                  {"------", false},       {"-----", true},         {"G-i-f-t-----", true},
-                 {"G-----------", false}, {"G-- -- -- --", true}};
+                 {"G-----------", false}, {"G-- -- -- --", true},
+                 // Runs across the 16th and 32nd characters of the line, and near its end.
+                 {"Giftabcdefgh------x", false}, {"Giftabcdefgh-----x-", true},
+                 {"Giftabcdefghijklmnopqrstuvwxyz------", false}, {"Giftabcdefghijklmnopqrstuvwxy-----", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
         Scenario s = WithDeposit();
