@@ -22,7 +22,7 @@ void EventJournal::deposit(int index, const char* desc, float amount, const Acco
     if (!e.journaling()) return;
     JournalLine l;
     l << "  " << desc << " - Deposit ";
-    l.money(amount) << " to " << AccountName(to).c_str();
+    l.money(amount) << " to " << (to ? FieldView(to->name) : std::string_view());
     e.writeLine(l.data(), l.size(), index);
 }
 
@@ -31,7 +31,7 @@ void EventJournal::taxedDeposit(int index, const char* desc, float amount, const
     if (!e.journaling()) return;
     JournalLine l;
     l << "  " << desc << " - Deposit ";
-    l.money(amount) << " to " << AccountName(to).c_str() << ". ";
+    l.money(amount) << " to " << (to ? FieldView(to->name) : std::string_view()) << ". ";
     l.money(tax) << " tax deducted from deposit.";
     e.writeLine(l.data(), l.size(), index);
 }
@@ -142,7 +142,7 @@ void EventJournal::budgetTracking(int index)
     if (e.journaling()) e.writeLine("           Tracking budget item(s):", index);
 }
 
-void EventJournal::budgetItem(int index, const char* name, float amount)
+void EventJournal::budgetItem(int index, std::string_view name, float amount)
 {
     if (!e.journaling()) return;
     JournalLine l;

@@ -5,6 +5,7 @@
 #include "model/Records.h"
 
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -39,7 +40,7 @@ struct EventJournal {
     // Withdrawals and budgets.
     void withdrawal(int index, const char* desc, float amount, bool budget);
     void budgetTracking(int index);
-    void budgetItem(int index, const char* name, float amount);
+    void budgetItem(int index, std::string_view name, float amount);
     // Transfers.
     void transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to);
     void transferShort(int index, const std::string& desc, const Account& from, float shortfall);

@@ -173,10 +173,50 @@ std::size_t FixedText(char* out, float value, int decimals)
 
 std::size_t MoneyChars(char* out, float amount)
 {
-    if (std::isfinite(amount)) {
-        out[0] = '$';
-        const std::size_t len = FixedChars<2, 100>(out + 1, amount, true);
-        if (len != static_cast<std::size_t>(-1)) return len + 1;
+    std::uint64_t units = 0;
+    if (std::isfinite(amount) && Units<100>(amount, units)) {
+        // Put together backwards, then moved into `out` in one fixed-size copy: "$", a sign, 20
+        // digits, 6 commas, the point and the cents are never more than 32 characters.
+        constexpr std::size_t Longest = 32;
+        char text[48 + Longest];
+        char* const end = text + 48;
+        std::memset(end, 0, Longest);
+        char* p = end - 3;
+        const std::size_t cents = static_cast<std::size_t>(units % 100) * 2;
+        const std::uint64_t whole = units / 100;
+        p[0] = '.';
+        p[1] = DigitPairs[cents];
+        p[2] = DigitPairs[cents + 1];
+        if (whole <= 0xffffffffu) {
+            auto w = static_cast<std::uint32_t>(whole);
+            while (w >= 1000) {
+                const std::uint32_t next = w / 1000;
+                const std::uint32_t group = w - next * 1000;
+                p -= 4;
+                p[0] = ',';
+                p[1] = static_cast<char>('0' + group / 100);
+                std::memcpy(p + 2, DigitPairs + (group % 100) * 2, 2);
+                w = next;
+            }
+            if (w >= 100) {
+                p -= 3;
+                p[0] = static_cast<char>('0' + w / 100);
+                std::memcpy(p + 1, DigitPairs + (w % 100) * 2, 2);
+            } else if (w >= 10) {
+                p -= 2;
+                std::memcpy(p, DigitPairs + w * 2, 2);
+            } else {
+                *--p = static_cast<char>('0' + w);
+            }
+        } else {
+            p = WholeDigits(p, whole, true);
+        }
+        if (std::signbit(amount)) *--p = '-';
+        *--p = '$';
+        const std::size_t len = static_cast<std::size_t>(end - p);
+        std::memcpy(out, p, Longest);
+        out[len] = '\0';
+        return len;
     }
     char printed[64];
     FixedText(printed, amount, 2);

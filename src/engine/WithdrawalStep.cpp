@@ -81,7 +81,7 @@ void Engine::trackBudget(int index, Budget& b)
         if (b.itemTrack[k] != 1) continue;
         float item = b.itemCurrent[k];
         if (ev.oneTime == 0) item = static_cast<float>(item * fraction);
-        if (journaling()) journal.budgetItem(index, FieldCString(b.itemName[k]).c_str(), item);
+        if (journaling()) journal.budgetItem(index, FieldView(b.itemName[k]), item);
     }
 }
 

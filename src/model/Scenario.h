@@ -4,6 +4,7 @@
 #include "model/Records.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -62,9 +63,8 @@ void SetText(char (&field)[N], const std::string& text)
 template <std::size_t N>
 std::string_view FieldView(const char (&field)[N])
 {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return std::string_view(field, n);
+    const void* nul = std::memchr(field, '\0', N);
+    return std::string_view(field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : N);
 }
 
 // Reads a fixed field up to its NUL, never past its end.
@@ -86,9 +86,8 @@ template <std::size_t N>
 FieldCopy<N> FieldCString(const char (&field)[N])
 {
     FieldCopy<N> copy;
-    std::size_t n = 0;
-    for (; n < N && field[n] != '\0'; ++n) copy.text[n] = field[n];
-    copy.text[n] = '\0';
+    std::memcpy(copy.text, field, N);
+    copy.text[FieldView(field).size()] = '\0';
     return copy;
 }
 
