@@ -6,8 +6,11 @@
 #include "engine/Projection.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace tv {
+
+class JournalLine;
 
 // A run file opened for text writing in the working directory; writes go nowhere when it could
 // not be opened. Text is gathered in memory and written in large pieces.
@@ -126,6 +129,19 @@ struct Engine {
     float shortfallFixedSum = 0;
     float shortfallCount = 0;
 
+    // Per event: its description with a NUL, made the first time a journal line takes it (the
+    // records do not move once the run has sorted them).
+    std::array<FieldCopy<sizeof(ScenarioEvent::description)>, MaxEvents> descriptions;
+    std::array<bool, MaxEvents> describedYet{};
+    const char* description(int index)
+    {
+        const auto i = static_cast<std::size_t>(index);
+        if (!describedYet[i]) {
+            descriptions[i] = FieldCString(s.events[i].description);
+            describedYet[i] = true;
+        }
+        return descriptions[i].c_str();
+    }
     // Per event: the property was sold (stops property taxes).
     std::array<bool, EventTableSize> sold{};
     // Per loan or mortgage event: repaid, paid off or sold; it owes nothing any more.
@@ -159,17 +175,20 @@ struct Engine {
     float plotTo = 0;
 
     Engine(Scenario& scenario, const RunOptions& options, RunContext& context, RunResults& results)
-        : s(scenario), opt(options), ctx(context), res(results) {}
+        : s(scenario), opt(options), ctx(context), res(results)
+    {
+        nameLength.fill(UnknownLength);
+    }
 
     int wholeAge() const { return static_cast<int>(currentAge); }
     // A whole age made safe to index the per-age tables.
     static int AgeIndex(float age);
     bool projected() const { return currentAge >= projectionStartAge; }
 
-    // Journal lines. journaling() is false when no line of this moment would be kept, so the
-    // callers can skip formatting them.
     // A line of `width` dashes between the parts of a year.
     void writeSeparator(std::size_t width);
+    // Journal lines. journaling() is false when no line of this moment would be kept, so the
+    // callers can skip formatting them.
     bool journaling() const
     {
         if (opt.setupOnly) return false;
@@ -177,7 +196,10 @@ struct Engine {
         return ctx.keepJournal && !(inLoop && currentAge < projectionStartAge);
     }
     void writeLine(const char* text, int code);
-    void writeLine(const char* text, std::size_t size, int code);
+    // `newlineFollows`: text[size] is a '\n' that may go out with the line.
+    void writeLine(const char* text, std::size_t size, int code, bool newlineFollows = false);
+    void writeLine(JournalLine& line, int code);
+    void writeFileLine(const char* text, std::size_t size, bool newlineFollows, bool marker, bool dropped);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
     // The items of the year, kept only when the run keeps them.
@@ -209,6 +231,19 @@ struct Engine {
         return AccountIndexById(s, id);
     }
     void indexAccounts();
+    // An account's name, measured once per run (names do not change while it runs).
+    std::string_view nameOf(const Account& a)
+    {
+        const Account* first = s.accounts.accounts;
+        const std::less<const Account*> before;
+        if (before(&a, first) || !before(&a, first + MaxAccounts)) return FieldView(a.name);
+        const auto i = static_cast<std::size_t>(&a - first);
+        if (nameLength[i] == UnknownLength) nameLength[i] = static_cast<std::uint8_t>(FieldView(a.name).size());
+        return std::string_view(a.name, nameLength[i]);
+    }
+    static constexpr std::uint8_t UnknownLength = 0xff;
+    static_assert(sizeof(Account::name) < UnknownLength);
+    std::array<std::uint8_t, MaxAccounts> nameLength{};
     std::array<std::int8_t, 256> positionBySmallId{};
     bool positionsIndexed = false;
     std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }

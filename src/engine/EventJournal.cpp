@@ -22,8 +22,8 @@ void EventJournal::deposit(int index, const char* desc, float amount, const Acco
     if (!e.journaling()) return;
     JournalLine l;
     l << "  " << desc << " - Deposit ";
-    l.money(amount) << " to " << (to ? FieldView(to->name) : std::string_view());
-    e.writeLine(l.data(), l.size(), index);
+    l.money(amount) << " to " << (to ? e.nameOf(*to) : std::string_view());
+    e.writeLine(l, index);
 }
 
 void EventJournal::taxedDeposit(int index, const char* desc, float amount, const Account* to, float tax)
@@ -31,9 +31,9 @@ void EventJournal::taxedDeposit(int index, const char* desc, float amount, const
     if (!e.journaling()) return;
     JournalLine l;
     l << "  " << desc << " - Deposit ";
-    l.money(amount) << " to " << (to ? FieldView(to->name) : std::string_view()) << ". ";
+    l.money(amount) << " to " << (to ? e.nameOf(*to) : std::string_view()) << ". ";
     l.money(tax) << " tax deducted from deposit.";
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::loanDeposit(int index, const char* desc, float amount, const Account* to)
@@ -69,7 +69,7 @@ void EventJournal::monthlyPayments(int index, const char* desc, float paid, floa
     l.money(paid) << " for monthly payments - principal=";
     l.money(principal) << " interest=";
     l.money(interest);
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::propertyTaxes(int index, float tax)
@@ -78,7 +78,7 @@ void EventJournal::propertyTaxes(int index, float tax)
     JournalLine l;
     l << "  Withdraw ";
     l.money(tax) << " for property taxes";
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::cardPayments(int index, const char* desc, float paid)
@@ -134,7 +134,7 @@ void EventJournal::withdrawal(int index, const char* desc, float amount, bool bu
     JournalLine l;
     l << (budget ? "  Budget - " : "  ") << desc << " - Withdraw ";
     l.money(amount);
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::budgetTracking(int index)
@@ -148,7 +148,7 @@ void EventJournal::budgetItem(int index, std::string_view name, float amount)
     JournalLine l;
     l << "                " << name << " - ";
     l.money(amount);
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to)
@@ -156,17 +156,17 @@ void EventJournal::transfer(int index, const std::string& desc, float moved, con
     if (!e.journaling()) return;
     JournalLine l;
     l << "  " << desc.c_str() << "  Transfer ";
-    l.money(moved) << " from " << FieldView(from.name) << " to " << FieldView(to.name) << " ";
-    e.writeLine(l.data(), l.size(), index);
+    l.money(moved) << " from " << e.nameOf(from) << " to " << e.nameOf(to) << " ";
+    e.writeLine(l, index);
 }
 
 void EventJournal::transferShort(int index, const std::string& desc, const Account& from, float shortfall)
 {
     if (!e.journaling()) return;
     JournalLine l;
-    l << "  " << desc.c_str() << " - " << FieldView(from.name) << " depleted ";
+    l << "  " << desc.c_str() << " - " << e.nameOf(from) << " depleted ";
     l.money(shortfall) << " not transferred!";
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::distributionStartProblem(int index, int age, int start)
@@ -207,8 +207,8 @@ void EventJournal::distribution(int index, const std::string& description, int t
     JournalLine l;
     l << "  " << description.c_str() << " (using RMD Table ";
     l.number(table) << ") -  ";
-    l.money(amount) << " Transferred to the " << (to ? FieldView(to->name) : std::string_view()) << " account.";
-    e.writeLine(l.data(), l.size(), index);
+    l.money(amount) << " Transferred to the " << (to ? e.nameOf(*to) : std::string_view()) << " account.";
+    e.writeLine(l, index);
 }
 
 void EventJournal::takenFrom(int code, float amount, const Account& from)
@@ -216,17 +216,17 @@ void EventJournal::takenFrom(int code, float amount, const Account& from)
     if (!e.opt.detailedResults || !e.journaling()) return;
     JournalLine l;
     l << "      ";
-    l.money(amount) << " from " << FieldView(from.name);
-    e.writeLine(l.data(), l.size(), code);
+    l.money(amount) << " from " << e.nameOf(from);
+    e.writeLine(l, code);
 }
 
 void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float left)
 {
     if (!e.journaling()) return;
     JournalLine l;
-    l << "      Withdrawal account " << FieldView(a.name) << " depleted ";
+    l << "      Withdrawal account " << e.nameOf(a) << " depleted ";
     l.money(left) << " withdrawn from other accounts!";
-    e.writeLine(l.data(), l.size(), index);
+    e.writeLine(l, index);
 }
 
 void EventJournal::savingsDepleted(int code, float amount, const Account& charged)
@@ -234,8 +234,8 @@ void EventJournal::savingsDepleted(int code, float amount, const Account& charge
     if (!e.opt.detailedResults || !e.journaling()) return;
     JournalLine l;
     l << "      Savings depleted -- ";
-    l.money(amount) << " withdrawn from " << FieldView(charged.name) << ".";
-    e.writeLine(l.data(), l.size(), code);
+    l.money(amount) << " withdrawn from " << e.nameOf(charged) << ".";
+    e.writeLine(l, code);
 }
 
 } // namespace tv

@@ -26,10 +26,7 @@ void Engine::processEvent(int index)
     // Finished events and those still to come have nothing to do this year.
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return;
     // The description is made only when some journal line takes it.
-    FieldCopy<sizeof(ScenarioEvent::description)> name;
-    name.text[0] = '\0';
-    if (journaling()) name = FieldCString(ev.description);
-    const char* desc = name.c_str();
+    const char* desc = journaling() ? description(index) : "";
     if (state == 0) startEvent(index, desc);
     if (ev::state(ev) != 1) return;
 

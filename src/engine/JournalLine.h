@@ -74,6 +74,12 @@ public:
         return *this;
     }
     const char* data() const { return text_; }
+    // The text followed by a '\n' (which size() leaves out).
+    const char* withNewline()
+    {
+        text_[size_] = '\n';
+        return text_;
+    }
     std::size_t size() const { return size_; }
 
 private:
@@ -86,7 +92,7 @@ private:
     }
     // Lines are cut at 1023 characters, as the formatted ones are.
     static constexpr std::size_t Room = 1023;
-    char text_[Room];
+    char text_[Room + 1];
     char spare_[MoneyRoom];
     std::size_t size_ = 0;
 };

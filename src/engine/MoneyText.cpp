@@ -171,10 +171,26 @@ std::size_t FixedText(char* out, float value, int decimals)
     return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
 }
 
+namespace {
+
+// The cents of |amount| rounded half to even, as Units<100>. Below 2^52 cents a double holds the
+// product exactly (24 significant bits times 100), and adding then taking away 2^52 rounds it to a
+// whole number by the nearest-even rule of the arithmetic itself.
+bool Cents(float amount, std::uint64_t& units)
+{
+    constexpr double Shift = 4503599627370496.0; // 2^52
+    const double scaled = std::fabs(static_cast<double>(amount)) * 100.0;
+    if (!(scaled < Shift)) return Units<100>(amount, units);
+    units = static_cast<std::uint64_t>((scaled + Shift) - Shift);
+    return true;
+}
+
+} // namespace
+
 std::size_t MoneyChars(char* out, float amount)
 {
     std::uint64_t units = 0;
-    if (std::isfinite(amount) && Units<100>(amount, units)) {
+    if (std::isfinite(amount) && Cents(amount, units)) {
         // Put together backwards, then moved into `out` in one fixed-size copy: "$", a sign, 20
         // digits, 6 commas, the point and the cents are never more than 32 characters.
         constexpr std::size_t Longest = 32;

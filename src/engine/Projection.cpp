@@ -220,7 +220,7 @@ void Engine::writeHeader(int separator, float shownAge)
         l << "\t";
         l.moneyRight(v, 15);
     }
-    writeLine(l.data(), l.size(), LineOrdinary);
+    writeLine(l, LineOrdinary);
 }
 
 int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResults& res)
@@ -316,8 +316,7 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     // 4. A failed set-up, or a set-up-only run, ends here.
     if (res.failure || opt.setupOnly) return 0;
 
-    // 5, 6. Account order and the start age.
-    SortAccountsByAccessOrder(s);
+    // 5, 6. Account order (sorted above) and the start age.
     e.indexAccounts();
     float start = std::trunc(ClampAge(iv.startAge));
     if (iv.useBirthday == 1) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 #include "model/TextFormat.h"
 
@@ -152,18 +153,14 @@ void Engine::writeLine(const char* text, int code)
     writeLine(text, std::strlen(text), code);
 }
 
-void Engine::writeLine(const char* text, std::size_t size, int code)
+void Engine::writeLine(const char* text, std::size_t size, int code, bool newlineFollows)
 {
     if (opt.setupOnly) return;
     // Years run before the start age only settle loans and property; their lines are dropped.
     const bool dropped = inLoop && currentAge < projectionStartAge;
     const bool marker = size >= 2 && text[0] == '?' && text[1] == '?';
     if (ctx.mode != RunMode::List) {
-        if (!resultsFileOpen) return;
-        if (marker) resultsFile.write("\n\n", 2);
-        if (dropped) return;
-        resultsFile.write(text, size);
-        resultsFile.write("\n", 1);
+        writeFileLine(text, size, newlineFollows, marker, dropped);
         return;
     }
     if (dropped || marker || !ctx.keepJournal || HasDashRun(text, size)) return;
@@ -173,8 +170,31 @@ void Engine::writeLine(const char* text, std::size_t size, int code)
     if (PointInHead(text, size)) list.ageLineIndex[static_cast<std::size_t>(AgeIndex(currentAge))] = index;
     if (index < MaxLineCodes) list.codes.push_back(code);
     list.starts.push_back(static_cast<std::uint32_t>(list.text.size()));
-    list.text.append(text, size);
-    list.text.push_back('\n');
+    if (newlineFollows) {
+        list.text.append(text, size + 1);
+    } else {
+        list.text.append(text, size);
+        list.text.push_back('\n');
+    }
+}
+
+void Engine::writeFileLine(const char* text, std::size_t size, bool newlineFollows, bool marker, bool dropped)
+{
+    if (!resultsFileOpen) return;
+    if (marker) resultsFile.write("\n\n", 2);
+    if (dropped) return;
+    if (newlineFollows) {
+        resultsFile.write(text, size + 1);
+    } else {
+        resultsFile.write(text, size);
+        resultsFile.write("\n", 1);
+    }
+}
+
+void Engine::writeLine(JournalLine& line, int code)
+{
+    const std::size_t size = line.size();
+    writeLine(line.withNewline(), size, code, true);
 }
 
 void Engine::line(int code, const char* fmt, ...)
@@ -206,6 +226,7 @@ void Engine::indexAccounts()
         if (id < positionBySmallId.size()) positionBySmallId[id] = static_cast<std::int8_t>(i);
     }
     positionsIndexed = true;
+    nameLength.fill(UnknownLength);
 }
 
 int Engine::firstInvestmentAccount() const

@@ -239,7 +239,7 @@ void Engine::closeYear()
             JournalLine l;
             l << "  Pay ";
             l.money(flows.savingsInterestTaxes) << " Tax On Savings Interest";
-            writeLine(l.data(), l.size(), LineOrdinary);
+            writeLine(l, LineOrdinary);
         }
         withdrawFromAccounts(flows.savingsInterestTaxes, PurposeTaxes, LineOrdinary);
     }
@@ -248,7 +248,7 @@ void Engine::closeYear()
             JournalLine l;
             l << "  Withdrawal Taxes = ";
             l.money(flows.withdrawalTaxes);
-            writeLine(l.data(), l.size(), LineOrdinary);
+            writeLine(l, LineOrdinary);
         }
         withdrawFromAccounts(flows.withdrawalTaxes, PurposeTaxes, LineOrdinary);
     }
@@ -268,7 +268,7 @@ void Engine::closeYear()
             JournalLine l;
             l << label;
             l.money(amount);
-            writeLine(l.data(), l.size(), LineOrdinary);
+            writeLine(l, LineOrdinary);
         };
         writeLine("Summary:", LineOrdinary);
         item("    Total Incoming=", flows.totalIncoming, true);
@@ -294,9 +294,9 @@ void Engine::closeYear()
             const Account& a = s.account(i);
             if (!journaling()) continue;
             JournalLine l;
-            l << "  " << FieldView(a.name) << "=";
+            l << "  " << nameOf(a) << "=";
             l.moneyLeft(a.balance, 20);
-            writeLine(l.data(), l.size(), LineOrdinary);
+            writeLine(l, LineOrdinary);
         }
     }
     writeYearFlows();
