@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/JournalLine.h"
+#include "engine/JournalRules.h"
 #include "engine/MoneyText.h"
 #include "model/TextFormat.h"
 
@@ -28,10 +29,20 @@ inline bool SixInARow(std::uint64_t dashes)
     return dashes != 0;
 }
 
+// Whether one of the first four characters is a point.
+bool PointInHead(const char* text, std::size_t size)
+{
+    if (size < 4) return std::memchr(text, '.', size) != nullptr;
+    std::uint32_t word = 0;
+    std::memcpy(&word, text, 4);
+    word ^= 0x2e2e2e2eu; // a point becomes a zero byte
+    return ((word - 0x01010101u) & ~word & 0x80808080u) != 0;
+}
+
 // Whether the text holds "------". A mask of the dash positions is made 16 characters at a time
 // (the last block overlapping the one before when the length is not a multiple of 16); the
 // previous block's mask rides along, so that a run across the border is seen too.
-bool HasDashRun(const char* text, std::size_t size)
+bool DashRun(const char* text, std::size_t size)
 {
 #if defined(__SSE2__)
     if (size >= 16) {
@@ -40,6 +51,13 @@ bool HasDashRun(const char* text, std::size_t size)
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
             return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dash))));
         };
+        if (size <= 64) {
+            // Most lines: every dash of the line in one mask (overlapping blocks agree).
+            std::uint64_t all = maskAt(0) | (maskAt(size - 16) << (size - 16));
+            if (size > 32) all |= maskAt(16) << 16;
+            if (size > 48) all |= maskAt(32) << 32;
+            return SixInARow(all);
+        }
         std::uint64_t previous = 0;
         std::size_t previousAt = 0;
         for (std::size_t at = 0;;) {
@@ -60,16 +78,12 @@ bool HasDashRun(const char* text, std::size_t size)
     return false;
 }
 
-// Whether one of the first four characters is a point.
-bool PointInHead(const char* text, std::size_t size)
-{
-    if (size < 4) return std::memchr(text, '.', size) != nullptr;
-    std::uint32_t word = 0;
-    std::memcpy(&word, text, 4);
-    word ^= 0x2e2e2e2eu; // a point becomes a zero byte
-    return ((word - 0x01010101u) & ~word & 0x80808080u) != 0;
-}
 } // namespace
+
+bool HasDashRun(const char* text, std::size_t size)
+{
+    return DashRun(text, size);
+}
 
 bool RunFile::open(const std::filesystem::path& path)
 {
@@ -163,7 +177,7 @@ void Engine::writeLine(const char* text, std::size_t size, int code, bool newlin
         writeFileLine(text, size, newlineFollows, marker, dropped);
         return;
     }
-    if (dropped || marker || !ctx.keepJournal || HasDashRun(text, size)) return;
+    if (dropped || marker || !ctx.keepJournal || DashRun(text, size)) return;
     ResultsList& list = res.list;
     const int index = list.size();
     // A point in the first four characters marks the line of an age.

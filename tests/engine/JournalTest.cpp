@@ -1,10 +1,12 @@
 // What reaches the results list and files, the run files, exports, random rates and red flags.
 #include "EngineFixture.h"
+#include "engine/JournalRules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace tv::test {
@@ -61,9 +63,12 @@ TEST(Journal, ListModeDropsEveryLineWithSixDashesInARow)
     } cases[] = {{"Gift", true},          {"Gi-----ft", true},     {"Gi------ft", false},
                  {"------", false},       {"-----", true},         {"G-i-f-t-----", true},
                  {"G-----------", false}, {"G-- -- -- --", true},
-                 // Runs across the 16th and 32nd characters of the line, and near its end.
+                 // Runs across the 16th and 32nd characters of the line, near its end, and in
+                 // lines longer than 64 characters.
                  {"Giftabcdefgh------x", false}, {"Giftabcdefgh-----x-", true},
-                 {"Giftabcdefghijklmnopqrstuvwxyz------", false}, {"Giftabcdefghijklmnopqrstuvwxy-----", true}};
+                 {"Giftabcdefghijklmnopqrstuvwxyz------", false}, {"Giftabcdefghijklmnopqrstuvwxy-----", true},
+                 {"Giftabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw------", false},
+                 {"Giftabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw-----", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
         Scenario s = WithDeposit();
@@ -72,6 +77,31 @@ TEST(Journal, ListModeDropsEveryLineWithSixDashesInARow)
         const std::string line = std::string("  ") + c.description + " - Deposit $100.00 to Cash";
         const auto lines = run->lines();
         EXPECT_EQ(std::find(lines.begin(), lines.end(), line) != lines.end(), c.kept);
+    }
+}
+
+TEST(Journal, DashRunFoundAtEveryLengthAndPlace)
+{
+    // Against a plain search, for every line length up to 100 and every place of a run of five
+    // and of six dashes, with dashes scattered around them; and for random lines.
+    auto check = [](const std::string& line) {
+        ASSERT_EQ(HasDashRun(line.data(), line.size()), line.find("------") != std::string::npos) << line;
+    };
+    for (std::size_t size = 0; size <= 100; ++size) {
+        for (std::size_t run : {5u, 6u}) {
+            for (std::size_t at = 0; at + run <= size; ++at) {
+                std::string line(size, 'x');
+                for (std::size_t i = 0; i < size; i += 7) line[i] = '-';
+                line.replace(at, run, run, '-');
+                check(line);
+            }
+        }
+    }
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        std::string line(random() % 200, 'x');
+        for (char& c : line) c = random() % 3 ? '-' : ' ';
+        check(line);
     }
 }
 
