@@ -142,6 +142,9 @@ struct Engine {
         }
         return descriptions[i].c_str();
     }
+    // The positions of the loan and mortgage events, in event order.
+    std::array<std::int16_t, MaxEvents> propertyEvents{};
+    int propertyEventCount = 0;
     // Per event: the property was sold (stops property taxes).
     std::array<bool, EventTableSize> sold{};
     // Per loan or mortgage event: repaid, paid off or sold; it owes nothing any more.
@@ -245,6 +248,9 @@ struct Engine {
     static_assert(sizeof(Account::name) < UnknownLength);
     std::array<std::uint8_t, MaxAccounts> nameLength{};
     std::array<std::int8_t, 256> positionBySmallId{};
+    // The positions of the liquid accounts (investment, tax-free, retirement), in order.
+    std::array<std::int8_t, MaxAccounts> liquidPositions{};
+    int liquidCount = 0;
     bool positionsIndexed = false;
     std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }
     int firstInvestmentAccount() const;

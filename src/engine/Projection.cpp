@@ -341,6 +341,14 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
     if (e.keepingItems)
         for (int i = 0; i < e.eventCount; ++i) res.items.eventNames.push_back(GetText(s.events[static_cast<std::size_t>(i)].description));
 
+    // The loans and mortgages, whose financed property changes value at each year's close.
+    e.propertyEventCount = 0;
+    for (int i = 0; i < e.eventCount; ++i) {
+        const int kind = s.events[static_cast<std::size_t>(i)].kind;
+        if (kind == EventLoan || kind == EventMortgage)
+            e.propertyEvents[static_cast<std::size_t>(e.propertyEventCount++)] = static_cast<std::int16_t>(i);
+    }
+
     // The year loop: at most one pass per whole age 0..120.
     e.inLoop = true;
     int years = 0;

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/EventSupport.h"
 #include "engine/JournalLine.h"
 #include "engine/JournalRules.h"
 #include "engine/MoneyText.h"
@@ -239,6 +240,9 @@ void Engine::indexAccounts()
         const unsigned id = s.account(i).id;
         if (id < positionBySmallId.size()) positionBySmallId[id] = static_cast<std::int8_t>(i);
     }
+    liquidCount = 0;
+    for (int i = 0; i < accountCount; ++i)
+        if (IsLiquidKind(s.account(i).kind)) liquidPositions[static_cast<std::size_t>(liquidCount++)] = static_cast<std::int8_t>(i);
     positionsIndexed = true;
     nameLength.fill(UnknownLength);
 }

@@ -56,9 +56,12 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
     if (currentAge < projectionStartAge) return;
     const AccountTableTail& tail = s.accounts.tail;
     const bool allocating = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2;
-    for (int i = 0; i < accountCount; ++i) {
+    // The accounts are in their final order (and indexed) before any year is run.
+    if (!positionsIndexed) indexAccounts();
+    for (int k = 0; k < liquidCount; ++k) {
+        const int i = liquidPositions[static_cast<std::size_t>(k)];
         const Account& a = s.account(i);
-        if (!IsLiquidKind(a.kind) || !(a.balance > 0.0f)) continue;
+        if (!(a.balance > 0.0f)) continue;
         if (allocating && currentAge >= tail.assetAllocStartAge && amount >= tail.assetAllocMinimum &&
             s.slots.assetAllocation[slotOf(a)] != 0) {
             const float left = withdrawByAllocation(i, amount, purpose, code);

@@ -209,8 +209,8 @@ void Engine::closeYear()
     }
 
     // Financed assets and property change value every year from their start.
-    for (int i = 0; i < eventCount; ++i) {
-        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+    for (int k = 0; k < propertyEventCount; ++k) {
+        ScenarioEvent& ev = s.events[static_cast<std::size_t>(propertyEvents[static_cast<std::size_t>(k)])];
         if (!(ev.startAge <= currentAge)) continue;
         if (ev.kind == EventLoan) {
             const Account* a = accountById(ev.account);
@@ -253,11 +253,21 @@ void Engine::closeYear()
         withdrawFromAccounts(flows.withdrawalTaxes, PurposeTaxes, LineOrdinary);
     }
     if (flows.penalties > 0.0f) {
-        if (journaling()) line(LineOrdinary, "  Penalties Paid = %s", Money13(flows.penalties).c_str());
+        if (journaling()) {
+            JournalLine l;
+            l << "  Penalties Paid = ";
+            l.money(flows.penalties);
+            writeLine(l, LineOrdinary);
+        }
         if (!res.redFlags.penaltyPaid.raised) res.redFlags.penaltyPaid = {true, wholeAge()};
         withdrawFromAccounts(flows.penalties, PurposePenalties, LineOrdinary);
     }
-    if (flows.depositTaxes > 0.0f && journaling()) line(LineOrdinary, "  Deposit Taxes = %s", Money13(flows.depositTaxes).c_str());
+    if (flows.depositTaxes > 0.0f && journaling()) {
+        JournalLine l;
+        l << "  Deposit Taxes = ";
+        l.money(flows.depositTaxes);
+        writeLine(l, LineOrdinary);
+    }
 
     if (opt.showSummary || opt.alwaysSummary) {
         const float outgoing = std::fabs(flows.depreciation) + flows.withdrawals + flows.savingsInterestTaxes +
