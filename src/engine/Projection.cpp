@@ -349,6 +349,11 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
             e.propertyEvents[static_cast<std::size_t>(e.propertyEventCount++)] = static_cast<std::int16_t>(i);
     }
 
+    // The events that may still do something, in event order.
+    std::array<std::int16_t, MaxEvents> live{};
+    int liveCount = e.eventCount;
+    for (int i = 0; i < liveCount; ++i) live[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+
     // The year loop: at most one pass per whole age 0..120.
     e.inLoop = true;
     int years = 0;
@@ -363,8 +368,9 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         const bool birthdayYear = iv.useBirthday == 1 && e.currentAge == e.projectionStartAge;
         const float shownAge = birthdayYear ? e.startAge : e.currentAge;
         if (e.projected()) {
-            for (int i = 0; i < e.eventCount; ++i) {
-                const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            // Cards are loans: the property list holds them, in event order.
+            for (int k = 0; k < e.propertyEventCount; ++k) {
+                const ScenarioEvent& ev = s.events[static_cast<std::size_t>(e.propertyEvents[static_cast<std::size_t>(k)])];
                 if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(e.currentAge))
                     e.liabilities += ev.currentAmount;
             }
@@ -378,12 +384,20 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
             res.redFlags.netWorthNegative = {true, e.wholeAge()};
         if (e.journaling()) e.writeLine("Financial Events:", LineOrdinary);
-        for (int i = 0; i < e.eventCount; ++i) {
+        for (int k = 0; k < liveCount; ++k) {
+            const int i = live[static_cast<std::size_t>(k)];
             e.processEvent(i);
             ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
             if (ev::state(ev) == 1 && ev.endAge < e.currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
                 ev::state(ev) = 2;
         }
+        // A finished event (state 2) is never started again: later years pass it by.
+        int kept = 0;
+        for (int k = 0; k < liveCount; ++k) {
+            const std::int16_t i = live[static_cast<std::size_t>(k)];
+            if (ev::state(s.events[static_cast<std::size_t>(i)]) != 2) live[static_cast<std::size_t>(kept++)] = i;
+        }
+        liveCount = kept;
         e.checkRetirementAge();
         e.closeYear();
         if (e.liabilities < 1.0f) e.liabilities = 0;

@@ -1,4 +1,4 @@
-// Copying the short pieces of a line of text (most are under 16 bytes) without a library call.
+// Copying the short pieces of a line of text (most are under 32 bytes) without a library call.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,11 @@ namespace tv {
 
 inline void CopyShort(char* to, const char* from, std::size_t n)
 {
-    if (n >= 16) {
+    if (n > 32) {
         std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
     } else if (n >= 8) {
         std::memcpy(to, from, 8);
         std::memcpy(to + n - 8, from + n - 8, 8);
