@@ -1,5 +1,7 @@
 #include "engine/Projection.h"
 
+#include <cstdint>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -30,7 +32,10 @@ float RandomRate(float min, float max, RandomGenerator& random)
     const long divisor = n + 1;
     const long r = random.next();
     if (divisor == 0) return min;
-    return min + static_cast<float>(r % divisor);
+    // r is never negative, so r % divisor is r % |divisor|; both fit 32 bits, where the division
+    // is several times quicker than in 64.
+    const auto magnitude = static_cast<std::uint32_t>(divisor < 0 ? -divisor : divisor);
+    return min + static_cast<float>(static_cast<std::uint32_t>(r) % magnitude);
 }
 
 std::string_view ResultsList::lineText(int i) const

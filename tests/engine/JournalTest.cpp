@@ -257,6 +257,20 @@ TEST(RandomRates, GeneratorAndWholePointSteps)
         EXPECT_TRUE(r == 2.5f || r == 3.5f || r == 4.5f || r == 5.5f || r == 6.5f || r == 7.5f) << r;
     }
     EXPECT_EQ(RandomRate(3.0f, 2.0f, g), 3.0f); // n + 1 == 0
+    // min + (r mod (n + 1)) as the C++ remainder of the 64-bit numbers has it, for spans that go
+    // down (n + 1 < 0), narrow and wide.
+    const struct {
+        float min, max;
+    } ranges[] = {{10.0f, 2.0f}, {-5.0f, -20.5f}, {0.0f, 1.0f}, {-3.0f, 12.0f}, {0.0f, 1.5e9f}, {1e9f, -9e8f}};
+    for (const auto& range : ranges) {
+        for (int i = 0; i < 50; ++i) {
+            RandomGenerator copy = g;
+            const std::int64_t r = copy.next();
+            const std::int64_t divisor = static_cast<std::int64_t>(static_cast<double>(range.max) - range.min) + 1;
+            const float expected = range.min + static_cast<float>(r % divisor);
+            EXPECT_EQ(RandomRate(range.min, range.max, g), expected) << range.min << ".." << range.max;
+        }
+    }
 }
 
 TEST(RandomRates, AccountRatesAndTheirStatistics)
