@@ -64,7 +64,11 @@ public:
     {
         char digits[16];
         const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-        return *this << std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
+        const auto n = static_cast<std::size_t>(r.ptr - digits);
+        const std::size_t kept = n < Room - size_ ? n : Room - size_;
+        std::memcpy(text_ + size_, digits, kept);
+        size_ += kept;
+        return *this;
     }
     JournalLine& blanks(std::size_t n)
     {
