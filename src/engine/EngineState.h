@@ -202,7 +202,6 @@ struct Engine {
     // `newlineFollows`: text[size] is a '\n' that may go out with the line.
     void writeLine(const char* text, std::size_t size, int code, bool newlineFollows = false);
     void writeLine(JournalLine& line, int code);
-    void writeFileLine(const char* text, std::size_t size, bool newlineFollows, bool marker, bool dropped);
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
     // The items of the year, kept only when the run keeps them.

@@ -72,8 +72,8 @@ bool Units(float value, std::uint64_t& units)
 }
 
 // Writes the digits of `whole` so that they end just before `end`, with a comma between groups
-// of three when `grouped`; returns where they begin.
-char* WholeDigits(char* end, std::uint64_t whole, bool grouped)
+// of three when `grouped`; returns where they begin. Inline: every journal amount comes here.
+inline char* WholeDigits(char* end, std::uint64_t whole, bool grouped)
 {
     char* p = end;
     if (!grouped) {
@@ -92,46 +92,73 @@ char* WholeDigits(char* end, std::uint64_t whole, bool grouped)
         }
         return p;
     }
-    for (;;) {
-        if (whole < 1000) {
-            if (whole >= 100) *--p = static_cast<char>('0' + whole % 10), whole /= 10;
-            if (whole >= 10) {
-                const std::size_t pair = static_cast<std::size_t>(whole) * 2;
-                *--p = DigitPairs[pair + 1];
-                *--p = DigitPairs[pair];
-            } else {
-                *--p = static_cast<char>('0' + whole);
-            }
-            return p;
-        }
-        const unsigned group = static_cast<unsigned>(whole % 1000);
-        whole /= 1000;
-        *--p = DigitPairs[(group % 100) * 2 + 1];
-        *--p = DigitPairs[(group % 100) * 2];
-        *--p = static_cast<char>('0' + group / 100);
-        *--p = ',';
+    auto putGroup = [&p](std::uint32_t group) {
+        p -= 4;
+        p[0] = ',';
+        p[1] = static_cast<char>('0' + group / 100);
+        std::memcpy(p + 2, DigitPairs + (group % 100) * 2, 2);
+    };
+    // Groups above 2^32 in 64 bits, the rest (nearly every amount) in quicker 32-bit arithmetic.
+    for (; whole > 0xffffffffu; whole /= 1000) putGroup(static_cast<std::uint32_t>(whole % 1000));
+    auto w = static_cast<std::uint32_t>(whole);
+    while (w >= 1000) {
+        const std::uint32_t next = w / 1000;
+        putGroup(w - next * 1000);
+        w = next;
     }
+    if (w >= 100) {
+        p -= 3;
+        p[0] = static_cast<char>('0' + w / 100);
+        std::memcpy(p + 1, DigitPairs + (w % 100) * 2, 2);
+    } else if (w >= 10) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + w * 2, 2);
+    } else {
+        *--p = static_cast<char>('0' + w);
+    }
+    return p;
 }
 
-// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters. The text
-// is put together backwards and moved into `out` in one fixed-size copy: it is never longer than
-// 31 characters (20 digits, 6 commas, a point, 3 decimals and a sign).
+// ".dd" of the last two digits of `units` written just before `end`; `units` keeps the rest.
+char* TwoDecimals(char* end, std::uint64_t& units)
+{
+    const std::size_t pair = static_cast<std::size_t>(units % 100) * 2;
+    units /= 100;
+    end -= 3;
+    end[0] = '.';
+    end[1] = DigitPairs[pair];
+    end[2] = DigitPairs[pair + 1];
+    return end;
+}
+
+// A number's text put together backwards, ending at `end`, then moved out in one fixed-size
+// copy: no number written here is longer than 32 characters ("$", a sign, 20 digits, 6 commas,
+// a point and up to 3 decimals).
+struct Backwards {
+    static constexpr std::size_t Longest = 32;
+    char text[48 + Longest];
+    char* const end = text + 48;
+    Backwards() { std::memset(end, 0, Longest); }
+    // Moves the text from `begin` into `out` (which takes 64 characters) with its NUL.
+    std::size_t moveOut(char* out, const char* begin) const
+    {
+        const auto len = static_cast<std::size_t>(end - begin);
+        std::memcpy(out, begin, Longest);
+        out[len] = '\0';
+        return len;
+    }
+};
+
+// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters.
 template <int Decimals, int Scale>
 std::size_t FixedChars(char* out, float value, bool grouped)
 {
     std::uint64_t units = 0;
     if (!Units<Scale>(value, units)) return static_cast<std::size_t>(-1);
-    constexpr std::size_t Longest = 32;
-    char text[48 + Longest] = {};
-    char* end = text + 48;
-    char* p = end;
+    Backwards b;
+    char* p = b.end;
     if constexpr (Decimals == 2) {
-        const std::size_t pair = static_cast<std::size_t>(units % 100) * 2;
-        units /= 100;
-        p -= 3;
-        p[0] = '.';
-        p[1] = DigitPairs[pair];
-        p[2] = DigitPairs[pair + 1];
+        p = TwoDecimals(p, units);
     } else if constexpr (Decimals > 0) {
         std::uint64_t part = units % Scale;
         units /= Scale;
@@ -143,10 +170,7 @@ std::size_t FixedChars(char* out, float value, bool grouped)
     }
     p = WholeDigits(p, units, grouped);
     if (std::signbit(value)) *--p = '-';
-    const std::size_t len = static_cast<std::size_t>(end - p);
-    std::memcpy(out, p, Longest);
-    out[len] = '\0';
-    return len;
+    return b.moveOut(out, p);
 }
 
 std::size_t FixedCharsAny(char* out, float value, int decimals, bool grouped)
@@ -191,48 +215,12 @@ std::size_t MoneyChars(char* out, float amount)
 {
     std::uint64_t units = 0;
     if (std::isfinite(amount) && Cents(amount, units)) {
-        // Put together backwards, then moved into `out` in one fixed-size copy: "$", a sign, 20
-        // digits, 6 commas, the point and the cents are never more than 32 characters.
-        constexpr std::size_t Longest = 32;
-        char text[48 + Longest];
-        char* const end = text + 48;
-        std::memset(end, 0, Longest);
-        char* p = end - 3;
-        const std::size_t cents = static_cast<std::size_t>(units % 100) * 2;
-        const std::uint64_t whole = units / 100;
-        p[0] = '.';
-        p[1] = DigitPairs[cents];
-        p[2] = DigitPairs[cents + 1];
-        if (whole <= 0xffffffffu) {
-            auto w = static_cast<std::uint32_t>(whole);
-            while (w >= 1000) {
-                const std::uint32_t next = w / 1000;
-                const std::uint32_t group = w - next * 1000;
-                p -= 4;
-                p[0] = ',';
-                p[1] = static_cast<char>('0' + group / 100);
-                std::memcpy(p + 2, DigitPairs + (group % 100) * 2, 2);
-                w = next;
-            }
-            if (w >= 100) {
-                p -= 3;
-                p[0] = static_cast<char>('0' + w / 100);
-                std::memcpy(p + 1, DigitPairs + (w % 100) * 2, 2);
-            } else if (w >= 10) {
-                p -= 2;
-                std::memcpy(p, DigitPairs + w * 2, 2);
-            } else {
-                *--p = static_cast<char>('0' + w);
-            }
-        } else {
-            p = WholeDigits(p, whole, true);
-        }
+        Backwards b;
+        char* p = TwoDecimals(b.end, units);
+        p = WholeDigits(p, units, true);
         if (std::signbit(amount)) *--p = '-';
         *--p = '$';
-        const std::size_t len = static_cast<std::size_t>(end - p);
-        std::memcpy(out, p, Longest);
-        out[len] = '\0';
-        return len;
+        return b.moveOut(out, p);
     }
     char printed[64];
     FixedText(printed, amount, 2);

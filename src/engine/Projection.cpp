@@ -384,18 +384,15 @@ int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResult
         if (e.netWorth < 0.0f && !res.redFlags.netWorthNegative.raised)
             res.redFlags.netWorthNegative = {true, e.wholeAge()};
         if (e.journaling()) e.writeLine("Financial Events:", LineOrdinary);
-        for (int k = 0; k < liveCount; ++k) {
-            const int i = live[static_cast<std::size_t>(k)];
-            e.processEvent(i);
-            ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-            if (ev::state(ev) == 1 && ev.endAge < e.currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
-                ev::state(ev) = 2;
-        }
         // A finished event (state 2) is never started again: later years pass it by.
         int kept = 0;
         for (int k = 0; k < liveCount; ++k) {
             const std::int16_t i = live[static_cast<std::size_t>(k)];
-            if (ev::state(s.events[static_cast<std::size_t>(i)]) != 2) live[static_cast<std::size_t>(kept++)] = i;
+            e.processEvent(i);
+            ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            if (ev::state(ev) == 1 && ev.endAge < e.currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
+                ev::state(ev) = 2;
+            if (ev::state(ev) != 2) live[static_cast<std::size_t>(kept++)] = i;
         }
         liveCount = kept;
         e.checkRetirementAge();

@@ -175,7 +175,11 @@ void Engine::writeLine(const char* text, std::size_t size, int code, bool newlin
     const bool dropped = inLoop && currentAge < projectionStartAge;
     const bool marker = size >= 2 && text[0] == '?' && text[1] == '?';
     if (ctx.mode != RunMode::List) {
-        writeFileLine(text, size, newlineFollows, marker, dropped);
+        if (!resultsFileOpen) return;
+        if (marker) resultsFile.write("\n\n", 2);
+        if (dropped) return;
+        resultsFile.write(text, newlineFollows ? size + 1 : size);
+        if (!newlineFollows) resultsFile.write("\n", 1);
         return;
     }
     if (dropped || marker || !ctx.keepJournal || DashRun(text, size)) return;
@@ -190,19 +194,6 @@ void Engine::writeLine(const char* text, std::size_t size, int code, bool newlin
     } else {
         list.text.append(text, size);
         list.text.push_back('\n');
-    }
-}
-
-void Engine::writeFileLine(const char* text, std::size_t size, bool newlineFollows, bool marker, bool dropped)
-{
-    if (!resultsFileOpen) return;
-    if (marker) resultsFile.write("\n\n", 2);
-    if (dropped) return;
-    if (newlineFollows) {
-        resultsFile.write(text, size + 1);
-    } else {
-        resultsFile.write(text, size);
-        resultsFile.write("\n", 1);
     }
 }
 
@@ -244,7 +235,6 @@ void Engine::indexAccounts()
     for (int i = 0; i < accountCount; ++i)
         if (IsLiquidKind(s.account(i).kind)) liquidPositions[static_cast<std::size_t>(liquidCount++)] = static_cast<std::int8_t>(i);
     positionsIndexed = true;
-    nameLength.fill(UnknownLength);
 }
 
 int Engine::firstInvestmentAccount() const
