@@ -49,6 +49,16 @@ constexpr char DigitPairs[] =
 template <int Scale>
 bool Units(float value, std::uint64_t& units)
 {
+    static_assert(Scale <= 1000);
+    // Below 2^52 units a double holds |value| x Scale exactly (at most 24 significant bits times
+    // 10 more), and adding then taking away 2^52 rounds it to a whole number by the nearest-even
+    // rule of the arithmetic itself: nearly every amount ends here.
+    constexpr double Shift = 4503599627370496.0; // 2^52
+    const double scaled = std::fabs(static_cast<double>(value)) * Scale;
+    if (scaled < Shift) {
+        units = static_cast<std::uint64_t>((scaled + Shift) - Shift);
+        return true;
+    }
     // value = m x 2^e with m a whole number below 2^24.
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -119,46 +129,28 @@ inline char* WholeDigits(char* end, std::uint64_t whole, bool grouped)
     return p;
 }
 
-// ".dd" of the last two digits of `units` written just before `end`; `units` keeps the rest.
-char* TwoDecimals(char* end, std::uint64_t& units)
-{
-    const std::size_t pair = static_cast<std::size_t>(units % 100) * 2;
-    units /= 100;
-    end -= 3;
-    end[0] = '.';
-    end[1] = DigitPairs[pair];
-    end[2] = DigitPairs[pair + 1];
-    return end;
-}
-
-// A number's text put together backwards, ending at `end`, then moved out in one fixed-size
-// copy: no number written here is longer than 32 characters ("$", a sign, 20 digits, 6 commas,
-// a point and up to 3 decimals).
-struct Backwards {
-    static constexpr std::size_t Longest = 32;
-    char text[48 + Longest];
-    char* const end = text + 48;
-    Backwards() { std::memset(end, 0, Longest); }
-    // Moves the text from `begin` into `out` (which takes 64 characters) with its NUL.
-    std::size_t moveOut(char* out, const char* begin) const
-    {
-        const auto len = static_cast<std::size_t>(end - begin);
-        std::memcpy(out, begin, Longest);
-        out[len] = '\0';
-        return len;
-    }
-};
-
-// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters.
+// "[-]digits[.decimals]" with or without thousands commas; `out` takes 64 characters. The text
+// is put together backwards and moved into `out` in one fixed-size copy: it is never longer than
+// 31 characters (20 digits, 6 commas, a point, 3 decimals and a sign). Inline, as every journal
+// amount comes here through MoneyChars.
 template <int Decimals, int Scale>
-std::size_t FixedChars(char* out, float value, bool grouped)
+inline std::size_t FixedChars(char* out, float value, bool grouped)
 {
     std::uint64_t units = 0;
     if (!Units<Scale>(value, units)) return static_cast<std::size_t>(-1);
-    Backwards b;
-    char* p = b.end;
+    constexpr std::size_t Longest = 32;
+    char text[48 + Longest];
+    char* const end = text + 48;
+    // The copy reads past the end of a short text: those bytes are zeros.
+    std::memset(end, 0, Longest);
+    char* p = end;
     if constexpr (Decimals == 2) {
-        p = TwoDecimals(p, units);
+        const std::size_t pair = static_cast<std::size_t>(units % 100) * 2;
+        units /= 100;
+        p -= 3;
+        p[0] = '.';
+        p[1] = DigitPairs[pair];
+        p[2] = DigitPairs[pair + 1];
     } else if constexpr (Decimals > 0) {
         std::uint64_t part = units % Scale;
         units /= Scale;
@@ -170,7 +162,10 @@ std::size_t FixedChars(char* out, float value, bool grouped)
     }
     p = WholeDigits(p, units, grouped);
     if (std::signbit(value)) *--p = '-';
-    return b.moveOut(out, p);
+    const std::size_t len = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, Longest);
+    out[len] = '\0';
+    return len;
 }
 
 std::size_t FixedCharsAny(char* out, float value, int decimals, bool grouped)
@@ -195,32 +190,12 @@ std::size_t FixedText(char* out, float value, int decimals)
     return static_cast<std::size_t>(std::snprintf(out, 64, "%.*f", decimals, static_cast<double>(value)));
 }
 
-namespace {
-
-// The cents of |amount| rounded half to even, as Units<100>. Below 2^52 cents a double holds the
-// product exactly (24 significant bits times 100), and adding then taking away 2^52 rounds it to a
-// whole number by the nearest-even rule of the arithmetic itself.
-bool Cents(float amount, std::uint64_t& units)
-{
-    constexpr double Shift = 4503599627370496.0; // 2^52
-    const double scaled = std::fabs(static_cast<double>(amount)) * 100.0;
-    if (!(scaled < Shift)) return Units<100>(amount, units);
-    units = static_cast<std::uint64_t>((scaled + Shift) - Shift);
-    return true;
-}
-
-} // namespace
-
 std::size_t MoneyChars(char* out, float amount)
 {
-    std::uint64_t units = 0;
-    if (std::isfinite(amount) && Cents(amount, units)) {
-        Backwards b;
-        char* p = TwoDecimals(b.end, units);
-        p = WholeDigits(p, units, true);
-        if (std::signbit(amount)) *--p = '-';
-        *--p = '$';
-        return b.moveOut(out, p);
+    if (std::isfinite(amount)) {
+        out[0] = '$';
+        const std::size_t len = FixedChars<2, 100>(out + 1, amount, true);
+        if (len != static_cast<std::size_t>(-1)) return len + 1;
     }
     char printed[64];
     FixedText(printed, amount, 2);

@@ -81,6 +81,7 @@ bool DashRun(const char* text, std::size_t size)
 
 } // namespace
 
+// writeLine calls DashRun itself, so that the compiler can inline it there.
 bool HasDashRun(const char* text, std::size_t size)
 {
     return DashRun(text, size);

@@ -56,7 +56,8 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
     if (currentAge < projectionStartAge) return;
     const AccountTableTail& tail = s.accounts.tail;
     const bool allocating = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2;
-    // The accounts are in their final order (and indexed) before any year is run.
+    // The run indexes the accounts once they are in their final order, before the first year; a
+    // withdrawal ahead of that indexes them here.
     if (!positionsIndexed) indexAccounts();
     for (int k = 0; k < liquidCount; ++k) {
         const int i = liquidPositions[static_cast<std::size_t>(k)];
