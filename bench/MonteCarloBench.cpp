@@ -26,13 +26,11 @@ void BM_CoupleOneTrial(benchmark::State& state)
     context.keepJournal = false;
     context.writeRunFiles = false;
     auto results = std::make_unique<tv::RunResults>();
-    auto scenario = std::make_unique<tv::Scenario>(base);
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        // As the Monte Carlo run does between its trials.
-        tv::RestoreRunScenario(base, *scenario);
+        // As the Monte Carlo run does for each trial: the results value is reused.
         context.random.seed(++seed);
-        if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
+        if (tv::RunProjection(base, options, context, *results) != 1) state.SkipWithError("run failed");
         benchmark::DoNotOptimize(results->yearTable[0][0]);
     }
 }
@@ -65,10 +63,8 @@ void BM_MaximalJournalInMemory(benchmark::State& state)
     tv::RunContext context;
     context.writeRunFiles = false;
     auto results = std::make_unique<tv::RunResults>();
-    auto scenario = std::make_unique<tv::Scenario>();
     for (auto _ : state) {
-        *scenario = base;
-        if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
+        if (tv::RunProjection(base, options, context, *results) != 1) state.SkipWithError("run failed");
         benchmark::DoNotOptimize(results->list.text.data());
     }
     state.counters["lines"] = results->list.size();

@@ -28,11 +28,9 @@ void Project(benchmark::State& state, bool journal)
     context.workDir = dir.path;
     context.keepJournal = journal;
     auto results = std::make_unique<tv::RunResults>();
-    auto scenario = std::make_unique<tv::Scenario>();
     std::size_t lines = 0;
     for (auto _ : state) {
-        *scenario = base;
-        if (tv::RunProjection(*scenario, options, context, *results) != 1) state.SkipWithError("run failed");
+        if (tv::RunProjection(base, options, context, *results) != 1) state.SkipWithError("run failed");
         lines = static_cast<std::size_t>(results->list.size());
         benchmark::DoNotOptimize(results->yearTable[0][0]);
     }

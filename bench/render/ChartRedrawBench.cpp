@@ -36,15 +36,11 @@ void Redraw(benchmark::State& state, Paint what, bool project)
     context.workDir = dir.path;
     context.keepJournal = false;
     tv::RunResults results;
-    tv::Scenario s = base;
-    tv::RunProjection(s, options, context, results);
+    tv::RunProjection(base, options, context, results);
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        if (project) {
-            s = base;
-            tv::RunProjection(s, options, context, results);
-        }
-        tv::charts::ChartData data = tv::charts::ChartDataFromRun(results, s);
+        if (project) tv::RunProjection(base, options, context, results);
+        tv::charts::ChartData data = tv::charts::ChartDataFromRun(results, results.scenario);
         image.fill(Qt::white);
         QPainter painter(&image);
         QRectF rect(0, 0, 1280, 800);

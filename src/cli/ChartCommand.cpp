@@ -189,7 +189,7 @@ int RunChart(const Args& args)
     RunResults results;
     RunProjection(scenario, options, context, results);
     if (results.failure) return Fail(results.failure->caption + ": " + results.failure->text);
-    charts::ChartData data = charts::ChartDataFromRun(results, scenario);
+    charts::ChartData data = charts::ChartDataFromRun(results, results.scenario);
 
     if (ages) {
         int first = ages->first - data.ageOfRow(0);

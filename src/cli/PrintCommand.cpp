@@ -120,7 +120,7 @@ int RunPrint(const Args& args)
         pages = render::SchedulePrintable(dir.path(), b.pages, setup, furniture);
     } else if (what == "report") {
         if (!Run(*s, RunMode::List, dir.path(), *results)) return 1;
-        const PageBuild b = BuildReport(report->kind, *s, *results, PageVariant::Print, dir.path());
+        const PageBuild b = BuildReport(report->kind, results->scenario, *results, PageVariant::Print, dir.path());
         if (!Built(b)) return 1;
         pages = render::ReportPrintable(dir.path(), b.pages, report->title, setup, furniture);
     } else if (what == "budget") {

@@ -98,7 +98,8 @@ int ProjectAndShow(const std::string& file, RunMode mode, Build build)
         if (!LoadAndRun(file, mode, dir.path(), *s, *results)) return 1;
         std::string prefix;
         int count = 0;
-        if (!build(*s, *results, dir.path(), prefix, count)) return 1;
+        // The run's copy of the plan: its accounts in the order of the run's tables.
+        if (!build(results->scenario, *results, dir.path(), prefix, count)) return 1;
         text = CollectPages(dir.path(), prefix, count);
     }
     return Emit(text);

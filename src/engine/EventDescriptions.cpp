@@ -260,7 +260,7 @@ void BubbleSortEvents(Scenario& s, After after)
     int n = EventCount(s);
     for (int pass = 0; pass < n - 1; ++pass)
         for (int i = 0; i < n - 1; ++i)
-            if (after(s.events[i], s.events[i + 1])) std::swap(s.events[i], s.events[i + 1]);
+            if (after(s.events[i], s.events[i + 1])) SwapEvents(s, i, i + 1);
 }
 
 std::string AgeAndNameKey(const ScenarioEvent& e) { return Format("%3d", WholeYears(e.startAge)) + GetText(e.description); }

@@ -32,32 +32,20 @@ struct TrialStore {
     std::vector<YearRow> columns;           // [trial * rows + row], first medianTrials trials
 };
 
-// The per-thread working state of a trial, reused from one trial to the next.
+// The per-thread working state of a trial, reused from one trial to the next (the run keeps its
+// copy of the plan there).
 struct TrialWorker {
-    Scenario scenario;
     RunResults results;
-    bool primed = false; // scenario holds a whole copy of the base
 };
-
-void ResetTrialScenario(const Scenario& base, TrialWorker& w)
-{
-    if (!w.primed) {
-        w.scenario = base;
-        w.primed = true;
-        return;
-    }
-    RestoreRunScenario(base, w.scenario);
-}
 
 void RunTrial(const Scenario& base, const RunOptions& options, std::uint64_t seed, int trial, TrialWorker& w,
               TrialStore& store)
 {
-    ResetTrialScenario(base, w);
     RunContext context;
     context.keepJournal = false;
     context.writeRunFiles = false;
     context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
-    RunProjection(w.scenario, options, context, w.results);
+    RunProjection(base, options, context, w.results);
     const RunResults& r = w.results;
     const RedFlag& flag = r.redFlags.liquidDepleted;
     store.shortfallAge[static_cast<std::size_t>(trial)] = static_cast<std::int16_t>(flag.raised ? flag.age : -1);
@@ -130,18 +118,6 @@ void Summarize(const TrialStore& store, int jobs, MonteCarloResult& result)
 
 } // namespace
 
-void RestoreRunScenario(const Scenario& base, Scenario& s)
-{
-    s.initial = base.initial;
-    s.eventCount = base.eventCount;
-    const std::size_t used = static_cast<std::size_t>(std::clamp(base.eventCount, 0, EventTableSize));
-    std::copy_n(base.events.begin(), used, s.events.begin());
-    s.accounts = base.accounts;
-    s.groups = base.groups;
-    s.slots = base.slots;
-    s.budgets = base.budgets;
-}
-
 float NearestRankPercentile(std::vector<float>& values, int percent)
 {
     if (values.empty()) return 0.0f;
@@ -188,11 +164,10 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
 
     // A first run on this thread finds the rows, and a scenario that cannot run says so once.
     auto probe = std::make_unique<TrialWorker>();
-    probe->scenario = scenario;
     RunContext probeContext;
     probeContext.keepJournal = false;
     probeContext.writeRunFiles = false;
-    if (RunProjection(probe->scenario, run, probeContext, probe->results) != 1) {
+    if (RunProjection(scenario, run, probeContext, probe->results) != 1) {
         result.failure = probe->results.failure ? *probe->results.failure
                                                 : Message{"Monte Carlo", "The scenario cannot be projected."};
         return result;

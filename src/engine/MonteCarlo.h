@@ -74,11 +74,6 @@ struct MonteCarloResult {
 // Runs the trials. Refuses a trial count below 1 or above MonteCarloMaxTrials with a message.
 MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions& options);
 
-// Makes `s`, a scenario that was a whole copy of `base` before some runs, ready for the next run
-// of `base`: copies back only what a run reads or writes (a run never writes the titles, fonts or
-// settings, and every run resets the unused event records alike), a fraction of a whole copy.
-void RestoreRunScenario(const Scenario& base, Scenario& s);
-
 // The nearest-rank percentile (1..100) of values, which it reorders.
 float NearestRankPercentile(std::vector<float>& values, int percent);
 

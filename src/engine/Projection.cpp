@@ -33,10 +33,10 @@ void SortEventsByKindAndAge(Scenario& s, int count)
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
         for (int i = 0; i + 1 < count - pass; ++i) {
-            ScenarioEvent& a = s.events[static_cast<std::size_t>(i)];
-            ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
+            const ScenarioEvent& a = s.events[static_cast<std::size_t>(i)];
+            const ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
             if (a.kind > b.kind || (a.kind == b.kind && a.startAge > b.startAge)) {
-                std::swap(a, b);
+                SwapEvents(s, i, i + 1);
                 swapped = true;
             }
         }
@@ -223,8 +223,12 @@ void Engine::writeHeader(int separator, float shownAge)
     writeLine(l, LineOrdinary);
 }
 
-int RunProjection(Scenario& s, const RunOptions& opt, RunContext& ctx, RunResults& res)
+int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, RunResults& res)
 {
+    // The run works on its own copy: the plan is never changed by a run, and every run of one
+    // plan starts from the same values.
+    if (&plan != &res.scenario) res.scenario = plan;
+    Scenario& s = res.scenario;
     Engine e(s, opt, ctx, res);
     res.returned = 0;
     res.failure.reset();

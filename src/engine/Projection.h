@@ -300,6 +300,13 @@ struct RunResults {
     RedFlags redFlags;
     std::array<GroupRateStats, GroupCount> groupRates{};
 
+    // The plan as this run worked on it: its own copy, never the caller's. Accounts stand in the
+    // run's (access) order and events in the run's order, so positions in the tables here and
+    // the event codes of the list lines refer to this copy (eventIds name the events); the start
+    // age holds its birthday fraction; balances, current amounts, loan payments to the cent, rate
+    // statistics and the other working fields are as the run left them.
+    Scenario scenario;
+
     std::vector<std::string> accountNameTable; // account names in the run's (access) order
     RunItems items;                            // when the run kept them
     ResultsList list;                          // mode 0 journal
@@ -313,11 +320,11 @@ struct RunResults {
     float loopStartAge = 0;       // first year processed (lowered by earlier events)
 };
 
-// Projects the scenario. Returns 1 when the year loop ran; 0 when the set-up failed (the
-// reason in results.failure) or options.setupOnly is set. Leaves the scenario's accounts sorted
-// by access order, its events sorted by kind and start age, its start age as used, and the
-// run-state fields of events and accounts as the run left them.
-int RunProjection(Scenario& scenario, const RunOptions& options, RunContext& context,
+// Projects the plan. Returns 1 when the year loop ran; 0 when the set-up failed (the reason in
+// results.failure) or options.setupOnly is set. The plan is read, never written: everything the
+// run works with lives in `results` (results.scenario is the run's copy of the plan, with its
+// accounts sorted by access order, its events by kind and start age, and its start age as used).
+int RunProjection(const Scenario& plan, const RunOptions& options, RunContext& context,
                   RunResults& results);
 
 // The name an item or record is written under: its account's, event's or total's; empty when

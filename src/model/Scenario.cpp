@@ -1,6 +1,8 @@
 #include "model/Scenario.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 
 namespace tv {
@@ -16,6 +18,56 @@ void ClearEvent(Scenario& s, int index)
     ScenarioEvent& e = s.events[index];
     std::memset(&e, 0, sizeof e);
     e.kind = EventEmpty;
+    s.eventIds[static_cast<std::size_t>(index)] = NoEventId;
+}
+
+namespace {
+
+int UsedEvents(const Scenario& s)
+{
+    return s.eventCount < 0 ? 0 : (s.eventCount > EventTableSize ? EventTableSize : s.eventCount);
+}
+
+} // namespace
+
+void EnsureEventIds(Scenario& s)
+{
+    const int used = UsedEvents(s);
+    EventId next = NoEventId;
+    for (int i = 0; i < used; ++i) next = std::max(next, s.eventIds[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < used; ++i) {
+        EventId& id = s.eventIds[static_cast<std::size_t>(i)];
+        bool taken = id == NoEventId;
+        for (int j = 0; j < i && !taken; ++j) taken = s.eventIds[static_cast<std::size_t>(j)] == id;
+        if (taken) id = ++next;
+    }
+}
+
+int EventIndexById(const Scenario& s, EventId id)
+{
+    if (id == NoEventId) return -1;
+    const int used = UsedEvents(s);
+    for (int i = 0; i < used; ++i)
+        if (s.eventIds[static_cast<std::size_t>(i)] == id) return i;
+    return -1;
+}
+
+void SwapEvents(Scenario& s, int a, int b)
+{
+    std::swap(s.events[static_cast<std::size_t>(a)], s.events[static_cast<std::size_t>(b)]);
+    std::swap(s.eventIds[static_cast<std::size_t>(a)], s.eventIds[static_cast<std::size_t>(b)]);
+}
+
+void RemoveEvent(Scenario& s, int index)
+{
+    const int used = UsedEvents(s);
+    if (index < 0 || index >= used) return;
+    for (int i = index; i + 1 < used; ++i) {
+        s.events[static_cast<std::size_t>(i)] = s.events[static_cast<std::size_t>(i) + 1];
+        s.eventIds[static_cast<std::size_t>(i)] = s.eventIds[static_cast<std::size_t>(i) + 1];
+    }
+    ClearEvent(s, used - 1);
+    s.eventCount = used - 1;
 }
 
 void NewScenario(Scenario& s)

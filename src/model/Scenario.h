@@ -4,11 +4,17 @@
 #include "model/Records.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 namespace tv {
+
+// An event's identity while the program runs: it stays with the event through sorting, copying,
+// undo and redo, and is never stored (the records have no room for it). 0 is no event.
+using EventId = std::uint32_t;
+inline constexpr EventId NoEventId = 0;
 
 struct Scenario {
     InitialValues initial{};
@@ -21,6 +27,8 @@ struct Scenario {
     std::array<FontRecord, 3> fonts{}; // report, result folder text, schedule text
     SettingsBlock settings{};
     std::array<Budget, BudgetCount> budgets{};
+    // The identity of the event in each record of `events`, beside the records.
+    std::array<EventId, EventTableSize> eventIds{};
 
     // The name shown in the title bar and used for saving ("tmp01.ret" when none).
     std::string fileName = "tmp01.ret";
@@ -36,8 +44,22 @@ inline constexpr const char* ReportFontFace = "Lucida";
 // Resets every table to the values of a new scenario.
 void NewScenario(Scenario& s);
 
-// Empties event record `index`: all fields 0, kind 99, empty description.
+// Empties event record `index`: all fields 0, kind 99, empty description, no identity.
 void ClearEvent(Scenario& s, int index);
+
+// Gives each event record below the count that has no identity (or shares one with an earlier
+// record) an identity no other record holds.
+void EnsureEventIds(Scenario& s);
+
+// Position of the event with this identity among the used records, or -1.
+int EventIndexById(const Scenario& s, EventId id);
+
+// Exchanges two event records with their identities.
+void SwapEvents(Scenario& s, int a, int b);
+
+// Takes event record `index` out: the later records move up with their identities, the last
+// used record is emptied and the count drops by one. Out of range: nothing happens.
+void RemoveEvent(Scenario& s, int index);
 
 // Balances and rates back to their initial values; per-kind totals and plain-mean rates.
 void RecomputeInitialTotals(Scenario& s);

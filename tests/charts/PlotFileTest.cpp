@@ -42,7 +42,7 @@ TEST(PlotFile, ReadsWhatAProjectionWrote)
         context.keepJournal = false;
         RunResults results;
         ASSERT_EQ(RunProjection(s, options, context, results), 1);
-        ChartData live = ChartDataFromRun(results, s);
+        ChartData live = ChartDataFromRun(results, results.scenario);
 
         PlotFileRead read = ReadPlotFile(dir.path() / "plotinf01.tmp");
         ASSERT_FALSE(read.problem) << read.problem->text;

@@ -78,7 +78,7 @@ TEST(Mortgages, ThirtyYearsAtSixPercentPays599_55)
     e.rate = 6;
     e.years = 30;
     auto run = Project(s);
-    EXPECT_NEAR(s.events[0].payment, 599.55f, 0.005f);
+    EXPECT_NEAR(run->results->scenario.events[0].payment, 599.55f, 0.005f);
     EXPECT_EQ(run->linesWith("House -").at(0),
               "  House - Withdraw $7,194.61 for monthly payments - principal=$1,228.01 interest=$5,966.60");
     EXPECT_NEAR(run->results->liabilitiesByAge[31], 100000.0f - 1228.01f, 0.01f);
@@ -117,7 +117,7 @@ TEST(Loans, ZeroRateRepaysThePrincipalInEqualMonths)
     e.years = 1;
     e.account = cash;
     auto run = Project(s);
-    EXPECT_FLOAT_EQ(s.events[0].payment, 1000.0f);
+    EXPECT_FLOAT_EQ(run->results->scenario.events[0].payment, 1000.0f);
     EXPECT_EQ(run->linesWith("Zero -"),
               (std::vector<std::string>{"  Zero - Deposit $12,000.00 to Cash from loan",
                                         "  Zero - Withdraw $12,000.00 for monthly payments - principal=$12,000.00 interest=$0.00"}));

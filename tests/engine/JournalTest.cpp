@@ -285,7 +285,7 @@ TEST(RandomRates, AccountRatesAndTheirStatistics)
     const auto rateLines = run->linesWith("      Stocks rate=");
     EXPECT_EQ(rateLines.size(), 10u);
     EXPECT_TRUE(run->linesWith("Bonds rate=").empty());
-    const Account& stocks = s.accounts.accounts[0];
+    const Account& stocks = run->results->scenario.accounts.accounts[0];
     EXPECT_EQ(stocks.rateStatCount, 10);
     EXPECT_GE(stocks.rateStatMin, -5.0f);
     EXPECT_LE(stocks.rateStatMax, 5.0f);

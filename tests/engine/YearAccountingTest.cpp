@@ -49,7 +49,9 @@ TEST(YearAccounting, BirthdayFractionShortensTheFirstYear)
     s.initial.birthDay = 1;
     AddAccount(s, "Savings", KindTaxFree, 10000, 5);
     auto run = Project(s);
-    EXPECT_FLOAT_EQ(s.initial.startAge, 45.2f);
+    // The run keeps the fractional start age; the plan keeps its own.
+    EXPECT_FLOAT_EQ(run->results->scenario.initial.startAge, 45.2f);
+    EXPECT_FLOAT_EQ(s.initial.startAge, 45.9f);
     const auto lines = run->lines();
     EXPECT_EQ(lines.at(0).substr(0, 5), "45.2 ");
     EXPECT_NEAR(run->results->yearTable[0][ColNonTaxableIncome], 400.0f, 0.001f);
@@ -64,7 +66,7 @@ TEST(YearAccounting, WithoutBirthdayTheStartAgeLosesItsFraction)
     Scenario s = MakeScenario(45.7f, 47, 0);
     AddAccount(s, "Savings", KindTaxFree, 1000, 10);
     auto run = Project(s);
-    EXPECT_FLOAT_EQ(s.initial.startAge, 45.0f);
+    EXPECT_FLOAT_EQ(run->results->scenario.initial.startAge, 45.0f);
     EXPECT_FLOAT_EQ(run->results->yearTable[0][ColNonTaxableIncome], 100.0f);
 }
 
@@ -100,7 +102,7 @@ TEST(YearLoop, AnEarlierEventStartsTheLoopButNotTheJournal)
     // month by month in single precision).
     EXPECT_FLOAT_EQ(r.liabilitiesByAge[40], 0.0f);
     EXPECT_NEAR(r.liabilitiesByAge[45], 6891.11f, 0.01f);
-    EXPECT_NEAR(s.events[0].payment, 133.22f, 0.005f);
+    EXPECT_NEAR(run->results->scenario.events[0].payment, 133.22f, 0.005f);
 }
 
 } // namespace

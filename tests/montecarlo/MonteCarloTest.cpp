@@ -48,29 +48,26 @@ void ExpectSameBands(const PercentileBands& a, const PercentileBands& b)
     for (std::size_t k = 0; k < a.p.size(); ++k) EXPECT_EQ(a.p[k], b.p[k]) << MonteCarloPercentiles[k];
 }
 
-TEST(MonteCarlo, AReusedScenarioRunsLikeAFreshCopy)
+TEST(MonteCarlo, AReusedResultsValueRunsLikeAFreshOne)
 {
-    // The trials reuse one scenario per thread, copying back only part of it: a run must leave
-    // nothing behind that changes the next one, random draws and all.
+    // The trials reuse one results value per thread, the run's copy of the plan inside it: a run
+    // must leave nothing behind that changes the next one, random draws and all.
     const Scenario base = Couple();
     RunOptions options;
     options.randomAccountRates = true;
     options.today = Today;
-    auto project = [&](Scenario& s, std::uint64_t seed) {
+    auto project = [&](RunResults& results, std::uint64_t seed) {
         RunContext context;
         context.keepJournal = false;
         context.writeRunFiles = false;
         context.random.seed(seed);
-        auto results = std::make_unique<RunResults>();
-        EXPECT_EQ(RunProjection(s, options, context, *results), 1);
-        return results;
+        EXPECT_EQ(RunProjection(base, options, context, results), 1);
     };
-    auto reused = std::make_unique<Scenario>(base);
-    project(*reused, 1);
-    RestoreRunScenario(base, *reused);
-    const auto again = project(*reused, 2);
-    auto fresh = std::make_unique<Scenario>(base);
-    const auto expected = project(*fresh, 2);
+    auto again = std::make_unique<RunResults>();
+    project(*again, 1);
+    project(*again, 2);
+    auto expected = std::make_unique<RunResults>();
+    project(*expected, 2);
     ASSERT_EQ(again->rowCount(), expected->rowCount());
     for (int row = 0; row < expected->rowCount(); ++row)
         EXPECT_EQ(again->yearTable[static_cast<std::size_t>(row)], expected->yearTable[static_cast<std::size_t>(row)]) << row;

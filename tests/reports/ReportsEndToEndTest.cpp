@@ -64,13 +64,13 @@ TEST(ReportsFromARun, EveryKindBuildsFromTheRunFiles)
 
     for (const ReportInfo& info : ReportTable()) {
         SCOPED_TRACE(info.cliName);
-        PageBuild b = BuildReport(info.kind, *s, *results, PageVariant::Screen, dir.path());
+        PageBuild b = BuildReport(info.kind, results->scenario, *results, PageVariant::Screen, dir.path());
         EXPECT_FALSE(b.failure);
         EXPECT_EQ(b.pages, 1);
         EXPECT_FALSE(ReadPageTable(dir.path() / "spage1").empty());
     }
     // The first year: 10000 + 500 interest + 1000 deposit in the brokerage account opening 61.
-    BuildReport(ReportKind::Accounts, *s, *results, PageVariant::Screen, dir.path());
+    BuildReport(ReportKind::Accounts, results->scenario, *results, PageVariant::Screen, dir.path());
     auto rows = ReadPageTable(dir.path() / "spage1");
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{" Age", "Brokerage", "IRA"}));
@@ -78,17 +78,17 @@ TEST(ReportsFromARun, EveryKindBuildsFromTheRunFiles)
     EXPECT_EQ(rows[1][1], "     10000.00");
     EXPECT_EQ(rows[1][2], "     20000.00");
 
-    BuildReport(ReportKind::Groups, *s, *results, PageVariant::Screen, dir.path());
+    BuildReport(ReportKind::Groups, results->scenario, *results, PageVariant::Screen, dir.path());
     rows = ReadPageTable(dir.path() / "spage1");
     EXPECT_EQ(rows[0], (std::vector<std::string>{" Age", "Nest"}));
     EXPECT_EQ(rows[1][1], "     30000.00");
 
-    BuildReport(ReportKind::IncomingEvents, *s, *results, PageVariant::Screen, dir.path());
+    BuildReport(ReportKind::IncomingEvents, results->scenario, *results, PageVariant::Screen, dir.path());
     const std::string events = test::TempDir::ReadFile(dir.path() / "spage1");
     EXPECT_NE(events.find("Salary"), std::string::npos);
     EXPECT_NE(events.find("Interest Earned"), std::string::npos);
 
-    BuildReport(ReportKind::AccountMoney, *s, *results, PageVariant::Screen, dir.path());
+    BuildReport(ReportKind::AccountMoney, results->scenario, *results, PageVariant::Screen, dir.path());
     rows = ReadPageTable(dir.path() / "spage1");
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Age", "Brokerage", "IRA", "Total"}));
     EXPECT_EQ(rows[1][0], " 60.0-I");
@@ -105,18 +105,16 @@ TEST(ReportsFromARun, ItemReportsNeedNoRunFiles)
     options.today = DateTime{2026, 3, 15, 12, 0, 0};
     test::TempDir filed, kept;
     auto run = [&](const test::TempDir& dir, bool files, bool items, RunResults& results) {
-        auto s = std::make_unique<Scenario>(*base);
         RunContext context;
         context.workDir = dir.path();
         context.keepJournal = false;
         context.writeRunFiles = files;
         context.keepItems = items;
-        EXPECT_EQ(RunProjection(*s, options, context, results), 1);
-        return s;
+        EXPECT_EQ(RunProjection(*base, options, context, results), 1);
     };
     auto withFiles = std::make_unique<RunResults>();
     auto withItems = std::make_unique<RunResults>();
-    const auto s = run(filed, true, false, *withFiles);
+    run(filed, true, false, *withFiles);
     run(kept, false, true, *withItems);
     EXPECT_FALSE(std::filesystem::exists(kept.path() / "bigfile.tmp"));
     ASSERT_TRUE(withItems->items.kept);
@@ -125,8 +123,8 @@ TEST(ReportsFromARun, ItemReportsNeedNoRunFiles)
     for (ReportKind kind : {ReportKind::IncomingEvents, ReportKind::OutgoingEvents, ReportKind::AccountMoney})
         for (PageVariant variant : {PageVariant::Screen, PageVariant::Print}) {
             SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(variant));
-            const PageBuild a = BuildReport(kind, *s, *withFiles, variant, filed.path());
-            const PageBuild b = BuildReport(kind, *s, *withItems, variant, kept.path());
+            const PageBuild a = BuildReport(kind, withFiles->scenario, *withFiles, variant, filed.path());
+            const PageBuild b = BuildReport(kind, withItems->scenario, *withItems, variant, kept.path());
             ASSERT_FALSE(a.failure);
             ASSERT_FALSE(b.failure);
             ASSERT_EQ(a.pages, b.pages);
@@ -176,7 +174,7 @@ TEST(ReportsFromARun, ItemReportsNeedNoRunFiles)
     run(kept, false, false, *none);
     EXPECT_FALSE(none->items.kept);
     EXPECT_TRUE(none->items.records.empty() && none->items.incoming.empty() && none->items.outgoing.empty());
-    EXPECT_EQ(*BuildReport(ReportKind::IncomingEvents, *s, *none, PageVariant::Screen, kept.path()).failure,
+    EXPECT_EQ(*BuildReport(ReportKind::IncomingEvents, none->scenario, *none, PageVariant::Screen, kept.path()).failure,
               (Message{"FILE OPEN ERROR", "Cannot open bigfile.tmp"}));
 }
 

@@ -56,7 +56,7 @@ QString TipMoney(float value)
 ChartData DataOf(AppState& state)
 {
     if (!state.LastRun) return {};
-    return ChartDataFromRun(*state.LastRun, state.scenario);
+    return ChartDataFromRun(*state.LastRun, state.LastRun->scenario);
 }
 
 // The desktop program's charts follow its last projection.

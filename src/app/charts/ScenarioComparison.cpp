@@ -123,7 +123,7 @@ bool ScenarioComparison::AddFile(const std::filesystem::path& file)
             platform::ShowMessage(this, *results.failure, platform::Buttons::Ok, platform::Icon::Stop);
             return false;
         }
-        compared.data = charts::ChartDataFromRun(results, scenario);
+        compared.data = charts::ChartDataFromRun(results, results.scenario);
     } else {
         charts::PlotFileRead read = charts::ReadPlotFile(file);
         if (read.problem)

@@ -1,0 +1,122 @@
+// A projection reads the plan and keeps what it works with in its own results: the plan is the
+// same after any run, and a second run gives what the first gave.
+#include "EngineFixture.h"
+
+#include "model/ScenarioFile.h"
+#include "model/ScenarioLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace tv::test {
+namespace {
+
+std::unique_ptr<Scenario> Maximal()
+{
+    auto s = std::make_unique<Scenario>();
+    NewScenario(*s);
+    const auto error = LoadScenarioAnyFormat(*s, std::string(TV_EXAMPLES_JSON) + "/maximal.json");
+    EXPECT_FALSE(error) << (error ? error->text : "");
+    return s;
+}
+
+// The fifth line of a plot file: the number of years it plots.
+std::string PlotYearsLine(const std::string& plot)
+{
+    std::istringstream in(plot);
+    std::string line;
+    for (int i = 0; i < 5 && std::getline(in, line);) ++i;
+    return line;
+}
+
+TEST(RunState, EveryKindOfRunLeavesThePlanByteForByte)
+{
+    auto s = Maximal();
+    ASSERT_EQ(s->initial.useBirthday, 1) << "the example starts on a birthday";
+    EnsureEventIds(*s);
+    const std::vector<unsigned char> before = ScenarioFileImage(*s);
+    const auto ids = s->eventIds;
+    struct Case {
+        const char* name;
+        RunMode mode;
+        void (*set)(RunOptions&);
+    };
+    const Case cases[] = {
+        {"list", RunMode::List, [](RunOptions&) {}},
+        {"detailed, random accounts", RunMode::List,
+         [](RunOptions& o) { o.detailedResults = o.showSummary = o.showAccounts = o.randomAccountRates = true; }},
+        {"random groups", RunMode::List, [](RunOptions& o) { o.randomGroupRates = true; }},
+        {"results file", RunMode::ResultsFile, [](RunOptions& o) { o.savingResults = true; }},
+        {"print file", RunMode::PrintFile, [](RunOptions&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        c.set(options);
+        auto run = Project(*s, options, c.mode);
+        ASSERT_EQ(run->returned, 1);
+        EXPECT_TRUE(ScenarioFileImage(*s) == before);
+        EXPECT_EQ(s->eventIds, ids);
+        // The run's own copy is where the working values went: accounts in access order, the
+        // start age with its birthday fraction (born 31 December, today 15 March: 74 days).
+        EXPECT_NE(run->results->scenario.initial.startAge, s->initial.startAge);
+        EXPECT_NEAR(run->results->scenario.initial.startAge - std::trunc(s->initial.startAge), 74.0f / 365.0f, 0.01f);
+    }
+}
+
+TEST(RunState, ASecondRunGivesWhatTheFirstGave)
+{
+    // The plot file counts its years from the plan's start age, not from one an earlier run
+    // worked out, whatever ran before.
+    auto s = Maximal();
+    RunOptions options;
+    options.detailedResults = true;
+    options.showAccounts = true;
+    auto first = Project(*s, options);
+    auto second = Project(*s, options);
+    ASSERT_EQ(first->returned, 1);
+    ASSERT_EQ(second->returned, 1);
+    char years[32];
+    std::snprintf(years, sizeof years, "%.2f", static_cast<double>(s->initial.endAge - s->initial.startAge + 1.0f));
+    EXPECT_EQ(PlotYearsLine(first->file("plotinf01.tmp")), years);
+    EXPECT_EQ(first->file("plotinf01.tmp"), second->file("plotinf01.tmp"));
+    EXPECT_EQ(first->results->list.text, second->results->list.text);
+    EXPECT_EQ(first->results->yearTable, second->results->yearTable);
+    EXPECT_EQ(first->results->accountBalanceTable, second->results->accountBalanceTable);
+    for (const char* name : {"bigfile.tmp", "infile.tmp", "outfile.tmp"})
+        EXPECT_EQ(first->file(name), second->file(name)) << name;
+}
+
+TEST(RunState, TheRunNamesEachEventByItsIdentity)
+{
+    // The run sorts its copy by kind and age; list line codes are places in that order, and the
+    // copy's identities lead back to the plan's events.
+    Scenario s = MakeScenario(40, 45, 0);
+    const unsigned cash = AddAccount(s, "Cash", KindInvestment, 1000, 0);
+    ScenarioEvent& spend = AddEvent(s, EventWithdrawal, "Spend", 41, 41);
+    spend.amount = 100;
+    ScenarioEvent& save = AddEvent(s, EventDeposit, "Save", 42, 42);
+    save.amount = 50;
+    save.account = static_cast<std::uint16_t>(cash);
+    EnsureEventIds(s);
+    auto run = Project(s);
+    const RunResults& r = *run->results;
+    for (const char* name : {"Spend", "Save"}) {
+        SCOPED_TRACE(name);
+        int code = -1;
+        for (int i = 0; i < r.list.size(); ++i)
+            if (r.list.lineText(i).find(std::string("  ") + name + " -") == 0) code = r.list.line(i).code;
+        ASSERT_GE(code, 0);
+        const int index = EventIndexById(s, r.scenario.eventIds[static_cast<std::size_t>(code)]);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(GetText(s.events[static_cast<std::size_t>(index)].description), name);
+    }
+    // The deposit (kind 2) runs before the withdrawal (kind 6) whatever the plan's order.
+    EXPECT_EQ(GetText(r.scenario.events[0].description), "Save");
+    EXPECT_EQ(GetText(s.events[0].description), "Spend");
+}
+
+} // namespace
+} // namespace tv::test
