@@ -5,7 +5,9 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace tv::app {
 
@@ -76,6 +78,18 @@ private:
     bool first_ = true;
 };
 
+// A folder of this session's own under the system's temporary folder (the data folder when none
+// can be made there).
+std::filesystem::path MakePrivateRunDirectory(const std::filesystem::path& fallback)
+{
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "tallyvale-session-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return fallback;
+    return pattern;
+}
+
 } // namespace
 
 AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
@@ -84,7 +98,8 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     NewScenario(scenario);
     Preferences = DefaultPreferences();
     Run.random = RandomGenerator::FromClock();
-    Run.workDir = DataDirectory;
+    RunDirectory = MakePrivateRunDirectory(DataDirectory);
+    Run.workDir = RunDirectory;
     undo_ = new QUndoStack(this);
     undo_->setUndoLimit(200);
     committed_ = std::make_shared<const Scenario>(scenario);
@@ -96,7 +111,11 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     });
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    std::error_code ec;
+    if (!RunDirectory.empty() && RunDirectory != DataDirectory) std::filesystem::remove_all(RunDirectory, ec);
+}
 
 void AppState::SetScenarioModified(bool on)
 {
@@ -121,6 +140,9 @@ void AppState::SetScheduleBuilt(bool on)
 
 void AppState::MarkEdited(const std::string& change)
 {
+    // A new event gets its identity as it joins the plan; the totals follow the accounts.
+    EnsureEventIds(scenario);
+    RecomputeInitialTotals(scenario);
     SetScenarioModified(true);
     SetResultsStale(true);
     SetScheduleBuilt(false);
@@ -142,6 +164,43 @@ void AppState::ResetUndo()
     if (!scenarioModified_) undo_->setClean();
 }
 
+void AppState::ReplaceScenario(Scenario next, ScenarioSource source)
+{
+    scenario = std::move(next);
+    EnsureEventIds(scenario);
+    EditingEvent = false;
+    DialogCancelled = false;
+    restoring_ = true;
+    undo_->clear();
+    committed_ = std::make_shared<const Scenario>(scenario);
+    const bool modified = source == ScenarioSource::Recovered;
+    // Changes no file holds: no step of the history is the saved state.
+    if (modified) undo_->resetClean();
+    else undo_->setClean();
+    restoring_ = false;
+    if (scenarioModified_ != modified) {
+        scenarioModified_ = modified;
+        Q_EMIT scenarioModifiedChanged(modified);
+    }
+    ScenarioOpen = true;
+    AccountsView.selectedId = -1;
+    DropRunState();
+    CloseToolWindows();
+    Q_EMIT scenarioReplaced();
+}
+
+void AppState::DropRunState()
+{
+    LastRun.reset();
+    SetResultsStale(true);
+    SetScheduleBuilt(false);
+    // Nothing the previous plan's runs left may be shown or saved as this one's.
+    std::error_code ec;
+    if (!RunDirectory.empty() && RunDirectory != DataDirectory)
+        for (const auto& entry : std::filesystem::directory_iterator(RunDirectory, ec))
+            std::filesystem::remove_all(entry.path(), ec);
+}
+
 void AppState::RestoreScenario(const Scenario& recorded)
 {
     restoring_ = true;
@@ -151,6 +210,7 @@ void AppState::RestoreScenario(const Scenario& recorded)
     scenario.fileName = fileName;
     scenario.settings = settings;
     committed_ = std::make_shared<const Scenario>(scenario);
+    // The projection runs again below, over the run files of this session.
     SetResultsStale(true);
     SetScheduleBuilt(false);
     restoring_ = false;
@@ -223,11 +283,13 @@ int AppState::RunProjection(RunMode mode, const std::filesystem::path& resultsPa
 int AppState::RunProjection(RunMode mode, const RunOptions& options, std::ostream* exportStream,
                             const std::filesystem::path& resultsPath)
 {
+    // The run's copy names each event by its identity (the results list leads back to them).
+    EnsureEventIds(scenario);
     RunOptions run = options;
     run.plotInfoFileName = PlotInfoFile;
     run.rangeTrackers = Startup.rangeTrackers;
     if (Display.summary) run.alwaysSummary = true;
-    Run.workDir = DataDirectory;
+    Run.workDir = RunDirectory;
     Run.mode = mode;
     Run.resultsPath = resultsPath;
     Run.exportStream = exportStream;

@@ -49,6 +49,24 @@ struct DisplayWords {
 // New's "temp<digits>.ret" in the working directory `dataDir`.
 bool IsUntitledName(const std::string& name, const std::filesystem::path& dataDir);
 
+// How the Accounts folder shows its list, kept while its page is built again (after an edit, an
+// undo or a visit to another folder): the column it is sorted by (-1: the plan's own order) and
+// the account highlighted, by id. The sort orders the rows only; the plan is left as it is.
+struct AccountListView {
+    int sortColumn = -1;
+    bool ascending = true;
+    bool byWithdrawalOrder = false;         // the "Sort by withdrawal order" box is ticked
+    std::array<bool, 14> descendingNext{};  // each heading's direction for its next click
+    int selectedId = -1;
+};
+
+// Where a scenario that takes the place of the one in memory comes from.
+enum class ScenarioSource {
+    New,       // File New (with or without an import into it)
+    Opened,    // a file opened, at start-up or with File Open or the recent list
+    Recovered, // changes kept by a session that ended without closing
+};
+
 class AppState : public QObject {
     Q_OBJECT
 
@@ -59,8 +77,12 @@ public:
     // The scenario being planned; its fileName is the one shown in the title bar.
     Scenario scenario;
 
-    // Where the start-up list, the preferences, temporary scenarios and run files live.
+    // Where the start-up list, the preferences and temporary scenarios live.
     std::filesystem::path DataDirectory;
+    // This session's own folder for run files (plot file, journal files, page files): made
+    // private when the state is created, removed with everything in it when it goes. Another
+    // session, even on the same data folder, never sees these files.
+    std::filesystem::path RunDirectory;
 
     SettingsBlock Preferences{};
     DisplayWords Display;
@@ -78,6 +100,8 @@ public:
     RunContext Run;
     // The results of the last projection (empty before the first).
     std::shared_ptr<const RunResults> LastRun;
+    // The Accounts folder's sort and highlighted account.
+    AccountListView AccountsView;
 
     // Opens the account dialog in import mode for each account an import reads; set by the
     // accounts folder. While empty, every imported account is taken as read.
@@ -133,6 +157,15 @@ public:
 
     // Full path of a file in the working directory.
     std::filesystem::path DataFile(const std::string& name) const { return DataDirectory / name; }
+    // Full path of a run file of this session.
+    std::filesystem::path RunFile(const std::string& name) const { return RunDirectory / name; }
+
+    // Puts `next` in the place of the scenario in memory, the one way every source of a whole
+    // scenario goes: identities given to its events, undo history cleared (a recovered scenario
+    // is modified, with no saved state to undo back to; any other is as saved), results stale,
+    // the run files of the previous scenario removed, tool windows closed, and
+    // scenarioReplaced emitted for the windows to build their pages again.
+    void ReplaceScenario(Scenario next, ScenarioSource source);
 
     // Tool and editing windows that keep another from opening. A window is counted from
     // AddToolWindow until it is hidden or destroyed.
@@ -168,6 +201,9 @@ Q_SIGNALS:
     void projectionFinished(tv::RunMode mode);
 
 private:
+    // What a replacement makes stale: the results, the schedule and the run files.
+    void DropRunState();
+
     bool scenarioModified_ = false;
     bool resultsStale_ = true;
     bool scheduleBuilt_ = false;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <iostream>
@@ -111,14 +112,16 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     bool opened = false;
     if (!toOpen.empty()) {
         std::optional<Message> warning;
-        ScenarioRead read = ReadScenarioFile(state.scenario, toOpen, warning);
+        auto loaded = std::make_unique<Scenario>();
+        NewScenario(*loaded);
+        ScenarioRead read = ReadScenarioFile(*loaded, toOpen, warning);
         if (read == ScenarioRead::Invalid && warning)
             platform::ShowMessage(window.get(), *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
         opened = read == ScenarioRead::Ok;
         if (opened) {
-            state.scenario.fileName = toOpen;
-            TakeSettingsFromScenario(state.scenario.settings, HasSettingsBlock(state.scenario, toOpen),
-                                     state.Preferences);
+            loaded->fileName = toOpen;
+            TakeSettingsFromScenario(loaded->settings, HasSettingsBlock(*loaded, toOpen), state.Preferences);
+            state.ReplaceScenario(std::move(*loaded), ScenarioSource::Opened);
         }
         else state.scenario.fileName = FallbackScenarioName;
     }
@@ -129,8 +132,8 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     } else {
         window->EnableScenarioCommands(false);
         window->SetTitleFor(FallbackScenarioName);
+        state.ResetUndo();
     }
-    state.ResetUndo();
     state.CurrentFolder = SummaryFolder;
     window->FolderRefresh(SummaryFolder);
     return window;

@@ -121,8 +121,9 @@ void MainWindow::CommandAbout()
 
 void MainWindow::StartCompanion(const std::string& program, const std::string& what)
 {
-    platform::ProgramRequest request{program, {(state_.DataDirectory / state_.PlotInfoFile).string()},
-                                     state_.DataDirectory};
+    // The companion draws the plot file of a run of the plan as it is now, edits and all.
+    if (state_.ResultsStale() || !state_.LastRun) state_.RunProjection(RunMode::List);
+    platform::ProgramRequest request{program, {state_.RunFile(state_.PlotInfoFile).string()}, state_.RunDirectory};
     if (!platform::StartProgram(request))
         platform::ShowMessage(this, "Execution Error",
                               "The " + what + " \"" + program + "\" is not installed.",

@@ -114,17 +114,9 @@ bool MainWindow::NewScenarioFiles()
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
         return false;
     }
-    state_.scenario = std::move(fresh);
-    state_.ResetUndo();
-    EnableScenarioCommands(true);
-    state_.SetScenarioModified(false);
+    state_.ReplaceScenario(std::move(fresh), ScenarioSource::New);
     DropNewScenarioFile(previous);
     state_.NewScenarioFile = state_.scenario.fileName;
-    SetTitleFor(state_.scenario.fileName);
-    state_.CloseToolWindows();
-    state_.SetResultsStale(true);
-    DropPages();
-    state_.NotifyScenarioReplaced();
     return true;
 }
 
@@ -156,19 +148,10 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         case ScenarioRead::Ok: break;
         }
         success = true;
-        state_.scenario = std::move(loaded);
-        state_.scenario.fileName = fileName;
-        TakeSettingsFromScenario(state_.scenario.settings, HasSettingsBlock(state_.scenario, fileName),
-                                 state_.Preferences);
-        SetTitleFor(fileName);
-        EnableScenarioCommands(true);
-        state_.CloseToolWindows();
-        DropPages();
-        state_.NotifyScenarioReplaced();
-        state_.SetResultsStale(true);
+        loaded.fileName = fileName;
+        TakeSettingsFromScenario(loaded.settings, HasSettingsBlock(loaded, fileName), state_.Preferences);
+        state_.ReplaceScenario(std::move(loaded), ScenarioSource::Opened);
         FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
-        state_.ResetUndo();
-        state_.SetScenarioModified(false);
     } else {
         CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
         std::optional<Message> failure;
@@ -365,8 +348,10 @@ void MainWindow::CommandSaveGraphs()
     std::optional<std::filesystem::path> file = platform::ChooseFile(
         this, {platform::FileDialogKind::Save, "Save Graphs To a File", platform::PlotFiles(), DocumentFolder()});
     if (!file) return;
+    // The graphs of the plan as it is now, edits and all.
+    if (state_.ResultsStale() || !state_.LastRun) state_.RunProjection(RunMode::List);
     std::optional<Message> problem =
-        CopyPlotFile(state_.DataFile(state_.PlotInfoFile), *file, state_.PlotInfoFile, Asker());
+        CopyPlotFile(state_.RunFile(state_.PlotInfoFile), *file, state_.PlotInfoFile, Asker());
     if (problem) platform::ShowMessage(this, *problem, Buttons::Ok, Icon::Exclamation);
 }
 

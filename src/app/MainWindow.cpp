@@ -155,6 +155,12 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     connect(folderControl_, &QTabBar::currentChanged, this, &MainWindow::OnTabChanged);
     connect(&state_, &AppState::folderRefreshRequested, this, &MainWindow::FolderRefresh);
     connect(&state_, &AppState::commandRequested, this, &MainWindow::DispatchCommand);
+    // Another scenario in memory: every page is built again from it.
+    connect(&state_, &AppState::scenarioReplaced, this, [this] {
+        DropPages();
+        EnableScenarioCommands(true);
+        SetTitleFor(state_.scenario.fileName);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -457,7 +463,6 @@ void MainWindow::ShowFolder(int index)
         state_.SetScheduleBuilt(false);
     }
     if (index == SummaryFolder || index > ResultsFolder) {
-        RecomputeInitialTotals(state_.scenario);
         if (state_.ResultsStale() || !state_.ScheduleBuilt()) state_.RunProjection(RunMode::List);
     }
     if (index != ResultsFolder) state_.ResultsShown = false;

@@ -215,14 +215,9 @@ bool RecoveryKeeper::OfferRecovered()
                 ".\n\nDo you want to open them? No discards them.",
             platform::Buttons::YesNo, platform::Icon::Question);
         if (answer == platform::Answer::Yes) {
-            state_.scenario = recovered;
-            state_.scenario.fileName = kept.scenarioFile.empty() ? std::string(FallbackScenarioName) : kept.scenarioFile;
-            TakeSettingsFromScenario(state_.scenario.settings, read.settingsPresent, state_.Preferences);
-            state_.SetScenarioModified(true);
-            state_.SetResultsStale(true);
-            window_.EnableScenarioCommands(true);
-            window_.SetTitleFor(state_.scenario.fileName);
-            state_.NotifyScenarioReplaced();
+            recovered.fileName = kept.scenarioFile.empty() ? std::string(FallbackScenarioName) : kept.scenarioFile;
+            TakeSettingsFromScenario(recovered.settings, read.settingsPresent, state_.Preferences);
+            state_.ReplaceScenario(std::move(recovered), ScenarioSource::Recovered);
             state_.RunProjection(RunMode::List);
             window_.FolderRefresh(SummaryFolder);
             taken = true;

@@ -123,10 +123,15 @@ int RunRun(const Args& args)
     WorkDir dir;
     if (auto error = dir.open(workdir)) return Fail(*error);
 
+    // The journal on its way to the terminal sits in a folder of this run's own: a working
+    // folder two runs share must not hand one run's results to the other.
+    WorkDir journalDir;
+    if (out.empty())
+        if (auto error = journalDir.open({})) return Fail(*error);
     RunContext context;
     context.workDir = dir.path;
     context.mode = RunMode::ResultsFile;
-    context.resultsPath = out.empty() ? dir.path / "results.sch" : std::filesystem::path(out);
+    context.resultsPath = out.empty() ? journalDir.path / "results.sch" : std::filesystem::path(out);
     context.random = RandomGenerator::FromClock();
     auto results = std::make_unique<RunResults>();
     if (RunProjection(s, options, context, *results) != 1)

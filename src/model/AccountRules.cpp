@@ -102,23 +102,43 @@ int CompareAccessOrder(std::string_view a, std::string_view b)
     return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
 }
 
+namespace {
+
+// Whether account x goes after account y in the column's order.
+bool AccountBefore(const Scenario& s, const Account& x, const Account& y, AccountColumn column, bool ascending)
+{
+    auto kx = SortKey(s, x, column), ky = SortKey(s, y, column);
+    int c;
+    if (column == AccountColumn::AccessOrder) {
+        c = CompareAccessOrder(std::get<std::string>(kx), std::get<std::string>(ky));
+    } else if (std::holds_alternative<std::string>(kx)) {
+        c = CompareTextNoCase(std::get<std::string>(kx), std::get<std::string>(ky));
+    } else {
+        double dx = std::get<double>(kx), dy = std::get<double>(ky);
+        c = dx < dy ? -1 : (dx > dy ? 1 : 0);
+    }
+    return ascending ? c < 0 : c > 0;
+}
+
+} // namespace
+
 void SortAccounts(Scenario& s, AccountColumn column, bool ascending)
 {
     Account* first = s.accounts.accounts;
     Account* last = first + s.accountCount();
     std::stable_sort(first, last, [&](const Account& x, const Account& y) {
-        auto kx = SortKey(s, x, column), ky = SortKey(s, y, column);
-        int c;
-        if (column == AccountColumn::AccessOrder) {
-            c = CompareAccessOrder(std::get<std::string>(kx), std::get<std::string>(ky));
-        } else if (std::holds_alternative<std::string>(kx)) {
-            c = CompareTextNoCase(std::get<std::string>(kx), std::get<std::string>(ky));
-        } else {
-            double dx = std::get<double>(kx), dy = std::get<double>(ky);
-            c = dx < dy ? -1 : (dx > dy ? 1 : 0);
-        }
-        return ascending ? c < 0 : c > 0;
+        return AccountBefore(s, x, y, column, ascending);
     });
+}
+
+std::vector<int> SortedAccountPositions(const Scenario& s, AccountColumn column, bool ascending)
+{
+    std::vector<int> order(static_cast<std::size_t>(s.accountCount()));
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        return AccountBefore(s, s.account(x), s.account(y), column, ascending);
+    });
+    return order;
 }
 
 void SortAccountsByColumn(Scenario& s, AccountColumn column, AccountSortState& state)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tv {
 
@@ -35,6 +36,10 @@ inline constexpr int AccountColumnCount = 14;
 // Sorts the used records by the column; text columns ignore case. Whole records move (stable),
 // so ids and slots go with their accounts.
 void SortAccounts(Scenario& s, AccountColumn column, bool ascending);
+
+// The positions of the used records in the order SortAccounts would give them, the records left
+// where they are: what a list shows when it sorts.
+std::vector<int> SortedAccountPositions(const Scenario& s, AccountColumn column, bool ascending);
 
 // Each column's direction for its next heading click; every column starts ascending.
 struct AccountSortState {

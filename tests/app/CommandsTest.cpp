@@ -165,8 +165,10 @@ TEST_F(ShellFixture, SaveGraphsCopiesThePlotFileByItsStructure)
         }
     }
 
-    // Through the command: an existing file is overwritten only after Yes.
-    WriteAll(dir / "plotinf01.tmp", PlotFile);
+    // Through the command: an existing file is overwritten only after Yes. The plot file is the
+    // one of this session's last run, fresh here.
+    state->RunProjection(RunMode::List);
+    WriteAll(state->RunFile("plotinf01.tmp"), PlotFile);
     WriteAll(dir / "old.bwp", "keep");
     files = {dir / "old.bwp"};
     answers = {platform::Answer::No};
@@ -177,7 +179,7 @@ TEST_F(ShellFixture, SaveGraphsCopiesThePlotFileByItsStructure)
     EXPECT_EQ(messages[0].text, (dir / "old.bwp").string() + " exists - Overwrite anyway?");
     EXPECT_EQ(ReadAll(dir / "old.bwp"), "keep");
 
-    std::filesystem::remove(dir / "plotinf01.tmp");
+    std::filesystem::remove(state->RunFile("plotinf01.tmp"));
     files = {dir / "new.bwp"};
     messages.clear();
     window->DispatchCommand(app::cmd::SaveGraphs);
@@ -195,7 +197,7 @@ TEST_F(ShellFixture, CompanionProgramsGetThePlotFileAsOneArgument)
     EXPECT_EQ(programs[0].program, "bwplot3");
     EXPECT_EQ(programs[1].program, "bwcomp");
     for (const platform::ProgramRequest& p : programs)
-        EXPECT_EQ(p.arguments, std::vector<std::string>{(dir / "plotinf01.tmp").string()});
+        EXPECT_EQ(p.arguments, std::vector<std::string>{state->RunFile("plotinf01.tmp").string()});
     // The hook reports them missing: the user is told, once per command.
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].caption, "Execution Error");

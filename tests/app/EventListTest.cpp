@@ -47,12 +47,13 @@ TEST(EventList, RowsAgesAndEvents)
     EXPECT_EQ(Row(page, 2), (std::pair<QString, QString>{"65.0", "Pension - Deposit $12,000.00/yr. after taxes to Checking until age 90.00."}));
     EXPECT_EQ(Row(page, 3), (std::pair<QString, QString>{"", "        This deposit will be adjusted each year by the current inflation rate."}));
 
-    // The table itself was put in list order, and every row leads to its event.
-    EXPECT_EQ(GetText(f.scenario().events[0].description), "Living");
+    // The list's order is its own: the plan keeps the order the events were entered in, and
+    // every row leads to its event.
+    EXPECT_EQ(GetText(f.scenario().events[0].description), "Pension");
     EXPECT_EQ(page.eventOfRow(0), -1);
-    EXPECT_EQ(page.eventOfRow(1), 0);
-    EXPECT_EQ(page.eventOfRow(2), 1);
-    EXPECT_EQ(page.eventOfRow(3), 1);
+    EXPECT_EQ(page.eventOfRow(1), 1);
+    EXPECT_EQ(page.eventOfRow(2), 0);
+    EXPECT_EQ(page.eventOfRow(3), 0);
 
     // Odd rows are banded, even rows white.
     EXPECT_EQ(page.list()->item(0, 1)->background().color(), QColor(Qt::white));

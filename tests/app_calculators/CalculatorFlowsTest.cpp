@@ -13,6 +13,7 @@
 #include "app/calculators/RefinanceDialog.h"
 #include "app/calculators/TradeOffDialog.h"
 #include "app/editing/EventDialogs.h"
+#include "app/events/EventListPage.h"
 #include "calculators/TradeOff.h"
 #include "platform/Printing.h"
 
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <cmath>
 #include <cstring>
@@ -251,7 +253,7 @@ TEST_F(CalculatorFlows, UnwritableRefFileGivesItsMessageAndNoGraph)
     dialog.show();
     TypeLowerRate(&dialog);
     // A folder in the way of the file cannot be opened for writing, even by root.
-    std::filesystem::create_directory(dir / "ref.tmp");
+    std::filesystem::create_directory(state->RunFile("ref.tmp"));
     Press(&dialog, "graph");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption + ": " + messages[0].text, "FILE ERROR: Cannot open ref.tmp for writing!");
@@ -260,7 +262,7 @@ TEST_F(CalculatorFlows, UnwritableRefFileGivesItsMessageAndNoGraph)
     app::TradeOffDialog trade(*state, window.get());
     trade.show();
     Type(&trade, "periods", "10");
-    std::filesystem::create_directory(dir / "trade.tmp");
+    std::filesystem::create_directory(state->RunFile("trade.tmp"));
     messages.clear();
     Press(&trade, "graph");
     ASSERT_EQ(messages.size(), 1u);
@@ -358,7 +360,7 @@ TEST_F(CalculatorFlows, MortgageScheduleWindowAndPrint)
     EXPECT_LT(std::abs(lastLiability.toDouble()), 0.05);
     EXPECT_EQ(value41, "103000.00");
     EXPECT_TRUE(messages.empty());
-    EXPECT_NE(TempDir::ReadFile(dir / "psched.tmp").find("Dooone"), std::string::npos);
+    EXPECT_NE(TempDir::ReadFile(state->RunFile("psched.tmp")).find("Dooone"), std::string::npos);
     EXPECT_EQ(TempDir::ReadFile(dir / "schedule.pdf").substr(0, 5), "%PDF-");
 }
 
@@ -419,6 +421,57 @@ TEST_F(MortgageDialogLinks, RefinancingAMortgageOfThePlanAddsTheEventAndReopensO
     OnNextModal([&](QDialog* again) { reopened = again->objectName() + " " + Shown(again, "rate"); });
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    EXPECT_EQ(reopened.left(10), "mortgage 5");
+}
+
+
+TEST_F(MortgageDialogLinks, RefinancingFromTheScenarioFolderReopensOnTheRefinancedMortgage)
+{
+    // The mortgage is opened from its row in the Scenario folder, which is rebuilt while the
+    // refinance event is created: the dialog that opens next is that event's, wherever the
+    // list puts it.
+    Scenario& s = state->scenario;
+    ScenarioEvent m{};
+    m.kind = EventMortgage;
+    m.startAge = std::trunc(s.initial.startAge);
+    m.endAge = m.startAge + 30;
+    m.amount = 100000;
+    m.rate = 8;
+    m.years = 30;
+    m.account = s.account(0).id;
+    std::strcpy(m.description, "Home");
+    s.events[static_cast<std::size_t>(s.eventCount)] = m;
+    ++s.eventCount;
+    state->MarkEdited("Add Mortgage");
+    const int count = s.eventCount;
+    window->folderControl()->setCurrentIndex(app::ScenarioFolder);
+    QCoreApplication::processEvents();
+    app::EventListPage* page = window->findChild<app::EventListPage*>();
+    ASSERT_NE(page, nullptr);
+    int row = -1;
+    for (std::size_t i = 0; i < page->rows().size(); ++i)
+        if (page->rows()[i].text.find("Home") != std::string::npos && row < 0) row = static_cast<int>(i);
+    ASSERT_GT(row, 0);
+
+    QString reopened;
+    OnNextModal([&](QDialog* mortgage) {
+        EXPECT_EQ(mortgage->objectName(), "mortgage");
+        OnNextModal([&](QDialog* refinance) {
+            Type(refinance, "refinanceAge", QString::number(static_cast<int>(m.startAge) + 5));
+            for (auto [field, text] : std::vector<std::pair<const char*, const char*>>{
+                     {"newRate", "5"}, {"newYears", "25"}, {"closingCosts", "3000"}, {"points", "0"},
+                     {"cashOut", "0"}, {"taxRate", "25"}, {"savingsRate", "5"}})
+                Type(refinance, field, QString::fromLatin1(text));
+            Press(refinance, "createEvent");
+        });
+        Press(mortgage, "refinance");
+    });
+    Q_EMIT page->list()->cellDoubleClicked(row, 1);
+    // The dialog that opens once the mortgage dialog has closed.
+    OnNextModal([&](QDialog* again) { reopened = again->objectName() + " " + Shown(again, "rate"); });
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (const auto& said : messages) ADD_FAILURE() << said.caption << ": " << said.text;
+    ASSERT_EQ(state->scenario.eventCount, count + 1);
     EXPECT_EQ(reopened.left(10), "mortgage 5");
 }
 

@@ -325,7 +325,7 @@ TEST_F(UndoTest, BudgetPrintsItsItemsAndItsReport)
     };
     std::vector<Printed> printed;
     platform::SetPrintDialogHook([&](const platform::PrintJob& job) {
-        std::ifstream in(state->DataFile("rpage1"));
+        std::ifstream in(state->RunFile("rpage1"));
         std::stringstream text;
         text << in.rdbuf();
         printed.push_back({job.documentName, job.pageCount, text.str()});

@@ -75,7 +75,7 @@ protected:
     int PageFiles() const
     {
         int n = 0;
-        while (std::filesystem::exists(dir / ("page" + std::to_string(n + 1)))) ++n;
+        while (std::filesystem::exists(state->RunFile("page" + std::to_string(n + 1)))) ++n;
         return n;
     }
 
@@ -205,7 +205,7 @@ TEST_F(PrintFlow, CancelAndMissingPagesEndTheJobWithItsMessage)
 {
     Start();
     for (int p = 1; p <= 5; ++p)
-        std::ofstream(dir / ("rpage" + std::to_string(p))) << " Age\tNet Worth\n 6" << p << ".0\t10.00\nDooooone";
+        std::ofstream(state->RunFile("rpage" + std::to_string(p))) << " Age\tNet Worth\n 6" << p << ".0\t10.00\nDooooone";
     ToPdf();
     std::vector<int> drawn;
     platform::SetPrintCancelHook([&](int pages) {
@@ -221,7 +221,7 @@ TEST_F(PrintFlow, CancelAndMissingPagesEndTheJobWithItsMessage)
 
     platform::SetPrintCancelHook({});
     messages.clear();
-    std::filesystem::remove(dir / "rpage3");
+    std::filesystem::remove(state->RunFile("rpage3"));
     EXPECT_EQ(app::PrintReport(window.get(), *state, 5, "Net Worth Report").status,
               platform::PrintStatus::PageFailed);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Print Error|Cannot print page!"}));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -41,6 +43,29 @@ TEST(ProjectionCli, RunWritesDescriptionThenJournalAndLeavesNoFiles)
     EXPECT_NE(cwd.read("out.sch").find("End Of Year Account Summary:"), std::string::npos);
     for (const char* name : {"plotinf01.tmp", "bigfile.tmp", "infile.tmp", "outfile.tmp"})
         EXPECT_TRUE(cwd.exists(std::string("work/") + name)) << name;
+}
+
+TEST(ProjectionCli, RunsSharingAWorkingFolderKeepTheirJournalsApart)
+{
+    // Two runs at once in one working folder: each prints its own plan's journal, which never
+    // passes through a file of a fixed name in that folder.
+    TempDir cwd;
+    const std::string young = std::string("'") + TV_EXAMPLES_JSON + "/young-saver.json'";
+    const CliRun a = RunCli(cwd, "run " + Couple + " --workdir work");
+    ASSERT_EQ(a.code, 0) << a.err;
+    const std::vector<std::string> shared = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(cwd.path() / "work"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    EXPECT_EQ(shared, (std::vector<std::string>{"bigfile.tmp", "infile.tmp", "outfile.tmp", "plotinf01.tmp"}));
+    const CliRun b = RunCli(cwd, "run " + young + " --workdir work");
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(a.out.rfind(" 60.0 Initial Rates  Tax=22.00%", 0), 0u);
+    EXPECT_EQ(b.out.find("Tax=22.00%"), std::string::npos);
+    EXPECT_NE(b.out.find("Roth IRA contributions"), std::string::npos);
 }
 
 TEST(ProjectionCli, SeededRandomRunsRepeat)

@@ -67,7 +67,9 @@ AccountsPage::AccountsPage(AppState& state, QWidget* parent) : QWidget(parent), 
     total_->setObjectName(QStringLiteral("accountTotal"));
     withdrawalOrder_ = new QCheckBox(QStringLiteral("Sort by withdrawal order"));
     withdrawalOrder_->setObjectName(QStringLiteral("sortByWithdrawalOrder"));
+    withdrawalOrder_->setChecked(state_.AccountsView.byWithdrawalOrder);
     connect(withdrawalOrder_, &QCheckBox::toggled, this, &AccountsPage::sortByWithdrawalOrder);
+    connect(list_, &QTableWidget::itemSelectionChanged, this, &AccountsPage::noteSelection);
 
     auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(QString::fromLatin1(text));
@@ -115,10 +117,24 @@ void AccountsPage::refresh()
     const bool banding = BandingOn(state_);
     const QColor band = BandColour(state_);
     const bool methodChosen = s.accounts.tail.assetAllocMethod != 0;
+    const AccountListView& view = state_.AccountsView;
+    std::vector<int> order;
+    if (view.sortColumn >= 0 && view.sortColumn < AccountColumnCount) {
+        order = SortedAccountPositions(s, static_cast<tv::AccountColumn>(view.sortColumn), view.ascending);
+    } else {
+        for (int i = 0; i < count; ++i) order.push_back(i);
+    }
+    const int selectedId = view.selectedId;
+    filling_ = true;
+    list_->clearSelection();
     list_->setRowCount(count);
+    rowIds_.assign(static_cast<std::size_t>(count), -1);
+    int selectedRow = -1;
     float total = 0;
     for (int row = 0; row < count; ++row) {
-        const Account& a = s.account(row);
+        const Account& a = s.account(order[static_cast<std::size_t>(row)]);
+        rowIds_[static_cast<std::size_t>(row)] = a.id;
+        if (a.id == selectedId) selectedRow = row;
         const int slot = a.slot < MaxAccounts ? a.slot : 0;
         const bool penalty = PenaltyShown(a);
         const int rmd = RmdTableOf(s, a);
@@ -151,6 +167,8 @@ void AccountsPage::refresh()
         total += a.initialAmount;
     }
     list_->resizeColumnsToContents();
+    if (selectedRow >= 0) list_->selectRow(selectedRow);
+    filling_ = false;
     count_->setText(Printed(Format("%2d", count)));
     total_->setText(Printed(Format("%13.2f", total)).trimmed());
 }
@@ -166,6 +184,20 @@ int AccountsPage::selectedRow() const
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
+int AccountsPage::accountOfRow(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(rowIds_.size())) return -1;
+    const int id = rowIds_[static_cast<std::size_t>(row)];
+    return id < 0 ? -1 : AccountIndexById(state_.scenario, static_cast<unsigned>(id));
+}
+
+void AccountsPage::noteSelection()
+{
+    if (filling_) return;
+    const int row = selectedRow();
+    state_.AccountsView.selectedId = row >= 0 && row < static_cast<int>(rowIds_.size()) ? rowIds_[static_cast<std::size_t>(row)] : -1;
+}
+
 void AccountsPage::edited(const char* change)
 {
     state_.MarkEdited(change);
@@ -179,21 +211,21 @@ void AccountsPage::addAccount()
 
 void AccountsPage::editAccount(int row)
 {
-    if (row < 0 || row >= state_.scenario.accountCount()) return;
-    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::Edit, row, helpAction())) {
-        edited("Edit Account");
-        list_->selectRow(row);
-    }
+    const int index = accountOfRow(row);
+    if (index < 0) return;
+    state_.AccountsView.selectedId = rowIds_[static_cast<std::size_t>(row)];
+    if (RunAccountDialog(this, state_.scenario, AccountDialogMode::Edit, index, helpAction())) edited("Edit Account");
 }
 
 void AccountsPage::deleteAccount(int row)
 {
     Scenario& s = state_.scenario;
-    if (row < 0 || row >= s.accountCount()) return;
-    const std::vector<std::string> uses = AccountUses(s, s.account(row).id);
+    const int index = accountOfRow(row);
+    if (index < 0) return;
+    const std::vector<std::string> uses = AccountUses(s, s.account(index).id);
     if (!uses.empty()) {
         // One message names every use; deleting anyway leaves them naming no account.
-        std::string text = "The account " + Utf8FromText8(GetText(s.account(row).name)) + " is used by:\n";
+        std::string text = "The account " + Utf8FromText8(GetText(s.account(index).name)) + " is used by:\n";
         for (const std::string& use : uses) text += "    " + use + "\n";
         text += "\nThey will name no account. Delete it anyway?";
         // Names and descriptions are the records' 8-bit text; messages are UTF-8.
@@ -201,7 +233,7 @@ void AccountsPage::deleteAccount(int row)
                                   platform::Icon::Exclamation) != platform::Answer::Yes)
             return;
     }
-    DeleteAccountAt(s, row);
+    DeleteAccountAt(s, index);
     edited("Delete Account");
     state_.FolderRefresh(AccountsFolder);
 }
@@ -209,13 +241,21 @@ void AccountsPage::deleteAccount(int row)
 void AccountsPage::sortByColumn(int column)
 {
     if (column < 0 || column >= AccountColumnCount) return;
-    SortAccountsByColumn(state_.scenario, static_cast<tv::AccountColumn>(column), sortState_);
+    // The rows are sorted, never the plan: the plan's order stays the one it was saved in.
+    AccountListView& view = state_.AccountsView;
+    bool& descending = view.descendingNext[static_cast<std::size_t>(column)];
+    view.sortColumn = column;
+    view.ascending = !descending;
+    descending = !descending;
     refresh();
 }
 
 void AccountsPage::sortByWithdrawalOrder(bool on)
 {
-    SortAccounts(state_.scenario, on ? tv::AccountColumn::AccessOrder : tv::AccountColumn::Name, true);
+    AccountListView& view = state_.AccountsView;
+    view.sortColumn = static_cast<int>(on ? tv::AccountColumn::AccessOrder : tv::AccountColumn::Name);
+    view.ascending = true;
+    view.byWithdrawalOrder = on;
     withdrawalOrder_->setChecked(on);
     refresh();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -23,8 +24,12 @@ class AccountsPage : public QWidget {
 public:
     explicit AccountsPage(AppState& state, QWidget* parent = nullptr);
 
-    // Rebuilds the rows from the account table.
+    // Rebuilds the rows from the account table, in the list's order, keeping the highlighted
+    // account highlighted.
     void refresh();
+
+    // The position in the plan of the account a row shows, found by its id (-1 for none).
+    int accountOfRow(int row) const;
 
     // The commands of the folder (also what its buttons do).
     void addAccount();
@@ -41,14 +46,17 @@ private:
     int selectedRow() const;
     std::function<void()> helpAction();
     void edited(const char* change);
+    // The highlighted account is remembered by id whenever the highlight moves.
+    void noteSelection();
 
     AppState& state_;
     QTableWidget* list_;
     QLabel* count_;
     QLabel* total_;
     QCheckBox* withdrawalOrder_;
-    // Each column keeps its own direction for its next heading click.
-    AccountSortState sortState_;
+    // The account id of each row, as shown.
+    std::vector<int> rowIds_;
+    bool filling_ = false;
 };
 
 } // namespace tv::app

@@ -25,7 +25,7 @@ void ShowMortgageSchedule(QWidget* parent, AppState& state, const ScenarioEvent&
     const std::vector<MortgageScheduleRow> rows =
         fillMortgageSchedule(mortgage, state.scenario.initial.startAge);
     // The file the Print button pages comes first: without it there is no schedule.
-    if (auto failure = writeMortgageScheduleFile(state.DataDirectory, rows)) {
+    if (auto failure = writeMortgageScheduleFile(state.RunDirectory, rows)) {
         Tell(parent, *failure);
         return;
     }

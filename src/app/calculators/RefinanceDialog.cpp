@@ -166,7 +166,7 @@ void RefinanceDialog::fieldLeft(RefinanceField field)
 
 bool RefinanceDialog::analyse(RefinanceMode mode)
 {
-    auto out = AnalyzeRefinance(input(), mode, state_.DataDirectory);
+    auto out = AnalyzeRefinance(input(), mode, state_.RunDirectory);
     if (!out.ok()) {
         RefuseField(this, *out.failure, out.field);
         return false;
@@ -188,7 +188,7 @@ bool RefinanceDialog::analyse(RefinanceMode mode)
 void RefinanceDialog::showGraph()
 {
     if (!analyse(RefinanceMode::Graph)) return;
-    ShowPlotFile(this, state_.DataFile("ref.tmp"),
+    ShowPlotFile(this, state_.RunFile("ref.tmp"),
                  {QStringLiteral("Refinance Analysis"), QStringLiteral("Months")});
 }
 

@@ -119,13 +119,13 @@ void TradeOffDialog::graph()
 {
     auto d = read();
     if (!d) return;
-    auto out = GraphTradeOff(*d, state_.scenario.initial.taxRate, state_.DataDirectory);
+    auto out = GraphTradeOff(*d, state_.scenario.initial.taxRate, state_.RunDirectory);
     showResults(out.result);
     if (!out.ok()) {
         RefuseField(this, *out.failure, out.field);
         return;
     }
-    ShowPlotFile(this, state_.DataFile("trade.tmp"),
+    ShowPlotFile(this, state_.RunFile("trade.tmp"),
                  {QStringLiteral("Trade-off Analysis"), QStringLiteral("Period")});
 }
 

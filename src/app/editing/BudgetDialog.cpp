@@ -213,8 +213,8 @@ private:
                 ++i;
                 continue;
             }
-            for (int j = i; j + 1 < count; ++j) s.events[static_cast<std::size_t>(j)] = s.events[static_cast<std::size_t>(j) + 1];
-            ClearEvent(s, count - 1);
+            s.eventCount = count;
+            RemoveEvent(s, i);
             --count;
         }
         s.eventCount = count;

@@ -124,9 +124,14 @@ bool EditEventAt(QWidget* parent, AppState& state, int eventIndex)
     const EventDialogOutcome outcome = RunEventDialog(parent, state, command, eventIndex, record, false, &reopenAt);
     if (outcome == EventDialogOutcome::Refinanced) {
         // The refinance analysis added the refinanced mortgage: its dialog opens once this one
-        // has closed (as cancelled). Nothing is refreshed before: a re-sorted list would move it.
-        QTimer::singleShot(0, &state, [&state, window = QPointer<QWidget>(parent), reopenAt] {
-            EditEventAt(window, state, reopenAt);
+        // has closed (as cancelled), found then by its identity wherever it stands by then.
+        EnsureEventIds(s);
+        const EventId created = reopenAt >= 0 && reopenAt < EventTableSize
+                                    ? s.eventIds[static_cast<std::size_t>(reopenAt)]
+                                    : NoEventId;
+        QTimer::singleShot(0, &state, [&state, window = QPointer<QWidget>(parent), created, reopenAt] {
+            const int index = created != NoEventId ? EventIndexById(state.scenario, created) : reopenAt;
+            if (index >= 0) EditEventAt(window, state, index);
         });
         return false;
     }

@@ -22,7 +22,7 @@ void ShowChange(AppState& state)
 // The budget window's "Print": its item table under the budget's name.
 void PrintBudgetItems(QWidget* parent, AppState& state, const Budget& budget)
 {
-    const PageBuild b = BuildBudgetItemPages(state.DataDirectory, budget);
+    const PageBuild b = BuildBudgetItemPages(state.RunDirectory, budget);
     if (b.failure) {
         platform::ShowMessage(parent, *b.failure, platform::Buttons::Ok, platform::Icon::Stop);
         return;

@@ -217,8 +217,8 @@ bool KeepDistributionEvents(Scenario& s)
             ++i;
             continue;
         }
-        for (int j = i; j + 1 < count; ++j) out.events[static_cast<std::size_t>(j)] = out.events[static_cast<std::size_t>(j) + 1];
-        ClearEvent(out, count - 1);
+        out.eventCount = count;
+        RemoveEvent(out, i);
         --count;
     }
     for (int t = 0; t < RmdTableCount; ++t) {

@@ -93,9 +93,7 @@ bool DeleteEvent(Scenario& s, int index)
         s.budgets[e.budgetNumber - 1].active = 0;
     if (e.kind == EventOldBudget && e.oneTime >= 1 && e.oneTime <= BudgetCount) s.budgets[e.oneTime - 1].active = 0;
     if (e.kind == EventAssetAllocation) s.accounts.tail.assetAllocMethod = 0;
-    for (int i = index; i + 1 < count; ++i) s.events[static_cast<std::size_t>(i)] = s.events[static_cast<std::size_t>(i) + 1];
-    ClearEvent(s, count - 1);
-    s.eventCount = count - 1;
+    RemoveEvent(s, index);
     return true;
 }
 

@@ -17,7 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cstring>
+#include <memory>
 
 namespace tv::app {
 
@@ -29,13 +29,6 @@ bool IsHeaderLine(const std::string& line)
     for (std::size_t i = 0; i < 3 && i < line.size(); ++i)
         if (line[i] >= '1' && line[i] <= '9') return true;
     return false;
-}
-
-bool SameOrder(const Scenario& s, const std::vector<ScenarioEvent>& before)
-{
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (std::memcmp(&before[i], &s.events[i], sizeof(ScenarioEvent)) != 0) return false;
-    return true;
 }
 
 class EventTable : public QTableWidget {
@@ -114,17 +107,25 @@ EventListPage::EventListPage(AppState& state, QWidget* parent) : QWidget(parent)
     refresh();
 }
 
+void EventListPage::describe()
+{
+    // The list's order is the list's own: a sorted copy is described, and each row keeps the
+    // identity of its event. The plan's table stays as it is.
+    EnsureEventIds(state_.scenario);
+    auto sorted = std::make_unique<Scenario>(state_.scenario);
+    for (int pass = 0; pass < 2; ++pass) SortEventsByAge(*sorted);
+    for (int pass = 0; pass < 2; ++pass) SortEventsByAgeAndName(*sorted);
+    rows_ = DescribeEventRows(*sorted);
+    rowEvents_.assign(rows_.size(), NoEventId);
+    for (std::size_t row = 1; row < rows_.size(); ++row) {
+        const int index = EventIndexOfRow(*sorted, static_cast<int>(row));
+        if (index >= 0) rowEvents_[row] = sorted->eventIds[static_cast<std::size_t>(index)];
+    }
+}
+
 void EventListPage::refresh()
 {
-    Scenario& s = state_.scenario;
-    const int count = std::clamp(s.eventCount, 0, EventTableSize);
-    const std::vector<ScenarioEvent> before(s.events.begin(), s.events.begin() + count);
-    for (int pass = 0; pass < 2; ++pass) SortEventsByAge(s);
-    for (int pass = 0; pass < 2; ++pass) SortEventsByAgeAndName(s);
-    rows_ = DescribeEventRows(s);
-    // Results lines name events by their place in the table; a new order makes them point
-    // elsewhere, so the schedule is built again before it is shown.
-    if (!SameOrder(s, before)) state_.SetResultsStale(true);
+    describe();
 
     const QColor band = BandColour(state_);
     list_->setRowCount(static_cast<int>(rows_.size()));
@@ -142,8 +143,8 @@ void EventListPage::refresh()
 
 int EventListPage::eventOfRow(int row) const
 {
-    if (row <= 0 || row >= static_cast<int>(rows_.size())) return -1;
-    return EventIndexOfRow(state_.scenario, row);
+    if (row <= 0 || row >= static_cast<int>(rowEvents_.size())) return -1;
+    return EventIndexById(state_.scenario, rowEvents_[static_cast<std::size_t>(row)]);
 }
 
 int EventListPage::selectedRow() const
@@ -154,14 +155,12 @@ int EventListPage::selectedRow() const
 
 void EventListPage::addEvent()
 {
-    state_.SetResultsStale(true);
     state_.SendCommand(cmd::AddEventChooser);
 }
 
 void EventListPage::editRow(int row)
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || state_.BusyCheck()) return;
-    rows_ = DescribeEventRows(state_.scenario);
     if (row == 0) {
         state_.SendCommand(cmd::InitialValues);
         state_.FolderRefresh(ScenarioFolder);
@@ -173,14 +172,12 @@ void EventListPage::editRow(int row)
 void EventListPage::copyRow(int row)
 {
     if (row <= 0 || row >= static_cast<int>(rows_.size()) || state_.BusyCheck()) return;
-    rows_ = DescribeEventRows(state_.scenario);
     CopyEvent(state_, eventOfRow(row));
 }
 
 void EventListPage::deleteRow(int row)
 {
     if (row <= 0 || row >= static_cast<int>(rows_.size()) || state_.BusyCheck()) return;
-    rows_ = DescribeEventRows(state_.scenario);
     if (!DeleteEvent(state_.scenario, eventOfRow(row))) return;
     state_.MarkEdited("Delete Event");
     refresh();

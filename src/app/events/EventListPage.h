@@ -19,10 +19,11 @@ class EventListPage : public QWidget {
 public:
     explicit EventListPage(AppState& state, QWidget* parent = nullptr);
 
-    // Sorts the events as the list shows them and rebuilds every row.
+    // Rebuilds every row, the events in the list's order (the plan's own order is left alone).
     void refresh();
 
-    // The event a row belongs to (-1 for the "Initial Rates" row or no row).
+    // The position in the plan of the event a row belongs to, found by its identity (-1 for the
+    // "Initial Rates" row, no row, or an event no longer in the plan).
     int eventOfRow(int row) const;
 
     void addEvent();
@@ -35,10 +36,13 @@ public:
 
 private:
     int selectedRow() const;
+    // The rows of the plan as it is now, and the event of each.
+    void describe();
 
     AppState& state_;
     QTableWidget* list_;
     std::vector<DescriptionRow> rows_;
+    std::vector<EventId> rowEvents_;
 };
 
 // A header line (one of its first three characters a digit 1 to 9) split into its age and the

@@ -70,27 +70,27 @@ bool PrintResultsReport(MainWindow& window)
     if (state.BusyCheck()) return false;
     PrintingMark mark(state);
     state.RunProjection(RunMode::PrintFile);
-    const PageBuild b = BuildSchedulePages(state.DataDirectory, false);
+    const PageBuild b = BuildSchedulePages(state.RunDirectory, false);
     if (!PagesBuilt(&window, b)) return false;
-    const auto pages = render::SchedulePrintable(state.DataDirectory, b.pages, CurrentPageSetup(state),
+    const auto pages = render::SchedulePrintable(state.RunDirectory, b.pages, CurrentPageSetup(state),
                                                  CurrentFurniture(state));
     return PrintPrintable(&window, state, pages).status == platform::PrintStatus::Printed;
 }
 
 platform::PrintOutcome PrintReport(QWidget* parent, AppState& state, int pageCount, const std::string& title)
 {
-    const auto pages = render::ReportPrintable(state.DataDirectory, pageCount, title, CurrentPageSetup(state),
+    const auto pages = render::ReportPrintable(state.RunDirectory, pageCount, title, CurrentPageSetup(state),
                                                CurrentFurniture(state));
     return PrintPrintable(parent, state, pages);
 }
 
 platform::PrintOutcome PrintBudgetReport(QWidget* parent, AppState& state, const Budget& budget)
 {
-    if (auto err = WriteBudgetPrintFile(state.DataDirectory, budget)) {
+    if (auto err = WriteBudgetPrintFile(state.RunDirectory, budget)) {
         platform::ShowMessage(parent, *err, platform::Buttons::Ok, platform::Icon::Stop);
         return Nothing();
     }
-    const BudgetReportBuild b = BuildBudgetReport(state.DataDirectory);
+    const BudgetReportBuild b = BuildBudgetReport(state.RunDirectory);
     if (!PagesBuilt(parent, b)) return Nothing();
     return PrintReport(parent, state, b.pages, b.title);
 }
@@ -98,11 +98,11 @@ platform::PrintOutcome PrintBudgetReport(QWidget* parent, AppState& state, const
 platform::PrintOutcome PrintMortgageSchedule(QWidget* parent, AppState& state,
                                              const std::vector<MortgageScheduleRow>& rows)
 {
-    if (auto err = writeMortgageScheduleFile(state.DataDirectory, rows)) {
+    if (auto err = writeMortgageScheduleFile(state.RunDirectory, rows)) {
         platform::ShowMessage(parent, *err, platform::Buttons::Ok, platform::Icon::Stop);
         return Nothing();
     }
-    const PageBuild b = BuildMortgageSchedulePages(state.DataDirectory);
+    const PageBuild b = BuildMortgageSchedulePages(state.RunDirectory);
     if (!PagesBuilt(parent, b)) return Nothing();
     return PrintReport(parent, state, b.pages, render::MortgageScheduleTitle);
 }

@@ -160,12 +160,12 @@ bool ReportsDialog::rebuild()
 {
     const std::shared_ptr<const RunResults> run = state_.LastRun;
     if (!run) return false;
-    const PageBuild b = BuildReport(kind_, run->scenario, *run, PageVariant::Screen, state_.DataDirectory);
+    const PageBuild b = BuildReport(kind_, run->scenario, *run, PageVariant::Screen, state_.RunDirectory);
     if (b.failure) {
         platform::ShowMessage(this, *b.failure, platform::Buttons::Ok, platform::Icon::Stop);
         return false;
     }
-    if (!model_->load(state_.DataDirectory / "spage1")) {
+    if (!model_->load(state_.RunDirectory / "spage1")) {
         platform::ShowMessage(this, "FILE OPEN ERROR", "Cannot open spage1", platform::Buttons::Ok, platform::Icon::Stop);
         return false;
     }
@@ -190,7 +190,7 @@ void ReportsDialog::printReport()
 {
     const std::shared_ptr<const RunResults> run = state_.LastRun;
     if (!run || state_.Printing) return;
-    const PageBuild b = BuildReport(kind_, run->scenario, *run, PageVariant::Print, state_.DataDirectory);
+    const PageBuild b = BuildReport(kind_, run->scenario, *run, PageVariant::Print, state_.RunDirectory);
     if (b.failure) {
         platform::ShowMessage(this, *b.failure, platform::Buttons::Ok, platform::Icon::Stop);
         return;
@@ -209,7 +209,7 @@ void ReportsDialog::printSelectedAge()
     const std::shared_ptr<const RunResults> run = state_.LastRun;
     if (kind_ != ReportKind::AccountMoney || rows.isEmpty() || state_.Printing || !run) return;
     const SelectedAge selected = ParseSelectedLine(model_->line(rows.front().row()));
-    const PageBuild b = BuildSelectedAgeReport(run->scenario, *run, selected, PageVariant::Print, state_.DataDirectory);
+    const PageBuild b = BuildSelectedAgeReport(run->scenario, *run, selected, PageVariant::Print, state_.RunDirectory);
     if (b.failure) {
         platform::ShowMessage(this, *b.failure, platform::Buttons::Ok, platform::Icon::Stop);
         return;

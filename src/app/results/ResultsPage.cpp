@@ -170,11 +170,33 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
     showLastRun();
 }
 
+bool ResultsPage::setAside() const
+{
+    // Hidden by the main window while another folder is shown (a page never shown yet is not).
+    return testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden);
+}
+
 void ResultsPage::showLastRun()
 {
-    model_->setResults(state_.LastRun);
-    static_cast<ScheduleView*>(list_)->measure(*model_);
+    // A page out of sight takes the results when it is shown again: measuring every line of a
+    // long list is work only the page on screen needs.
+    if (setAside()) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
+    if (model_->results() != state_.LastRun.get() || !measured_) {
+        model_->setResults(state_.LastRun);
+        static_cast<ScheduleView*>(list_)->measure(*model_);
+        measured_ = true;
+    }
     keepView();
+}
+
+void ResultsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (pending_) showLastRun();
 }
 
 int ResultsPage::startAge() const
@@ -262,6 +284,7 @@ void ResultsPage::goTo()
 void ResultsPage::rerun()
 {
     model_->clear();
+    measured_ = false;
     state_.RunProjection(RunMode::List);
     state_.SetScheduleBuilt(true);
 }
@@ -382,8 +405,13 @@ void ResultsPage::activateRow(int row)
         }
         return;
     }
+    // A line's code is the event's place in the run's order; the run's copy of the plan names
+    // the event, found in the plan by that identity.
     const int code = row < MaxLineCodes ? model_->lineCode(row) : LineOrdinary;
-    if (code >= 0 && code < EventTableSize) OpenEventEditor(state_, code, false);
+    const RunResults* run = model_->results();
+    if (!run || code < 0 || code >= EventTableSize) return;
+    const int index = EventIndexById(state_.scenario, run->scenario.eventIds[static_cast<std::size_t>(code)]);
+    if (index >= 0) OpenEventEditor(state_, index, false);
 }
 
 } // namespace tv::app

@@ -50,7 +50,12 @@ public:
     int topVisibleRow() const;
     int bottomVisibleRow() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Hidden by the main window while another folder is on screen.
+    bool setAside() const;
     void rerun();
     void showAgeRow(int age);
     int startAge() const;
@@ -63,6 +68,10 @@ private:
     QLineEdit* age_;
     QCheckBox* detailed_;
     QCheckBox* accounts_;
+    // A projection finished while the page was out of sight.
+    bool pending_ = false;
+    // The columns were measured for the results the model holds.
+    bool measured_ = false;
 };
 
 } // namespace tv::app

@@ -1,0 +1,60 @@
+// From an edit of the maximal example (50 accounts, 120 events, 100 years) to the updated folder
+// on screen, through the desktop program's own windows: the edit recorded as a dialog's OK
+// records it, the folder refreshed as the edit path refreshes it (the projection runs again),
+// and the page drawn. The goal is 30 ms for the Net Worth chart and for the Results list.
+#include "../BenchSupport.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QTabBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void EditAndShow(benchmark::State& state, int folder)
+{
+    tv::bench::BenchDir dir("tv-gui-bench");
+    auto app = std::make_unique<tv::app::AppState>(dir.path);
+    auto window = std::make_unique<tv::app::MainWindow>(*app);
+    window->resize(1280, 800);
+    window->show();
+    app->ReplaceScenario(tv::bench::LoadExample("maximal"), tv::app::ScenarioSource::Opened);
+    app->RunProjection(tv::RunMode::List);
+    window->folderControl()->setCurrentIndex(folder);
+    QCoreApplication::processEvents();
+    float& rate = app->scenario.account(0).initialRate;
+    const float base = rate;
+    int step = 0;
+    for (auto _ : state) {
+        rate = base + static_cast<float>(++step % 2);
+        app->MarkEdited("Edit Account");
+        app->FolderRefresh(folder);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->centralWidget()->grab());
+    }
+    state.counters["lines"] = app->LastRun ? app->LastRun->list.size() : 0;
+}
+
+void BM_EditToNetWorthChart(benchmark::State& state) { EditAndShow(state, tv::app::NetWorthFolder); }
+void BM_EditToResultsList(benchmark::State& state) { EditAndShow(state, tv::app::ResultsFolder); }
+
+BENCHMARK(BM_EditToNetWorthChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditToResultsList)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
