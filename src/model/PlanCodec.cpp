@@ -630,8 +630,9 @@ Scenario EncodePlan(const Plan& p)
     std::vector<tv::Account> records(static_cast<std::size_t>(n));
     std::vector<bool> fresh(static_cast<std::size_t>(n), true);
     for (int i = 0; i < n; ++i) {
+        // A kept slot stays, even one two records share (RepairSlots mends that when a file is read).
         const auto& kept = Access::get(p.accounts[i].stored);
-        if (!kept || kept->record.slot >= MaxAccounts || taken[kept->record.slot]) continue;
+        if (!kept || kept->record.slot >= MaxAccounts) continue;
         records[i] = kept->record;
         taken[kept->record.slot] = true;
         fresh[i] = false;
@@ -655,7 +656,8 @@ Scenario EncodePlan(const Plan& p)
         s.accounts.accounts[i] = r;
     }
     for (int i = n; i < keptCount; ++i) s.accounts.accounts[i] = BlankAccount(i);
-    if (s.accountCount() != n || s.accounts.count != keptCount) s.accounts.count = static_cast<std::int16_t>(n);
+    // A stored count outside 0..50 that still gives this many accounts stays as it was.
+    if (s.accountCount() != n) s.accounts.count = static_cast<std::int16_t>(n);
     TV_PUT(s.accounts.tail.nextAccountId, was.nextAccountId, p.nextAccountId);
 
     const int events = static_cast<int>(std::min<std::size_t>(p.events.size(), MaxEvents));
@@ -692,6 +694,17 @@ Plan WithoutKeptRecords(Plan p)
     for (Account& a : p.accounts) Access::clear(a.stored);
     for (Event& e : p.events) Access::clear(e.stored);
     return p;
+}
+
+int StoredSlot(const Account& a)
+{
+    const auto& kept = Access::get(a.stored);
+    return kept ? kept->record.slot : -1;
+}
+
+void PlaceInSlot(Account& a, int slot)
+{
+    Access::set(a.stored, StoredAccount{BlankAccount(slot)});
 }
 
 Plan NewPlan()

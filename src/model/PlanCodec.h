@@ -21,6 +21,12 @@ Scenario EncodePlan(const Plan& p);
 // The same plan with every kept record dropped: what a plan written by hand would hold.
 Plan WithoutKeptRecords(Plan p);
 
+// The slot an account's per-account settings have in the stored tables, or -1 for an account
+// made in memory; PlaceInSlot gives an account made in memory the slot it is to be stored in.
+// (The text form names a slot only where it is not the account's position.)
+int StoredSlot(const Account& a);
+void PlaceInSlot(Account& a, int slot);
+
 // Decoding and encoding single values, for the text form and for tests.
 Event DecodeEvent(const ScenarioEvent& e);
 // `base` is the record the event had (or a cleared record for a new one).

@@ -501,9 +501,13 @@ Json ListJson(const std::array<T, N>& xs, const std::array<T, N>& defs, F fields
 
 // What a plan without kept records is stored as, with the per-kind totals worked out: the base
 // the "stored" parts are written against.
-Scenario Baseline(const Plan& p)
+// `slots` places the accounts' per-account settings (an account's position when not given).
+Scenario Baseline(const Plan& p, const std::vector<int>& slots)
 {
-    Scenario s = EncodePlan(WithoutKeptRecords(p));
+    Plan typed = WithoutKeptRecords(p);
+    for (std::size_t i = 0; i < typed.accounts.size(); ++i)
+        PlaceInSlot(typed.accounts[i], i < slots.size() && slots[i] >= 0 ? slots[i] : static_cast<int>(i));
+    Scenario s = EncodePlan(typed);
     RecomputeInitialTotals(s);
     return s;
 }
@@ -671,7 +675,12 @@ Json PlanJsonFromScenario(const Scenario& s)
     actual.eventCount = std::clamp(s.eventCount, 0, MaxEvents);
     const Plan p = DecodePlan(actual);
     const Plan def = NewPlan();
-    const Scenario base = Baseline(p);
+    std::vector<int> slots;
+    for (const plan::Account& a : p.accounts) {
+        const int slot = StoredSlot(a);
+        slots.push_back(slot >= 0 && slot < MaxAccounts ? slot : -1);
+    }
+    const Scenario base = Baseline(p, slots);
 
     Json j = Json::object();
     j["format"] = "tallyvale-scenario";
@@ -685,6 +694,8 @@ Json PlanJsonFromScenario(const Scenario& s)
         FieldWriter w{a};
         AccountFields(w, p.accounts[i], plan::Account{});
         Json stored = RecordDelta(actual.account(static_cast<int>(i)), base.account(static_cast<int>(i)));
+        // The slot is read before the records are made, so it is named whenever it is not the position.
+        if (slots[i] >= 0 && slots[i] != static_cast<int>(i)) stored["slot"] = slots[i];
         if (!stored.empty()) a["stored"] = stored;
         accounts.push_back(a);
     }
@@ -830,7 +841,17 @@ std::optional<Message> ScenarioFromPlanJson(const Json& j, Scenario& out)
         return err;
 
     // The records the typed values give, then what the file held beyond them.
-    Scenario s = Baseline(p);
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < p.accounts.size(); ++i) {
+        const Json& a = j["accounts"][i];
+        // A slot outside the tables is not a place for the settings; the stored record keeps it.
+        int slot = -1;
+        if (a.contains("stored") && a["stored"].is_object() && a["stored"].contains("slot") &&
+            !(JsonToInt(a["stored"]["slot"], slot) && slot >= 0 && slot < MaxAccounts))
+            slot = -1;
+        slots.push_back(slot);
+    }
+    Scenario s = Baseline(p, slots);
     for (std::size_t i = 0; i < p.accounts.size(); ++i)
         if ((err = ApplyDelta(j["accounts"][i], "stored", s.account(static_cast<int>(i)), Format("accounts[%zu].stored", i))))
             return err;
