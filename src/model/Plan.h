@@ -1,7 +1,13 @@
 // A plan as typed values: what a person enters to describe one financial future, with every
 // field named by its role. PlanCodec turns stored records into a Plan and back; nothing else
-// knows the stored layout. Text is Windows-1252, as stored. The ranges a dialog or text form
-// accepts for each field are kept apart from these types, in the field rules.
+// knows the stored layout. Text is Windows-1252, as stored.
+//
+// The ranges a dialog or text form accepts for each field are kept apart from these types, in
+// the field rules; a rule names its field as the text form does (PlanJson.cpp: the kind, then
+// the field, such as "mortgage.saleAge", "account.penaltyAge", "initial.taxPercent").
+//
+// Equality (operator==) compares every typed value and kept record; a NaN read from a damaged
+// file is unequal to itself, so such a plan compares unequal to its copy.
 #pragma once
 
 #include "model/PlanEvents.h"
