@@ -1,3 +1,4 @@
+#include "model/AccountsFile.h"
 #include "model/PlanCodec.h"
 #include "model/ScenarioFile.h"
 #include "model/ScenarioJson.h"
@@ -85,6 +86,19 @@ TEST(PlanCodec, EveryKeptScenarioComesBackByteForByte)
         }
     }
     EXPECT_GE(checked, 30);
+
+    // Accounts files replace a scenario's accounts: their seeds in the couple example.
+    int accountFiles = 0;
+    for (const auto& entry : fs::directory_iterator(source / "fuzz/corpus/fuzz_accounts_file")) {
+        SCOPED_TRACE(entry.path().string());
+        Scenario s = Example("couple");
+        if (!ReadAccountsFile(s, entry.path()).ok()) continue;
+        ++accountFiles;
+        const std::vector<unsigned char> image = Image(s);
+        EXPECT_EQ(Image(EncodePlan(DecodePlan(s))), image);
+        EXPECT_EQ(ThroughText(s), image);
+    }
+    EXPECT_GE(accountFiles, 10);
 }
 
 // Stored values the typed fields read loosely, or do not read at all, survive decoding and
