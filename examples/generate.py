@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """Writes the example scenarios (couple.json, young-saver.json, maximal.json) in this folder.
 
-The JSON files are what the build uses; this script only records how their figures were worked
-out (loan and mortgage payments, credit-card payoff, budget totals) so they can be regenerated.
-Fields left out take the values of a new scenario.
+The JSON files (the text form, version 2: fields named by their role) are what the build uses;
+this script only records how their figures were worked out (loan and mortgage payments, credit-card
+payoff, budget totals) so they can be regenerated. Fields left out take the values of a new
+scenario; an account reference is the account's id (its position here) or null for none.
 """
 import json
 import math
 import os
 import struct
 
-NO_ACCOUNT = 65535
-CHOSEN = 438
-CARD = -1000
+KINDS = ["asset", "equity", "investment savings", "retirement savings", "tax free savings"]
+ACCELERATED = ["none", "at mortgage start", "at plan start"]
 RMD_TEMPLATE = [27.4, 26.5, 25.6, 24.7, 23.8, 22.9, 22.0, 21.2, 20.3, 19.5, 18.7, 17.9, 17.1, 16.3,
                 15.5, 14.8, 14.1, 13.4, 12.7, 12.0, 11.4, 10.8, 10.2, 9.6, 9.1, 8.6, 8.1, 7.6, 7.1, 6.7]
 
@@ -40,111 +40,108 @@ def card_payoff(balance, rate, payment, purchases):
     return months, round(interest, 2)
 
 
-def account(name, kind, amount, rate, order=" ", **extra):
-    a = {"name": name, "accessOrderText": order, "kind": kind, "initialAmount": amount,
-         "initialRate": rate}
+def account(name, kind, amount, rate, order=" ", group=0, penalty=False, random=None, **extra):
+    """kind: index into KINDS; random: (minimum, maximum) yearly rate, %."""
+    a = {"name": name, "accessOrder": order, "kind": KINDS[kind], "amount": amount, "ratePercent": rate,
+         "group": group}
+    if penalty:
+        a["earlyWithdrawalPenalty"] = True
+    if random is not None:
+        a["randomMinPercent"], a["randomMaxPercent"] = random
     a.update(extra)
     return a
 
 
 def deposit(desc, acct, start, end, amount, taxed=True, inflate=True, apply_rate=0.0, once=False):
-    return {"kind": 2, "description": desc, "account": acct, "startAge": start,
-            "endAge": start if once else end, "amount": amount, "otherAccount": 1 if taxed else 0,
-            "applyInflation": 1 if inflate else 0, "applyRate": apply_rate, "oneTime": 1 if once else 0}
+    return {"kind": "deposit", "description": desc, "account": acct, "startAge": start,
+            "endAge": start if once else end, "amount": amount, "taxed": taxed, "inflate": inflate,
+            "applyRatePercent": apply_rate, "oneTime": once}
 
 
 def withdrawal(desc, acct, start, end, amount, inflate=True, once=False, smart_min=None):
-    e = {"kind": 6, "description": desc, "startAge": start, "endAge": start if once else end,
-         "amount": amount, "applyInflation": 1 if inflate else 0, "oneTime": 1 if once else 0,
-         "account": NO_ACCOUNT if acct is None else acct, "years": 0 if acct is None else CHOSEN}
+    """acct None: withdrawn by the accounts' access order."""
+    e = {"kind": "withdrawal", "description": desc, "startAge": start, "endAge": start if once else end,
+         "amount": amount, "inflate": inflate, "oneTime": once, "account": acct}
     if smart_min is not None:
-        e["otherAccount"] = 1
-        e["thirdAmount"] = smart_min
+        e["smart"] = True
+        e["smartMinimum"] = smart_min
     return e
 
 
 def transfer(desc, frm, to, start, end, amount, inflate=False, once=False, all_funds=False):
-    return {"kind": 5, "description": desc, "otherAccount": frm, "account": to, "startAge": start,
-            "endAge": start if once else end, "amount": amount, "applyInflation": 1 if inflate else 0,
-            "oneTime": 1 if once else 0, "allFunds": 1 if all_funds else 0}
+    return {"kind": "transfer", "description": desc, "from": frm, "to": to, "startAge": start,
+            "endAge": start if once else end, "amount": amount, "inflate": inflate, "oneTime": once,
+            "allFunds": all_funds}
 
 
 def rate_change(desc, age, tax, inflation, acct=None, new_rate=0.0):
-    return {"kind": 1, "description": desc, "startAge": age, "endAge": age, "amount": tax,
-            "secondAmount": inflation, "account": NO_ACCOUNT if acct is None else acct,
-            "rate": new_rate if acct is not None else 0.0}
+    return {"kind": "rate change", "description": desc, "startAge": age, "endAge": age, "taxPercent": tax,
+            "inflationPercent": inflation, "account": acct,
+            "accountRatePercent": new_rate if acct is not None else 0.0}
 
 
 def loan(desc, start, amount, down, rate, years, to_acct, to_rate, pay_acct, sell_age=0):
-    e = {"kind": 3, "description": desc, "startAge": start, "endAge": start + years,
-         "amount": amount, "secondAmount": down, "rate": rate, "years": years,
-         "payment": monthly_payment(amount - down, rate, years), "applyRate": sell_age,
-         "account": to_acct, "secondRate": to_rate,
-         "paymentAccount": NO_ACCOUNT if pay_acct is None else pay_acct,
-         "paymentAccountMark": 0 if pay_acct is None else CHOSEN}
-    return e
+    return {"kind": "loan", "description": desc, "startAge": start, "endAge": start + years,
+            "amount": amount, "downPayment": down, "ratePercent": rate, "years": years,
+            "monthlyPayment": monthly_payment(amount - down, rate, years), "saleAge": sell_age,
+            "depositAccount": to_acct, "depositAccountRatePercent": to_rate, "paymentAccount": pay_acct}
 
 
 def credit_card(company, start, balance, rate, payment, purchases, pay_acct):
     months, interest = card_payoff(balance, rate, payment, purchases)
-    return {"kind": 3, "applyInflation": CARD, "description": company, "startAge": start,
-            "endAge": start + math.ceil(months / 12), "amount": balance, "rate": rate,
-            "payment": payment, "thirdAmount": purchases, "applyRate": months,
-            "secondRate": round(months / 12, 2), "secondAmount": interest,
-            "account": NO_ACCOUNT if pay_acct is None else pay_acct,
-            "years": 0 if pay_acct is None else CHOSEN}
+    return {"kind": "credit card", "description": company, "startAge": start,
+            "endAge": start + math.ceil(months / 12), "balance": balance, "ratePercent": rate,
+            "monthlyPayment": payment, "monthlyCharges": purchases, "payoffMonths": months,
+            "payoffYears": round(months / 12, 2), "totalInterest": interest, "paymentAccount": pay_acct}
 
 
 def mortgage(desc, start, price, down, rate, years, appreciation, taxes, pay_acct, closing=0.0,
              selling=6.0, sell_age=0, keep_down=False, accelerated=0.0, accel_option=0,
              inflate_taxes=True):
-    return {"kind": 4, "description": desc, "startAge": start, "endAge": start + years,
-            "amount": price, "secondAmount": down, "rate": rate, "years": years,
-            "payment": monthly_payment(price - down, rate, years), "secondRate": appreciation,
-            "applyRate": sell_age, "thirdAmount": taxes, "closingCosts": closing,
-            "sellingExpenses": selling, "applyInflation": 1 if inflate_taxes else 0,
-            "account": 1 if keep_down else 0, "option": accel_option,
-            "acceleratedPayment": accelerated,
-            "paymentAccount": NO_ACCOUNT if pay_acct is None else pay_acct,
-            "paymentAccountMark": 0 if pay_acct is None else CHOSEN}
+    return {"kind": "mortgage", "description": desc, "startAge": start, "endAge": start + years,
+            "price": price, "downPayment": down, "ratePercent": rate, "years": years,
+            "monthlyPayment": monthly_payment(price - down, rate, years), "appreciationPercent": appreciation,
+            "saleAge": sell_age, "propertyTax": taxes, "closingCosts": closing,
+            "sellingExpensesPercent": selling, "inflatePropertyTax": inflate_taxes,
+            "keepDownPayment": keep_down, "accelerated": ACCELERATED[accel_option],
+            "acceleratedPayment": accelerated, "paymentAccount": pay_acct}
 
 
 def rmd_event(table, start_age, description):
-    return {"kind": -1, "startAge": start_age, "endAge": 120.0, "otherAccount": table,
+    return {"kind": "required distributions", "table": table, "startAge": start_age, "endAge": 120.0,
             "description": "%s -- RMD withdrawal option in effect using Table %d." % (description, table)}
 
 
-def budget(name, start, end, items, acct=-1, active=1):
+def budget(name, start, end, items, acct=None, active=True):
     """items: (name, amount, monthly, inflation, track)"""
-    b = {"name": name, "itemCount": len(items), "startAge": start, "endAge": end,
-         "itemName": [i[0] for i in items], "itemAmount": [i[1] for i in items],
-         "itemMonthly": [1 if i[2] else 0 for i in items],
-         "itemInflation": [i[3] for i in items], "itemTrack": [1 if i[4] else 0 for i in items],
-         "active": active, "account": acct}
-    yearly = [f32(12 * f32(i[1])) if i[2] else f32(i[1]) for i in items]
+    out = []
     total = 0.0
-    for y in yearly:
-        total = f32(total + y)
-    b["itemYearly"] = yearly
-    b["itemCurrent"] = yearly
-    b["total"] = total
-    return b
+    for name_, amount, monthly, inflation, track in items:
+        yearly = f32(12 * f32(amount)) if monthly else f32(amount)
+        total = f32(total + yearly)
+        out.append({"name": name_, "amount": amount, "monthly": monthly, "yearly": yearly,
+                    "inflationPercent": inflation, "track": track})
+    return {"name": name, "startAge": start, "endAge": end, "items": out, "total": total, "active": active,
+            "account": acct}
 
 
 def budget_event(number, b):
-    acct = b["account"]
-    return {"kind": 6, "option": 1, "budgetNumber": number, "description": b["name"],
-            "startAge": b["startAge"], "endAge": b["endAge"], "amount": b["total"],
-            "currentAmount": b["total"], "account": NO_ACCOUNT if acct < 0 else acct,
-            "years": 0 if acct < 0 else CHOSEN}
+    return {"kind": "budget withdrawal", "budget": number, "description": b["name"],
+            "startAge": b["startAge"], "endAge": b["endAge"], "amount": b["total"], "account": b["account"]}
+
+
+def scenario(**parts):
+    out = {"format": "tallyvale-scenario", "version": 2}
+    out.update(parts)
+    return out
 
 
 def couple():
     accounts = [
         account("Joint Brokerage", 2, 185000, 6.5, "2", group=0),
-        account("Roth IRA (Pat)", 4, 92000, 6.0, "4", group=1, penaltyFlag=1),
-        account("401(k) (Pat)", 3, 410000, 6.5, "5", group=1, penaltyFlag=1),
-        account("IRA Rollover (Sam)", 3, 120000, 6.0, "3", group=1, penaltyFlag=1),
+        account("Roth IRA (Pat)", 4, 92000, 6.0, "4", group=1, penalty=True),
+        account("401(k) (Pat)", 3, 410000, 6.5, "5", group=1, penalty=True, rmdTable=1),
+        account("IRA Rollover (Sam)", 3, 120000, 6.0, "3", group=1, penalty=True, rmdTable=1),
         account("Checking", 2, 15000, 0.5, "1", group=0),
         account("Rental Condo", 1, 140000, 3.0, " ", group=2),
         account("Vehicles", 0, 24000, -12.0, " ", group=2),
@@ -173,28 +170,27 @@ def couple():
         rate_change("Retirement: lower tax, safer 401(k)", 66, 18.0, 3.0, 2, 5.0),
         rmd_event(1, 73, "IRA"),
     ]
-    slots = {"rmdAssignment": [0, 0, 10, 10], "rmdPenaltyRate": 50.0, "rmdToAccount": 0,
-             "table1StartAge": 73, "tableValues": [RMD_TEMPLATE], "tableDescription": ["IRA", "IRA 2", "IRA 3"]}
-    return {
-        "initial": {"startAge": 60, "endAge": 95, "inflationRate": 3.0, "taxRate": 22.0,
-                    "birthMonth": 4, "birthDay": 17},
-        "accounts": accounts,
-        "accountTail": {"rmdMethod": 1},
-        "groups": {"groupName": ["Taxable", "Retirement plans", "Property"],
-                   "groupRandomMin": [-8.0, -6.0, -2.0], "groupRandomMax": [18.0, 15.0, 6.0]},
-        "titles": {"reportTitle": ["Pat and Sam Morgan - Retirement Plan"], "useTitle": [1]},
-        "slots": slots,
-        "budgets": [living],
-        "events": events,
-    }
+    return scenario(
+        initial={"startAge": 60, "endAge": 95, "inflationPercent": 3.0, "taxPercent": 22.0,
+                 "birthMonth": 4, "birthDay": 17},
+        accounts=accounts,
+        events=events,
+        groups=[{"name": "Taxable", "randomMinPercent": -8.0, "randomMaxPercent": 18.0},
+                {"name": "Retirement plans", "randomMinPercent": -6.0, "randomMaxPercent": 15.0},
+                {"name": "Property", "randomMinPercent": -2.0, "randomMaxPercent": 6.0}],
+        budgets=[living],
+        rmd={"method": "proportional", "penaltyPercent": 50.0, "toAccount": 0,
+             "tables": [{"description": "IRA", "startAge": 73, "divisors": RMD_TEMPLATE}]},
+        titles=[{"text": "Pat and Sam Morgan - Retirement Plan", "use": True}],
+    )
 
 
 def young_saver():
     accounts = [
         account("Checking", 2, 3200, 0.1, "1"),
         account("High-Yield Savings", 2, 8500, 4.0, "2"),
-        account("Roth IRA", 4, 6500, 7.0, "4", penaltyFlag=1, randomMinRate=-10.0, randomMaxRate=22.0),
-        account("401(k)", 3, 14000, 7.0, "3", penaltyFlag=1, randomMinRate=-12.0, randomMaxRate=24.0),
+        account("Roth IRA", 4, 6500, 7.0, "4", penalty=True, random=(-10.0, 22.0)),
+        account("401(k)", 3, 14000, 7.0, "3", penalty=True, random=(-12.0, 24.0)),
         account("Car", 0, 0, -15.0),
     ]
     events = [
@@ -209,11 +205,11 @@ def young_saver():
         rate_change("Tax bracket change", 45, 24.0, 2.5, 2, 6.0),
         withdrawal("Wedding", 1, 29, 29, 18000, inflate=False, once=True),
     ]
-    return {
-        "initial": {"startAge": 25, "endAge": 85, "inflationRate": 2.5, "taxRate": 18.0},
-        "accounts": accounts,
-        "events": events,
-    }
+    return scenario(
+        initial={"startAge": 25, "endAge": 85, "inflationPercent": 2.5, "taxPercent": 18.0},
+        accounts=accounts,
+        events=events,
+    )
 
 
 def maximal():
@@ -225,15 +221,16 @@ def maximal():
         kind = kinds[i % 5]
         amount = float(5000 + (i * 7919) % 240000)
         rate = round(1.0 + (i * 37 % 80) / 10.0, 1)
+        # Accounts 45..49 take part in the asset allocation and are named by no event.
         a = account("%s %02d" % (names[i % 10], i + 1), kind, amount, rate,
-                    str(i + 1) if kind != 0 else " ", group=i % 10)
-        if kind in (3, 4):
-            a["penaltyFlag"] = 1
-        if i % 7 == 0:
-            a["randomMinRate"] = -15.0
-            a["randomMaxRate"] = 25.0
+                    str(i + 1) if kind != 0 else " ", group=i % 10, penalty=kind in (3, 4),
+                    random=(-15.0, 25.0) if i % 7 == 0 else None,
+                    penaltyAge=59.0 if kind == 3 else 55.0)
+        if i >= 45:
+            a["assetAllocation"] = True
+        if kind == 3:
+            a["rmdTable"] = 1 + i % 3
         accounts.append(a)
-    # Accounts 45..49 take part in the asset allocation and are named by no event.
     alloc = set(range(45, 50))
     usable = [i for i in range(50) if i not in alloc]
     cash = [i for i in usable if kinds[i % 5] in (2, 4)]
@@ -246,13 +243,13 @@ def maximal():
                               30 + 5 * b, 90 + 5 * b,
                               [(items[k], float(50 + 25 * k), k % 2 == 0, float(k % 5), k % 3 == 0)
                                for k in range(n)],
-                              acct=-1 if b % 2 == 0 else cash[b]))
+                              acct=None if b % 2 == 0 else cash[b]))
 
     events = []
     events += [rmd_event(t, 70 + t, "IRA %d" % t) for t in (1, 2, 3)]
-    events.append({"kind": 7, "startAge": 60, "endAge": 120.0, "amount": 12000,
+    events.append({"kind": "asset allocation", "startAge": 60, "endAge": 120.0, "minimum": 12000,
                    "description": "Asset allocation withdrawal option in effect."})
-    events.append({"kind": -2, "startAge": 40, "endAge": 50, "amount": 6000,
+    events.append({"kind": "old budget withdrawal", "startAge": 40, "endAge": 50, "amount": 6000,
                    "description": "Old household budget"})
     events += [budget_event(b + 1, budgets[b]) for b in range(5)]
     for k in range(10):
@@ -272,7 +269,7 @@ def maximal():
     for k in range(8):
         events.append(loan("Loan %d" % (k + 1), 22 + 7 * k, 12000.0 + 5000 * k, 1000.0 * k, 5.5 + 0.5 * k,
                            [3, 4, 5, 5, 6, 7, 10, 2][k], usable[(k * 5) % len(usable)],
-                           accounts[usable[(k * 5) % len(usable)]]["initialRate"],
+                           accounts[usable[(k * 5) % len(usable)]]["ratePercent"],
                            None if k == 7 else cash[k], sell_age=[0, 35, 0, 0, 50, 0, 0, 0][k]))
     for k in range(30):
         events.append(deposit("Income %d" % (k + 1), usable[(k * 3) % len(usable)], 20 + k, 40 + 2 * k,
@@ -290,39 +287,29 @@ def maximal():
                                  once=k % 9 == 8, smart_min=2000.0 if k % 5 == 1 else None))
     assert len(events) == 120
 
-    rmd = [0] * 50
-    for i in range(50):
-        if kinds[i % 5] == 3:
-            rmd[i] = 10 * (1 + i % 3)
-    slots = {"assetAllocation": [1 if i in alloc else 0 for i in range(50)], "rmdAssignment": rmd,
-             "penaltyAge": [59.0 if kinds[i % 5] == 3 else 55.0 for i in range(50)],
-             "rmdPenaltyRate": 50.0, "rmdToAccount": cash[0],
-             "table1StartAge": 71, "table2StartAge": 72, "table3StartAge": 73,
-             "tableValues": [RMD_TEMPLATE, [round(v + 1.0, 1) for v in RMD_TEMPLATE],
-                             [round(v - 0.5, 1) for v in RMD_TEMPLATE]],
-             "tableDescription": ["IRA 1", "IRA 2", "IRA 3"]}
-    return {
-        "initial": {"startAge": 20, "endAge": 119, "inflationRate": 3.0, "taxRate": 20.0,
-                    "useBirthday": 1, "birthMonth": 12, "birthDay": 31},
-        "accounts": accounts,
-        "accountTail": {"assetAllocMinimum": 12000, "assetAllocStartAge": 60, "rmdMethod": 2,
-                        "assetAllocMethod": 1},
-        "groups": {"groupName": ["Stocks", "Bonds", "Cash", "Real estate", "International",
-                                 "Small cap", "Commodities", "Annuities", "Alternatives", "Other"],
-                   "groupRandomMin": [-20.0, -5.0, 0.0, -10.0, -25.0, -30.0, -35.0, 2.0, -15.0, -5.0],
-                   "groupRandomMax": [30.0, 10.0, 5.0, 15.0, 35.0, 40.0, 45.0, 5.0, 25.0, 10.0]},
-        "titles": {"reportTitle": ["Maximal Scenario", "Every account and event", "Stress test"],
-                   "useTitle": [1, 0, 1]},
-        "slots": slots,
-        "settings": {"reportColumns": 1},
-        "budgets": budgets,
-        "events": events,
-    }
-
+    groups = [("Stocks", -20.0, 30.0), ("Bonds", -5.0, 10.0), ("Cash", 0.0, 5.0), ("Real estate", -10.0, 15.0),
+              ("International", -25.0, 35.0), ("Small cap", -30.0, 40.0), ("Commodities", -35.0, 45.0),
+              ("Annuities", 2.0, 5.0), ("Alternatives", -15.0, 25.0), ("Other", -5.0, 10.0)]
+    tables = [RMD_TEMPLATE, [round(v + 1.0, 1) for v in RMD_TEMPLATE], [round(v - 0.5, 1) for v in RMD_TEMPLATE]]
+    return scenario(
+        initial={"startAge": 20, "endAge": 119, "inflationPercent": 3.0, "taxPercent": 20.0,
+                 "useBirthday": True, "birthMonth": 12, "birthDay": 31},
+        accounts=accounts,
+        events=events,
+        groups=[{"name": n, "randomMinPercent": lo, "randomMaxPercent": hi} for n, lo, hi in groups],
+        budgets=budgets,
+        rmd={"method": "equal", "penaltyPercent": 50.0, "toAccount": cash[0],
+             "tables": [{"description": "IRA %d" % (t + 1), "startAge": 71 + t, "divisors": tables[t]}
+                        for t in range(3)]},
+        assetAllocation={"method": "proportional", "minimum": 12000, "startAge": 60},
+        titles=[{"text": "Maximal Scenario", "use": True}, {"text": "Every account and event", "use": False},
+                {"text": "Stress test", "use": True}],
+        settings={"reportColumns": 1},
+    )
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    for name, scenario in (("couple", couple()), ("young-saver", young_saver()), ("maximal", maximal())):
+    for name, plan in (("couple", couple()), ("young-saver", young_saver()), ("maximal", maximal())):
         with open(os.path.join(here, name + ".json"), "w") as f:
-            json.dump(scenario, f, indent=1)
+            json.dump(plan, f, indent=1)
             f.write("\n")

@@ -6,7 +6,7 @@ const std::vector<Command>& AllCommands()
 {
     static const std::vector<Command> commands = {
         {"dump", "dump FILE.RET [-o FILE.json]   write a scenario in its text form", RunDump},
-        {"build", "build FILE.json -o FILE.RET   write a scenario file from the text form", RunBuild},
+        {"build", "build FILE.json -o FILE.RET   write a scenario file from the text form (version 2, or the first form)", RunBuild},
         {"report", "report KIND FILE [--print]   a report's screen page (or print pages) of a scenario",
          RunReport},
         {"schedule", "schedule FILE   the printed results schedule of a scenario, page by page",

@@ -1,13 +1,12 @@
-// The readable text form of a whole scenario. Every field of every record appears by name, so a
-// scenario can be written by hand, diffed and kept as a test fixture; a scenario written out and
-// read back is byte-identical in its file image.
+// The readable text form of a whole scenario, so a scenario can be written by hand, diffed and
+// kept as a test fixture; a scenario written out and read back is byte-identical in its file
+// image.
 //
-// Writing: floats are the shortest decimal that reads back to the same bits (NaN and infinities
-// as the strings "NaN", "NaN:0x7fc00001", "Infinity", "-Infinity"); text fields are the text up
-// to the NUL, Latin-1 mapped to Unicode, with "<field>Pad" holding the non-zero bytes after it in
-// hex; spare bytes are hex strings; arrays drop trailing elements equal to a new scenario's.
+// Two versions are read. Version 2 (PlanJson.h) names fields by their role in the plan and is
+// what ScenarioToJson writes. Version 1, the first form (any object without "version" 2), names
+// every field of every stored record (RecordFields.h, RecordJson.h):
 //
-// Reading is tolerant: a missing field keeps the value of a new scenario, a short array
+// Reading version 1 is tolerant: a missing field keeps the value of a new scenario, a short array
 // replaces only its first elements, a used account without "id" gets its position as id, and a
 // missing "nextAccountId" becomes one past the highest id, and when "initial" has no
 // "investmentTotal" the totals, average rates and account balances are recomputed
@@ -28,7 +27,10 @@
 
 namespace tv {
 
+// Version 2.
 nlohmann::ordered_json ScenarioToJson(const Scenario& s);
+// Version 1, every stored field by name.
+nlohmann::ordered_json ScenarioToRecordJson(const Scenario& s);
 // Indented text, one line per field, short arrays on one line.
 std::string ScenarioToJsonText(const Scenario& s);
 

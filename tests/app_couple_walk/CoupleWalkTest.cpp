@@ -155,6 +155,9 @@ Json Dump(const std::filesystem::path& file)
 void Differences(const Json& expected, const Json& got, const std::string& path,
                  std::map<std::string, std::string>& out)
 {
+    // What the text form leaves out (an empty "stored" part) compares as empty.
+    if (expected.is_structured() && got.is_null()) return Differences(expected, Json(expected.type()), path, out);
+    if (got.is_structured() && expected.is_null()) return Differences(Json(got.type()), got, path, out);
     if (expected.is_object() && got.is_object()) {
         std::set<std::string> keys;
         for (const auto& [k, v] : expected.items()) keys.insert(k);
@@ -212,9 +215,11 @@ bool Expected(const std::string& path, const std::string& change)
     leaf = leaf.substr(0, leaf.find('['));
     if (runState.count(leaf)) return true;
     if (path.rfind("accounts.", 0) == 0 && leaf == "rate") return true; // the rate reached, not the one entered
-    if (path == "events.Family home.allFunds" || path == "events.Family home.oneTime") return true;
+    if (path == "events.Family home.stored.allFunds" || path == "events.Family home.stored.oneTime") return true;
     if (path == ".settings.windowWidth") return true;
-    return leaf == "accessOrderText" && change == "\" \" -> \"\"";
+    // Where an account's settings are stored follows the order the list was last sorted in.
+    if (path.rfind("accounts.", 0) == 0 && path.ends_with(".stored.slot")) return true;
+    return leaf == "accessOrder" && change == "null -> \"\"";
 }
 
 // The description and results journal of a scenario file, the run files kept in `work`.
