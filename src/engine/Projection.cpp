@@ -44,6 +44,26 @@ void SortEventsByKindAndAge(Scenario& s, int count)
     }
 }
 
+// The run's copy of the plan, every table but the event records past the count: no run reads
+// those (it resets them with the others), and a results value reused run after run (as the Monte
+// Carlo trials do) need not copy them again.
+void CopyPlanForRun(const Scenario& plan, Scenario& run)
+{
+    const std::size_t used = static_cast<std::size_t>(std::clamp(plan.eventCount, 0, EventTableSize));
+    run.initial = plan.initial;
+    run.eventCount = plan.eventCount;
+    std::copy_n(plan.events.begin(), used, run.events.begin());
+    run.eventIds = plan.eventIds;
+    run.accounts = plan.accounts;
+    run.groups = plan.groups;
+    run.titles = plan.titles;
+    run.slots = plan.slots;
+    run.fonts = plan.fonts;
+    run.settings = plan.settings;
+    run.budgets = plan.budgets;
+    run.fileName = plan.fileName;
+}
+
 const char* const MonthNames[12] = {"January", "February", "March", "April", "May", "June",
                                     "July", "August", "September", "October", "November", "December"};
 
@@ -227,7 +247,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
 {
     // The run works on its own copy: the plan is never changed by a run, and every run of one
     // plan starts from the same values.
-    if (&plan != &res.scenario) res.scenario = plan;
+    if (&plan != &res.scenario) CopyPlanForRun(plan, res.scenario);
     Scenario& s = res.scenario;
     Engine e(s, opt, ctx, res);
     res.returned = 0;

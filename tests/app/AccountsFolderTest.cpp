@@ -257,8 +257,10 @@ TEST(AccountsFolder, AmountHeadingSortsAscendingThenDescending)
     page.sortByColumn(ColAmount);
     EXPECT_EQ(names(), (std::vector<QString>{"Large", "Middle", "Small"}));
     EXPECT_EQ(GetText(s.account(AccountIndexById(s, s.events[0].account)).name), "Large");
+    // The list was sorted, not the plan.
+    EXPECT_EQ(GetText(s.account(0).name), "Middle");
     // Text columns compare without regard to case.
-    SetText(s.account(0).name, "beta");
+    SetText(s.account(1).name, "beta");
     page.sortByColumn(ColName);
     EXPECT_EQ(names(), (std::vector<QString>{"beta", "Middle", "Small"}));
 }

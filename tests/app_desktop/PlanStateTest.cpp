@@ -166,7 +166,12 @@ TEST_F(PlanState, SortedAccountsKeepTheHighlightedAccountThroughUndoAndRedo)
     ASSERT_NE(chosen, row);
     const std::string name = GetText(s.account(chosen).name);
     const unsigned id = s.account(chosen).id;
-    const std::vector<unsigned char> unsorted = ScenarioFileImage(s);
+    auto planOrder = [&] {
+        std::vector<unsigned> ids;
+        for (int i = 0; i < state->scenario.accountCount(); ++i) ids.push_back(state->scenario.account(i).id);
+        return ids;
+    };
+    const std::vector<unsigned> unsorted = planOrder();
     page()->list()->selectRow(row);
 
     // An edit of another account, taken back and done again.
@@ -178,9 +183,7 @@ TEST_F(PlanState, SortedAccountsKeepTheHighlightedAccountThroughUndoAndRedo)
     ShowFolder(app::AccountsFolder);
 
     // Sorting was the list's: the plan's order is the one it had.
-    state->scenario.account(other).initialRate -= 1.0f;
-    EXPECT_TRUE(ScenarioFileImage(state->scenario) == unsorted);
-    state->scenario.account(other).initialRate += 1.0f;
+    EXPECT_EQ(planOrder(), unsorted);
 
     const QList<QTableWidgetSelectionRange> selected = page()->list()->selectedRanges();
     ASSERT_EQ(selected.size(), 1);

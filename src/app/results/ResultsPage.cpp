@@ -193,10 +193,11 @@ void ResultsPage::showLastRun()
     keepView();
 }
 
-void ResultsPage::showEvent(QShowEvent* event)
+void ResultsPage::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (pending_) showLastRun();
+    QWidget::setVisible(visible);
+    // Shown again by the main window (whether or not the window itself is on screen yet).
+    if (visible && pending_) showLastRun();
 }
 
 int ResultsPage::startAge() const

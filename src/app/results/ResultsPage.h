@@ -50,8 +50,7 @@ public:
     int topVisibleRow() const;
     int bottomVisibleRow() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     // Hidden by the main window while another folder is on screen.
