@@ -185,11 +185,8 @@ void ResultsPage::showLastRun()
         return;
     }
     pending_ = false;
-    if (model_->results() != state_.LastRun.get() || !measured_) {
-        model_->setResults(state_.LastRun);
-        static_cast<ScheduleView*>(list_)->measure(*model_);
-        measured_ = true;
-    }
+    model_->setResults(state_.LastRun);
+    static_cast<ScheduleView*>(list_)->measure(*model_);
     keepView();
 }
 
@@ -285,7 +282,6 @@ void ResultsPage::goTo()
 void ResultsPage::rerun()
 {
     model_->clear();
-    measured_ = false;
     state_.RunProjection(RunMode::List);
     state_.SetScheduleBuilt(true);
 }

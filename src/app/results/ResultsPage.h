@@ -69,8 +69,6 @@ private:
     QCheckBox* accounts_;
     // A projection finished while the page was out of sight.
     bool pending_ = false;
-    // The columns were measured for the results the model holds.
-    bool measured_ = false;
 };
 
 } // namespace tv::app
