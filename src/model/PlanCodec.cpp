@@ -587,7 +587,10 @@ Plan DecodePlan(const Scenario& s)
         p.accounts.push_back(std::move(a));
     }
     const int events = std::clamp(s.eventCount, 0, MaxEvents);
-    for (int i = 0; i < events; ++i) p.events.push_back(DecodeEvent(s.events[i]));
+    for (int i = 0; i < events; ++i) {
+        p.events.push_back(DecodeEvent(s.events[i]));
+        p.events.back().id = s.eventIds[static_cast<std::size_t>(i)];
+    }
     for (int g = 0; g < GroupCount; ++g)
         p.groups[g] = Group{GetText(s.groups.groupName[g]), s.groups.groupRandomMin[g], s.groups.groupRandomMax[g]};
     for (int b = 0; b < BudgetCount; ++b) p.budgets[b] = DecodeBudget(s.budgets[b]);
@@ -665,6 +668,7 @@ Scenario EncodePlan(const Plan& p)
         const Event& e = p.events[i];
         const auto& kept = Access::get(e.stored);
         s.events[i] = EncodeEvent(e, kept ? *kept : FreshRecord(e.detail));
+        s.eventIds[static_cast<std::size_t>(i)] = e.id;
     }
     s.eventCount = events;
     if (s.initial.eventCount != events) s.initial.eventCount = static_cast<std::int16_t>(events);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/PlanKept.h"
+#include "model/Scenario.h"
 
 #include <cstdint>
 #include <optional>
@@ -149,6 +150,7 @@ using EventDetail = std::variant<Deposit, Withdrawal, BudgetWithdrawal, Transfer
                                  OtherEvent>;
 
 struct Event {
+    EventId id = NoEventId;  // stays with the event while the program runs; never stored
     std::string description; // Windows-1252, as stored
     float startAge = 0;
     float endAge = 0; // the last year; the payoff age of loans, cards and mortgages

@@ -329,7 +329,7 @@ TEST(PlanCodec, NewEventsTakeTheStoredLayout)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Plan p = NewPlan();
-        p.events.push_back(Event{"An event", 40, 50, c.detail, {}});
+        p.events.push_back(Event{NoEventId, "An event", 40, 50, c.detail, {}});
         const Scenario s = EncodePlan(p);
         ScenarioEvent want = cleared;
         SetText(want.description, "An event");
@@ -408,10 +408,18 @@ TEST(PlanCodec, AccountsKeepTheirSettingsWhenTheListChanges)
 
 TEST(PlanCodec, DecodedPlansCompareEqualAndEncodeToThemselves)
 {
-    const Scenario s = Example("maximal");
+    Scenario s = Example("maximal");
+    EnsureEventIds(s);
     const Plan p = DecodePlan(s);
     EXPECT_TRUE(p == DecodePlan(s));
     EXPECT_TRUE(DecodePlan(EncodePlan(p)) == p);
+    // The events' identities go with them (they are never stored).
+    EXPECT_EQ(p.events[7].id, s.eventIds[7]);
+    Plan reordered = p;
+    std::swap(reordered.events[0], reordered.events[7]);
+    const Scenario back = EncodePlan(reordered);
+    EXPECT_EQ(back.eventIds[0], s.eventIds[7]);
+    EXPECT_EQ(std::memcmp(&back.events[0], &s.events[7], sizeof(ScenarioEvent)), 0);
     Plan edited = p;
     edited.initial.taxPercent = 25;
     EXPECT_FALSE(edited == p);
