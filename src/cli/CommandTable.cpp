@@ -13,7 +13,7 @@ const std::vector<Command>& AllCommands()
          RunSchedule},
         {"import", "import (--tab | --csv | --assistant) INPUT -o NEW.RET [--force]   new scenario with the accounts of a delimited file",
          RunImport},
-        {"update", "update SCENARIO.RET (--tab | --csv) INPUT [--yes]   set account amounts from a delimited file",
+        {"update", "update SCENARIO.RET (--tab | --csv | --assistant) INPUT [--yes]   set account amounts from a delimited file or any export",
          RunUpdate},
         {"run", "run FILE [--detailed] [--accounts] [--summary] [--random-accounts | --random-groups] [--seed N] "
                 "[-o OUT.SCH] [--workdir DIR]   project a scenario: its description, then the results",

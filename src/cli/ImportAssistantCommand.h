@@ -16,4 +16,7 @@ std::optional<std::string> OutputRefusal(const std::filesystem::path& input, con
 
 int RunImportAssistant(const Args& args);
 
+// tallyvale-cli update --assistant SCENARIO.RET INPUT: account amounts from any export.
+int RunUpdateAssistant(const Args& args);
+
 } // namespace tv::cli

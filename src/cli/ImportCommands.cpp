@@ -121,7 +121,9 @@ int RunImport(const Args& args)
 
 int RunUpdate(const Args& args)
 {
-    const char* usage = "usage: tallyvale-cli update SCENARIO.RET (--tab | --csv) INPUT [--yes]\n";
+    if (std::find(args.begin(), args.end(), "--assistant") != args.end()) return RunUpdateAssistant(args);
+    const char* usage = "usage: tallyvale-cli update SCENARIO.RET (--tab | --csv) INPUT [--yes]\n"
+                        "       tallyvale-cli update --assistant SCENARIO.RET INPUT [options] (--help for them)\n";
     std::optional<char> delimiter;
     bool yes = false;
     std::string scenario, input;

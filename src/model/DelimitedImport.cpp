@@ -290,6 +290,15 @@ void NoteUnread(ImportNotes& notes, std::string_view line)
     if (notes.unreadExamples.size() < ImportNotes::MaxExamples) notes.unreadExamples.emplace_back(line);
 }
 
+// False (with a note) for an amount no account can hold.
+bool WithinLimit(ImportNotes& notes, float amount, std::string_view line)
+{
+    if (std::fabs(static_cast<double>(amount)) <= ImportAmountLimit) return true;
+    ++notes.amountsTooLarge;
+    if (notes.tooLargeExamples.size() < ImportNotes::MaxExamples) notes.tooLargeExamples.emplace_back(line);
+    return false;
+}
+
 // One example line for a message: UTF-8, tabs shown as blanks, at most 60 characters.
 std::string ExampleText(std::string_view text8)
 {
@@ -368,6 +377,20 @@ std::optional<Message> ImportNotesMessage(const ImportNotes& notes)
                        notes.amountsUnread == 1 ? "" : "s", notes.amountsUnread == 1 ? "was" : "were");
         for (const auto& line : notes.unreadExamples) text += "    " + ExampleText(line) + "\n";
     }
+    if (notes.amountsTooLarge > 0) {
+        if (!text.empty()) text += "\n";
+        text += Format("%d line%s with an amount above 100,000,000 %s left out:\n", notes.amountsTooLarge,
+                       notes.amountsTooLarge == 1 ? "" : "s", notes.amountsTooLarge == 1 ? "was" : "were");
+        for (const auto& line : notes.tooLargeExamples) text += "    " + ExampleText(line) + "\n";
+    }
+    if (notes.totalLines > 0) {
+        if (!text.empty()) text += "\n";
+        text += Format("%d line%s holding the word Total %s left out as totals:\n", notes.totalLines,
+                       notes.totalLines == 1 ? "" : "s", notes.totalLines == 1 ? "was" : "were");
+        for (const auto& line : notes.totalExamples) text += "    " + ExampleText(line) + "\n";
+        if (notes.totalLines > static_cast<int>(notes.totalExamples.size()))
+            text += Format("    and %d more\n", notes.totalLines - static_cast<int>(notes.totalExamples.size()));
+    }
     text.pop_back();
     return Message{"Import Notes", text};
 }
@@ -380,6 +403,39 @@ bool IsSkippedLine(std::string_view line)
     for (std::string_view word : {"LIABILI", "Liabili", "Net Wor", "Total", "TOTAL"})
         if (Contains(line, word)) return true;
     return HasBalanceWord(line);
+}
+
+bool IsTotalRuleLine(std::string_view line)
+{
+    return line.size() >= 7 && (Contains(line, "Total") || Contains(line, "TOTAL"));
+}
+
+void DecimalCommaToPoint(std::string& amount)
+{
+    std::size_t first = amount.find_first_of("0123456789");
+    std::size_t last = amount.find_last_of("0123456789");
+    if (first == std::string::npos) return;
+    std::string core = amount.substr(first, last - first + 1);
+    std::size_t comma = core.find(',');
+    if (comma == std::string::npos || core.find(',', comma + 1) != std::string::npos) return;
+    if (core.size() - comma - 1 != 2 || core.find('.', comma) != std::string::npos) return;
+    // Before the comma: digits, grouped by points or blanks in threes when grouped at all.
+    std::string whole;
+    int group = -1;
+    for (std::size_t i = 0; i < comma; ++i) {
+        char c = core[i];
+        if (IsDigit(c)) {
+            whole += c;
+            if (group >= 0) ++group;
+        } else if (c == '.' || c == ' ') {
+            if (whole.empty() || (group >= 0 && group != 3) || (group < 0 && whole.size() > 3)) return;
+            group = 0;
+        } else {
+            return;
+        }
+    }
+    if (whole.empty() || (group >= 0 && group != 3)) return;
+    amount = amount.substr(0, first) + whole + "." + core.substr(comma + 1) + amount.substr(last + 1);
 }
 
 bool IsSkippedIntermediateLine(std::string_view line)
@@ -476,6 +532,7 @@ std::optional<std::string> NormaliseLine(std::string_view line, char delimiter, 
     CutText(name, ImportNameMax);
 
     std::string amount(line.substr(*amountStart));
+    DecimalCommaToPoint(amount);
     const bool hasDigit = amount.find_first_of("0123456789") != std::string::npos;
     CleanAmountText(amount);
     if (amount.size() < 2) {
@@ -513,6 +570,10 @@ std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input
         } else if (unread && notes) {
             ++notes->amountsUnread;
             if (notes->unreadExamples.size() < ImportNotes::MaxExamples) notes->unreadExamples.emplace_back(line);
+        } else if (notes && IsTotalRuleLine(line) && !Contains(line, "LIABILI") && !Contains(line, "Liabili") &&
+                   !Contains(line, "Net Wor")) {
+            ++notes->totalLines;
+            if (notes->totalExamples.size() < ImportNotes::MaxTotalLines) notes->totalExamples.emplace_back(line);
         }
     }, check.isUtf8());
     if (notes) {
@@ -574,6 +635,7 @@ ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& in
             NoteUnread(result.notes, line);
             continue;
         }
+        if (!WithinLimit(result.notes, *amount, line)) continue;
         if (s.accountCount() >= MaxAccounts) {
             result.stop = AccountLimit;
             result.limitReached = true;
@@ -650,6 +712,7 @@ ImportResult UpdateAccountsFromFile(Scenario& s, const std::filesystem::path& in
             NoteUnread(result.notes, line);
             continue;
         }
+        if (!WithinLimit(result.notes, *amount, line)) continue;
 
         bool matched = false;
         for (int i = 0; i < s.accountCount(); ++i) {

@@ -34,14 +34,31 @@ bool IsSkippedIntermediateLine(std::string_view line);
 
 // Lines an import could not use as written: cut because they were too long, or with an amount
 // that holds digits but could not be read ("$12.00", "1.234,56 EUR", a number too large).
+// Amounts beyond what an account takes (the dialogs' limit) are refused, and every line the
+// "Total" rule drops is listed, so that a holding named "... Total Stock Market" is seen to go.
 struct ImportNotes {
     static constexpr std::size_t MaxExamples = 5;
+    static constexpr std::size_t MaxTotalLines = 50;
     int linesCut = 0;
     int amountsUnread = 0;
-    std::vector<std::string> cutExamples;    // 8-bit text, the first few
-    std::vector<std::string> unreadExamples; // 8-bit text, the first few
-    bool empty() const { return linesCut == 0 && amountsUnread == 0; }
+    int amountsTooLarge = 0;
+    int totalLines = 0;
+    std::vector<std::string> cutExamples;      // 8-bit text, the first few
+    std::vector<std::string> unreadExamples;   // 8-bit text, the first few
+    std::vector<std::string> tooLargeExamples; // 8-bit text, the first few
+    std::vector<std::string> totalExamples;    // 8-bit text, up to MaxTotalLines
+    bool empty() const { return linesCut == 0 && amountsUnread == 0 && amountsTooLarge == 0 && totalLines == 0; }
 };
+
+// The largest amount an imported account takes, as in the account dialog.
+inline constexpr double ImportAmountLimit = 100000000.0;
+
+// True when the line is dropped by the "Total"/"TOTAL" words of the skip rules.
+bool IsTotalRuleLine(std::string_view line);
+
+// An amount written with a decimal comma ("1234,56", "1.234,56 EUR", "(1 234,56)") rewritten with
+// a decimal point, so that cleaning does not read it as 123456; other texts are left as they are.
+void DecimalCommaToPoint(std::string& amount);
 
 // The notes as a message for the user (caption "Import Notes"; names shown as UTF-8), or nothing
 // when every line was read as written.

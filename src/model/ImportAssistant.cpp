@@ -2,6 +2,9 @@
 
 #include "model/AccountRules.h"
 #include "model/DelimitedImport.h"
+#include "model/ImportEncoding.h"
+#include "model/OfxImport.h"
+#include "model/ImportTransactions.h"
 #include "model/Text.h"
 #include "model/Text8.h"
 
@@ -15,6 +18,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+
+#include <stdlib.h>
 
 namespace tv {
 
@@ -214,12 +219,32 @@ char GuessDelimiter(const std::vector<std::string_view>& lines)
     return best;
 }
 
+// Fields of a line that hold more than blanks and quotes.
+int FilledCount(std::string_view line, char delimiter)
+{
+    int filled = 0;
+    bool content = false, quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == delimiter && !quoted) {
+            filled += content ? 1 : 0;
+            content = false;
+        } else if (c != ' ' && c != '\t') {
+            content = true;
+        }
+    }
+    return filled + (content ? 1 : 0);
+}
+
 int GuessSkip(const std::vector<std::string_view>& lines, char delimiter)
 {
     Shape sh = ShapeOf(lines, delimiter);
     if (sh.score == 0) return 0;
     for (std::size_t i = 0; i < lines.size() && i < 400; ++i) {
         if (FieldCount(lines[i], delimiter) != sh.mode) continue;
+        // Exports padded to the table's width ("Kontoauszug;;;;") hold their preamble in a
+        // field or two: the table starts at a line that fills at least half of its fields.
+        if (FilledCount(lines[i], delimiter) * 2 < sh.mode) continue;
         std::size_t next = i + 1;
         while (next < lines.size() && Trim(lines[next]).empty()) ++next;
         if (next >= lines.size() || FieldCount(lines[next], delimiter) == sh.mode) return static_cast<int>(i);
@@ -373,13 +398,26 @@ bool ReadAffix(std::string_view affix, bool& negative, int& parens)
 
 const char* EncodingName(TextEncoding e)
 {
+    const int page = static_cast<int>(e) - static_cast<int>(TextEncoding::CodePageFirst);
+    if (page >= 0 && page < static_cast<int>(SingleByteCodePages().size()))
+        return SingleByteCodePages()[static_cast<std::size_t>(page)].name;
     switch (e) {
     case TextEncoding::Utf16Le: return "UTF-16LE";
     case TextEncoding::Utf16Be: return "UTF-16BE";
     case TextEncoding::Windows1252: return "Windows-1252";
     case TextEncoding::Utf8: break;
+    default: break;
     }
     return "UTF-8";
+}
+
+std::vector<TextEncoding> AllEncodings()
+{
+    std::vector<TextEncoding> all = {TextEncoding::Utf8, TextEncoding::Utf16Le, TextEncoding::Utf16Be,
+                                     TextEncoding::Windows1252};
+    for (std::size_t i = 0; i < SingleByteCodePages().size(); ++i)
+        all.push_back(static_cast<TextEncoding>(static_cast<int>(TextEncoding::CodePageFirst) + static_cast<int>(i)));
+    return all;
 }
 
 std::optional<TextEncoding> EncodingFromName(std::string_view name)
@@ -391,6 +429,8 @@ std::optional<TextEncoding> EncodingFromName(std::string_view name)
     if (n == "utf16be") return TextEncoding::Utf16Be;
     if (n == "windows1252" || n == "cp1252" || n == "latin1" || n == "iso88591" || n == "ansi")
         return TextEncoding::Windows1252;
+    if (auto page = CodePageFromName(name))
+        return static_cast<TextEncoding>(static_cast<int>(TextEncoding::CodePageFirst) + *page);
     return std::nullopt;
 }
 
@@ -450,6 +490,10 @@ TextEncoding GuessEncoding(std::string_view bytes)
     }
     if (charset == "utf-16le") return TextEncoding::Utf16Le;
     if (charset == "utf-16be") return TextEncoding::Utf16Be;
+    // A single-byte code page other than the Western ones is taken as the detector says when the
+    // file is not well-formed UTF-8.
+    std::optional<int> page = CodePageFromName(charset);
+    if (charset == "iso-8859-15") page.reset(); // Western: read as Windows-1252, its superset in practice
     // Well-formed UTF-8 is UTF-8 whatever the detector thinks of a short sample; otherwise the
     // file is an 8-bit export, which the program reads as Windows-1252 (a superset of Latin-1).
     // A file mixing the two is read as UTF-8 line by line (DecodeImportText).
@@ -460,6 +504,7 @@ TextEncoding GuessEncoding(std::string_view bytes)
         else { if (len > 1) ++valid; i += len; }
     }
     if (invalid == 0 || valid > invalid) return TextEncoding::Utf8;
+    if (page) return static_cast<TextEncoding>(static_cast<int>(TextEncoding::CodePageFirst) + *page);
     return TextEncoding::Windows1252;
 }
 
@@ -474,6 +519,12 @@ std::string DecodeImportText(std::string_view bytes, TextEncoding encoding, std:
         return DecodeUtf16(bytes, false);
     case TextEncoding::Windows1252: return Utf8FromText8(bytes);
     case TextEncoding::Utf8: break;
+    default: {
+        const int page = static_cast<int>(encoding) - static_cast<int>(TextEncoding::CodePageFirst);
+        if (page >= 0 && page < static_cast<int>(SingleByteCodePages().size()))
+            return DecodeCodePage(bytes, SingleByteCodePages()[static_cast<std::size_t>(page)]);
+        return Utf8FromText8(bytes);
+    }
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (IsUtf8(bytes)) return std::string(bytes);
@@ -572,7 +623,8 @@ int GuessAccountKind(std::string_view name, bool* liability)
     if (liability) *liability = false;
     if (has({"mortgage", "loan", "card", "visa", "mastercard", "amex", "heloc", "overdraft", "debt", "lien",
              "kredit", "darlehen", "hypothek", "kreditkarte", "pr\xC3\xAAt", "emprunt", "hypoth\xC3\xA8que",
-             "hypotheek", "lening"})) {
+             "hypotheek", "lening", "\xC3\xBAv\xC4\x9Br", "\xC3\x9Av\xC4\x9Br", "hypot\xC3\xA9ka", "p\xC5\xAFj\xC4\x8Dka",
+             "kredyt", "hitel", "hipot\xC3\xA9ka", "hipoteka"})) {
         if (liability) *liability = true;
         return KindAsset;
     }
@@ -606,6 +658,7 @@ bool LooseEqual(std::string_view a, std::string_view b)
 NumberFormat GuessNumberFormat(const std::vector<std::vector<std::string>>& records)
 {
     std::array<int, 4> votes{};
+    bool commaGrouped = false;
     for (const auto& record : records) {
         for (const auto& raw : record) {
             std::string cell = PlainAmountText(Trim(raw));
@@ -632,9 +685,13 @@ NumberFormat GuessNumberFormat(const std::vector<std::vector<std::string>>& reco
                 if (ParseAssistantAmount(cell, f)) ++votes[spaced ? 2 : 1];
             } else if (ParseAssistantAmount(cell, NumberFormat::Point)) {
                 ++votes[0];
+                if (middle.find(',') != std::string::npos) commaGrouped = true;
             }
         }
     }
+    // 1'234.56 files hold plain 412.35 as well: the apostrophe form reads both, so any amount
+    // grouped by apostrophes settles it unless commas group others.
+    if (votes[3] > 0 && !commaGrouped && votes[1] + votes[2] <= votes[3]) return NumberFormat::Apostrophe;
     int best = 0;
     for (int i = 1; i < 4; ++i)
         if (votes[static_cast<std::size_t>(i)] > votes[static_cast<std::size_t>(best)]) best = i;
@@ -758,7 +815,233 @@ std::string Signature(char delimiter, const std::vector<std::string>& header, bo
 
 Message Failure(const std::string& text) { return {Caption, text}; }
 
+// The OFX reader takes files: the bytes go to a private temporary file first.
+AssistantAnalysis AnalyseOfxBytes(std::string_view bytes, const AssistantLayout& layout)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / "tallyvale-ofx-XXXXXX").string();
+    AssistantAnalysis a;
+    if (!mkdtemp(dir.data())) {
+        a.failure = Failure("A temporary file for reading the OFX statement could not be made.");
+        return a;
+    }
+    const std::filesystem::path file = std::filesystem::path(dir) / "statement.ofx";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) a.failure = Failure("A temporary file for reading the OFX statement could not be written.");
+    }
+    if (!a.failure) a = AnalyseOfxFile(file, layout);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return a;
+}
+
+// The lines above the table as a shape: digits dropped, so next month's dates and amounts leave
+// it as it was.
+std::string PreambleShape(const std::vector<std::string>& preamble)
+{
+    std::string shape;
+    for (const auto& line : preamble) {
+        std::string kept;
+        for (char c : line)
+            if (!IsDigitChar(c) && c != '.' && c != ',' && c != '\'' && c != '-' && c != '/') kept += c;
+        shape += LowerAscii(CollapseBlanks(kept)).substr(0, 40) + "\n";
+    }
+    return shape;
+}
+
+struct TableSpan {
+    int start = 0; // its header line
+    int end = 0;   // one past its last line
+    bool transactions = false;
+};
+
+std::vector<std::string> SplitCells(std::string_view line, char delimiter)
+{
+    std::vector<std::string> cells;
+    std::string cur;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') { quoted = !quoted; continue; }
+        if (c == delimiter && !quoted) {
+            cells.push_back(Trim(cur));
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    cells.push_back(Trim(cur));
+    return cells;
+}
+
+// Tables: a line of column titles (every cell text) above lines of as many fields holding an
+// amount; blank lines and lines of another width end them.
+std::vector<TableSpan> FindTables(const std::vector<std::string_view>& lines, char delimiter)
+{
+    std::vector<TableSpan> spans;
+    const std::size_t n = std::min<std::size_t>(lines.size(), 2000);
+    for (std::size_t i = 0; i < n;) {
+        const int width = FieldCount(lines[i], delimiter);
+        std::vector<std::string> titles = SplitCells(lines[i], delimiter);
+        bool header = width >= 3 && std::all_of(titles.begin(), titles.end(), [](const std::string& t) {
+            return !t.empty() && !ParseAssistantAmount(t, NumberFormat::Point) && !ParseAssistantAmount(t, NumberFormat::Comma) &&
+                   !ParseImportDate(t, true);
+        });
+        std::size_t j = i + 1;
+        bool amounts = false;
+        while (header && j < lines.size() && !Trim(lines[j]).empty() && FieldCount(lines[j], delimiter) == width) {
+            for (const auto& cell : SplitCells(lines[j], delimiter))
+                if (ParseAssistantAmount(cell, NumberFormat::Point) || ParseAssistantAmount(cell, NumberFormat::Comma))
+                    amounts = true;
+            ++j;
+        }
+        if (header && amounts) {
+            spans.push_back({static_cast<int>(i), static_cast<int>(j), LooksLikeTransactionHeader(titles)});
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return spans;
+}
+
+// The column naming the broker account of each holding ("Account Name", "Account Number",
+// "Konto"): a titled column other than the name and amount columns whose values repeat.
+int GuessAccountColumn(const std::vector<std::vector<std::string>>& data, const std::vector<std::string>& header,
+                       int columns, const std::vector<int>& nameColumns, int amountColumn)
+{
+    for (int c = 0; c < columns; ++c) {
+        if (c == amountColumn || std::find(nameColumns.begin(), nameColumns.end(), c) != nameColumns.end()) continue;
+        std::string t = LowerAscii(header[static_cast<std::size_t>(c)]);
+        bool title = t == "account" || t == "account name" || t == "account number" || t == "account #" ||
+                     t == "account no" || t == "account no." || t == "account type" || t == "konto" ||
+                     t == "depot" || t == "compte" || t == "portfolio" || t == "account nickname";
+        if (!title) continue;
+        std::vector<std::string> distinct;
+        int filled = 0;
+        for (const auto& r : data) {
+            if (static_cast<std::size_t>(c) >= r.size()) continue;
+            std::string cell = CollapseBlanks(r[static_cast<std::size_t>(c)]);
+            if (cell.empty()) continue;
+            ++filled;
+            if (std::find(distinct.begin(), distinct.end(), cell) == distinct.end()) distinct.push_back(cell);
+        }
+        if (filled >= 2 && static_cast<int>(distinct.size()) < filled) return c;
+    }
+    return -1;
+}
+
+// Holdings summed per broker account, when the user groups them so.
+void GroupHoldings(AssistantAnalysis& a)
+{
+    if (a.grouping != HoldingGrouping::PerAccount) return;
+    std::vector<AssistantRow> grouped;
+    for (auto& row : a.rows) {
+        const std::string& group = row.accountNumber;
+        if (!row.include || group.empty()) {
+            if (!row.include) grouped.push_back(row);
+            continue;
+        }
+        auto it = std::find_if(grouped.begin(), grouped.end(),
+                               [&](const AssistantRow& g) { return g.include && g.name == group; });
+        if (it == grouped.end()) {
+            AssistantRow g = row;
+            g.name = group;
+            g.kind = GuessAccountKind(group, &g.liability);
+            g.amount = 0.0;
+            g.note = "Sum of its holdings";
+            grouped.push_back(g);
+            it = grouped.end() - 1;
+        }
+        *it->amount += *row.amount;
+        it->amountText = Format("%.2f", *it->amount);
+    }
+    int number = 0;
+    for (auto& g : grouped) g.row = ++number;
+    a.rows = std::move(grouped);
+}
+
+std::string AccountNameOf(const TransactionBalance& t, const AssistantLayout& layout)
+{
+    if (!t.accountName.empty()) return CollapseBlanks(t.accountName);
+    std::string stem = layout.sourceName;
+    std::size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) stem.resize(dot);
+    for (char& c : stem)
+        if (c == '_' || c == '-') c = ' ';
+    stem = CollapseBlanks(stem);
+    if (!stem.empty() && stem[0] >= 'a' && stem[0] <= 'z') stem[0] = static_cast<char>(stem[0] - 'a' + 'A');
+    return stem.empty() ? "Account" : stem;
+}
+
+// A transaction list gives one account at its balance, or nothing with a message.
+void ReadTransactions(AssistantAnalysis& a, const std::vector<std::vector<std::string>>& data, const AssistantLayout& layout)
+{
+    if (layout.transactions == false) return;
+    std::vector<std::vector<std::string>> preamble;
+    for (const auto& line : a.preamble) {
+        std::vector<std::string> cells = SplitCells(line, a.delimiter);
+        // "Available Balance 6,666.66" unquoted in a comma file: the amount's pieces joined again.
+        if (a.delimiter == ',')
+            for (std::size_t k = 0; k + 1 < cells.size();) {
+                const std::string& next = cells[k + 1];
+                bool group = next.size() >= 3 && IsDigitChar(next[0]) && IsDigitChar(next[1]) && IsDigitChar(next[2]) &&
+                             (next.size() == 3 || next[3] == '.' || next[3] == ' ');
+                if (!cells[k].empty() && IsDigitChar(cells[k].back()) && group) {
+                    cells[k] += "," + next;
+                    cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+                } else {
+                    ++k;
+                }
+            }
+        int filled = static_cast<int>(std::count_if(cells.begin(), cells.end(), [](const std::string& c) { return !c.empty(); }));
+        if (filled <= 3) preamble.push_back(std::move(cells));
+    }
+    TransactionBalance t = FindTransactionBalance(preamble, a.header, a.hasHeader, data, a.numberFormat);
+    if (!t.transactions && layout.transactions != true) return;
+    a.transactions = true;
+    a.dateColumn = t.dateColumn;
+    a.balanceColumn = t.balanceColumn;
+    a.rows.clear();
+    a.failure.reset();
+    if (!t.balance) {
+        a.failure = Failure("This file lists transactions, not balances. Export the balances of your accounts, or "
+                            "a statement that shows the balance, and open that file.");
+        return;
+    }
+    AssistantRow row;
+    row.row = 1;
+    row.name = AccountNameOf(t, layout);
+    row.amountText = t.amountText;
+    row.amount = *t.balance;
+    row.kind = GuessAccountKind(row.name, &row.liability);
+    row.accountNumber = t.accountNumber;
+    row.currency = t.currency == "USD" ? "" : t.currency;
+    row.include = std::fabs(*t.balance) <= AmountLimit;
+    a.balanceDate = IsoDate(t.date);
+    row.note = "Balance " + (t.source == "above the table" ? std::string("from the lines above the table")
+                                                            : t.source == "from the closing balance" ? "from the closing balance"
+                                                                                                    : "from " + t.source);
+    if (t.date) row.note += " of " + a.balanceDate;
+    if (!row.currency.empty()) row.note += "; in " + row.currency;
+    if (!row.include) row.note = "Amount beyond 100,000,000";
+    a.rows.push_back(std::move(row));
+    a.notes.push_back(Format("This file lists transactions: it gives one account at its balance%s.",
+                             a.balanceDate.empty() ? "" : (" of " + a.balanceDate).c_str()));
+}
+
 } // namespace
+
+std::vector<std::string> SplitImportCells(std::string_view line, char delimiter)
+{
+    std::vector<std::string> cells = SplitCells(line, delimiter);
+    for (auto& c : cells) c = CollapseBlanks(c);
+    return cells;
+}
+
+std::string ImportPreambleShape(const std::vector<std::string>& preamble) { return PreambleShape(preamble); }
+
+std::vector<std::string_view> SplitImportLines(std::string_view text) { return SplitLines(text); }
 
 AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& layout)
 {
@@ -778,6 +1061,8 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
         a.failure = Failure("The file is empty.");
         return a;
     }
+
+    if (LooksLikeOfx(bytes)) return AnalyseOfxBytes(bytes, layout);
 
     a.encoding = layout.encoding.value_or(GuessEncoding(bytes));
     std::vector<int> mixed;
@@ -805,7 +1090,27 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
 
     const std::vector<std::string_view> lines = SplitLines(text);
     a.delimiter = layout.delimiter.value_or(GuessDelimiter(lines));
-    a.skipLines = std::clamp(layout.skipLines.value_or(GuessSkip(lines, a.delimiter)), 0, static_cast<int>(lines.size()));
+    // A file of several tables (balances above transactions, one table per account): the user
+    // picks one, a table of balances first.
+    const std::vector<TableSpan> spans = FindTables(lines, a.delimiter);
+    std::size_t tableEnd = std::string::npos;
+    std::optional<int> tableSkip;
+    if (spans.size() >= 2) {
+        int chosen = -1;
+        for (std::size_t t = 0; t < spans.size(); ++t) {
+            a.tables.push_back(Format("Table %zu (lines %d to %d): ", t + 1, spans[t].start + 1, spans[t].end) +
+                                CutUtf8(CollapseBlanks(std::string(lines[static_cast<std::size_t>(spans[t].start)])), 60));
+            if (chosen < 0 && !spans[t].transactions) chosen = static_cast<int>(t);
+        }
+        if (chosen < 0) chosen = 0;
+        a.table = std::clamp(layout.table.value_or(chosen), 0, static_cast<int>(spans.size()) - 1);
+        const TableSpan& span = spans[static_cast<std::size_t>(a.table)];
+        tableSkip = span.start;
+        if (static_cast<std::size_t>(span.end) < lines.size())
+            tableEnd = static_cast<std::size_t>(lines[static_cast<std::size_t>(span.end)].data() - text.data());
+    }
+    a.skipLines = std::clamp(layout.skipLines.value_or(tableSkip.value_or(GuessSkip(lines, a.delimiter))), 0,
+                             static_cast<int>(lines.size()));
     std::size_t tableStart = 0;
     for (int i = 0; i < a.skipLines; ++i) {
         a.preamble.emplace_back(CutUtf8(lines[static_cast<std::size_t>(i)], 200));
@@ -815,7 +1120,10 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
         if (tableStart < text.size() && text[tableStart] == '\n') ++tableStart;
     }
 
-    CsvSink sink = ParseRecords(std::string_view(text).substr(tableStart), a.delimiter, AssistantMaxRows + 1);
+    if (tableEnd != std::string::npos && tableEnd < tableStart) tableEnd = std::string::npos;
+    std::string_view tableText = std::string_view(text).substr(tableStart);
+    if (tableEnd != std::string::npos) tableText = tableText.substr(0, tableEnd - tableStart);
+    CsvSink sink = ParseRecords(tableText, a.delimiter, AssistantMaxRows + 1);
     if (sink.full) a.notes.push_back(Format("The file has more than %d rows; only the first %d were read.",
                                             AssistantMaxRows, AssistantMaxRows));
     auto& records = sink.records;
@@ -851,9 +1159,24 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
             a.nameColumns.push_back(c);
     if (a.nameColumns.empty())
         a.nameColumns = GuessNameColumns(data, a.header, a.columnCount, a.amountColumn, a.numberFormat, a.hasHeader);
-    a.signature = Signature(a.delimiter, a.header, a.hasHeader, a.columnCount);
+    if (a.hasHeader)
+        for (const auto& cell : records[0]) a.headerCells.push_back(CollapseBlanks(cell));
+    a.preambleShape = PreambleShape(a.preamble);
+    a.signature = Signature(a.delimiter, a.header, a.hasHeader, a.columnCount) + "#" + a.preambleShape;
+    if (a.hasHeader) {
+        if (layout.accountColumn) a.accountColumn = validColumn(*layout.accountColumn) ? *layout.accountColumn : -1;
+        else a.accountColumn = GuessAccountColumn(data, a.header, a.columnCount, a.nameColumns, a.amountColumn);
+    }
+    a.grouping = layout.grouping.value_or(HoldingGrouping::PerHolding);
 
     const std::string headerName = a.hasHeader && !a.nameColumns.empty() ? a.header[static_cast<std::size_t>(a.nameColumns[0])] : "";
+    // A currency column: kept with the row when it names another currency than the plan's dollars.
+    int currencyColumn = -1;
+    for (int c = 0; a.hasHeader && c < a.columnCount; ++c) {
+        std::string t = LowerAscii(a.header[static_cast<std::size_t>(c)]);
+        if (HasWord(t, {"currency", "w\xC3\xA4hrung", "devise", "moneda", "ccy", "m\xC4\x9Bna", "M\xC4\x9Bna", "p\xC3\xA9nznem"}))
+            currencyColumn = c;
+    }
     int number = 0;
     for (std::size_t i = 0; i < data.size(); ++i) {
         AssistantRow row;
@@ -867,12 +1190,25 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
             if (!name.empty()) name += ' ';
             name += part;
         }
+        std::string group = validColumn(a.accountColumn) ? CollapseBlanks(row.cells[static_cast<std::size_t>(a.accountColumn)]) : "";
         row.name = name;
+        if (!group.empty()) {
+            row.accountNumber = group;
+            if (!name.empty() && a.grouping == HoldingGrouping::PerHolding) row.name = group + " - " + name;
+        }
         if (validColumn(a.amountColumn)) row.amountText = Trim(row.cells[static_cast<std::size_t>(a.amountColumn)]);
         row.amount = validColumn(a.amountColumn) ? ParseAssistantAmount(row.amountText, a.numberFormat) : std::nullopt;
+        // The kind: from the holding's name, else from the broker account's ("ROTH IRA", "HSA").
         row.kind = GuessAccountKind(name, &row.liability);
+        if (row.kind == KindInvestment && !row.liability && !group.empty()) row.kind = GuessAccountKind(group, &row.liability);
         if (row.amount && row.liability) row.amount = -std::fabs(*row.amount);
 
+        if (validColumn(currencyColumn)) {
+            std::string code = CollapseBlanks(row.cells[static_cast<std::size_t>(currencyColumn)]);
+            if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
+                code != "USD")
+                row.currency = code;
+        }
         if (std::any_of(row.cells.begin(), row.cells.end(), IsTotalName)) row.note = "Total line";
         else if (name.empty()) row.note = "No name";
         else if (a.hasHeader && CollapseBlanks(name) == headerName) row.note = "Column titles repeated";
@@ -882,10 +1218,16 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
         else row.include = true;
         auto addNote = [&row](const char* note) { row.note += (row.note.empty() ? "" : "; ") + std::string(note); };
         if (cut[i]) addNote("A very long cell was cut");
-        if (row.include && Utf8FromText8(Text8FromUtf8(name)) != name) addNote("Some characters become \"?\"");
-        if (row.include && Text8FromUtf8(name).size() > AccountNameMax) addNote("Name cut to 28 characters");
+        if (row.include && !row.currency.empty()) addNote(("In " + row.currency).c_str());
+        if (row.include && Text8Transliterated(name).find('?') != std::string::npos && name.find('?') == std::string::npos)
+            addNote("Some characters become \"?\"");
+        if (row.include && Text8Transliterated(name).size() > AccountNameMax) addNote("Name cut to 28 characters");
         a.rows.push_back(std::move(row));
     }
+
+    if (a.hasHeader && validColumn(a.accountColumn)) GroupHoldings(a);
+    if (validColumn(a.amountColumn) || a.hasHeader) ReadTransactions(a, data, layout);
+    if (a.transactions) return a;
 
     if (!validColumn(a.amountColumn)) {
         a.failure = Failure("No column of this file holds amounts that can be read. Choose the amount column "
@@ -909,7 +1251,10 @@ AssistantAnalysis AnalyseImportFile(const std::filesystem::path& file, const Ass
     std::string bytes(AssistantMaxBytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return AnalyseImport(bytes, layout);
+    if (LooksLikeOfx(bytes)) return AnalyseOfxFile(file, layout);
+    AssistantLayout named = layout;
+    if (named.sourceName.empty()) named.sourceName = file.filename().string();
+    return AnalyseImport(bytes, named);
 }
 
 int MatchAccountByName(const Scenario& s, std::string_view name8)
@@ -923,7 +1268,7 @@ int MatchAccountByName(const Scenario& s, std::string_view name8)
 
 namespace {
 
-std::string RecordName(const std::string& utf8) { return Text8FromUtf8(utf8, AccountNameMax); }
+std::string RecordName(const std::string& utf8) { return Text8Transliterated(utf8, AccountNameMax); }
 
 bool AddAccount(Scenario& s, const AssistantRow& row)
 {
@@ -980,6 +1325,117 @@ std::vector<UpdateChoice> MatchRows(const Scenario& s, const std::vector<Assista
         choices.push_back(c);
     }
     return choices;
+}
+
+std::string ImportedRecordName(const std::string& utf8) { return RecordName(utf8); }
+
+namespace {
+
+std::string DigitsOf(std::string_view s)
+{
+    std::string d;
+    for (char c : s)
+        if (IsDigitChar(c)) d += c;
+    return d;
+}
+
+// True when the digits appear in the text as a run of their own ("Checking 1234", "...1234").
+bool HasDigitRun(std::string_view text, const std::string& digits)
+{
+    for (std::size_t at = text.find(digits); at != std::string_view::npos; at = text.find(digits, at + 1)) {
+        bool before = at > 0 && IsDigitChar(text[at - 1]);
+        bool after = at + digits.size() < text.size() && IsDigitChar(text[at + digits.size()]);
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<UpdateChoice> MatchUpdateRows(const Scenario& s, std::vector<AssistantRow>& rows)
+{
+    std::vector<UpdateChoice> choices(rows.size());
+    auto note = [](AssistantRow& row, const std::string& text) { row.note += (row.note.empty() ? "" : "; ") + text; };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        AssistantRow& row = rows[i];
+        UpdateChoice& c = choices[i];
+        if (row.name.empty()) continue;
+        // By number: an account whose name holds the last four digits of the file's number.
+        const std::string digits = DigitsOf(row.accountNumber);
+        if (digits.size() >= 4) {
+            const std::string last4 = digits.substr(digits.size() - 4);
+            std::vector<int> byNumber;
+            for (int a = 0; a < s.accountCount(); ++a)
+                if (HasDigitRun(GetText(s.account(a).name), last4)) byNumber.push_back(a);
+            if (byNumber.size() == 1) c.account = byNumber[0];
+        }
+        if (c.account < 0) {
+            const std::string name8 = RecordName(row.name);
+            std::vector<int> exact, loose;
+            for (int a = 0; a < s.accountCount(); ++a) {
+                if (GetText(s.account(a).name) == name8) exact.push_back(a);
+                else if (LooseEqual(GetText(s.account(a).name), name8)) loose.push_back(a);
+            }
+            const std::vector<int>& named = exact.empty() ? loose : exact;
+            if (named.size() == 1) c.account = named[0];
+            else if (named.size() > 1) c.candidates = named;
+        }
+        if (!c.candidates.empty()) {
+            if (row.include) note(row, Format("%zu accounts of the plan have this name: pick one", c.candidates.size()));
+            row.include = false;
+        } else if (c.account < 0 && row.include) {
+            row.include = false;
+            note(row, "No account of this name: tick to add it");
+        }
+    }
+    // Two rows of the file for one account: neither is taken until the user settles it.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (choices[i].account < 0 || !rows[i].include) continue;
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            if (choices[j].account != choices[i].account || !rows[j].include) continue;
+            for (std::size_t k : {i, j}) {
+                rows[k].include = false;
+                rows[k].note += std::string(rows[k].note.empty() ? "" : "; ") +
+                                Format("Rows %d and %d of the file both match this account: pick one", rows[i].row, rows[j].row);
+            }
+        }
+    }
+    return choices;
+}
+
+std::vector<int> AccountsMissingFromUpdate(const Scenario& s, const std::vector<AssistantRow>& rows,
+                                           const std::vector<UpdateChoice>& choices)
+{
+    std::vector<bool> seen(static_cast<std::size_t>(s.accountCount()), false);
+    for (std::size_t i = 0; i < choices.size() && i < rows.size(); ++i) {
+        if (choices[i].account >= 0 && choices[i].account < s.accountCount()) seen[static_cast<std::size_t>(choices[i].account)] = true;
+        for (int c : choices[i].candidates)
+            if (c >= 0 && c < s.accountCount()) seen[static_cast<std::size_t>(c)] = true;
+    }
+    std::vector<int> missing;
+    for (int a = 0; a < s.accountCount(); ++a)
+        if (!seen[static_cast<std::size_t>(a)]) missing.push_back(a);
+    return missing;
+}
+
+std::optional<Message> UpdateConflict(const Scenario& s, const std::vector<AssistantRow>& rows,
+                                      const std::vector<UpdateChoice>& choices)
+{
+    for (std::size_t i = 0; i < rows.size() && i < choices.size(); ++i) {
+        if (!rows[i].include) continue;
+        if (choices[i].account < 0 && !choices[i].addNew)
+            return Message{"Update Accounts Assistant",
+                           Format("Row %d: choose the account it updates, or untick it.", rows[i].row)};
+        if (choices[i].account < 0) continue;
+        for (std::size_t j = i + 1; j < rows.size() && j < choices.size(); ++j)
+            if (rows[j].include && choices[j].account == choices[i].account)
+                return Message{"Update Accounts Assistant",
+                               Format("Rows %d and %d both update the account %s. Untick one of them or choose "
+                                      "another account for it.",
+                                      rows[i].row, rows[j].row,
+                                      Utf8FromText8(GetText(s.account(choices[i].account).name)).c_str())};
+    }
+    return std::nullopt;
 }
 
 AssistantOutcome ApplyUpdateRows(Scenario& s, const std::vector<AssistantRow>& rows, const std::vector<UpdateChoice>& choices)

@@ -20,7 +20,9 @@
 
 namespace tv {
 
-enum class TextEncoding { Utf8, Utf16Le, Utf16Be, Windows1252 };
+// The four below, then one value per single-byte code page (SingleByteCodePages() in
+// ImportEncoding.h) from CodePageFirst on: Windows1250 is the first of them.
+enum class TextEncoding { Utf8, Utf16Le, Utf16Be, Windows1252, CodePageFirst = 16, Windows1250 = CodePageFirst };
 enum class NumberFormat {
     Point,      // 1,234.56
     Comma,      // 1.234,56
@@ -28,12 +30,17 @@ enum class NumberFormat {
     Apostrophe, // 1'234.56
 };
 
-const char* EncodingName(TextEncoding e);          // "UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1252"
+const char* EncodingName(TextEncoding e);          // "UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1252", "ISO-8859-2" ...
+std::vector<TextEncoding> AllEncodings();          // every encoding the assistant reads, for choosers
 const char* NumberFormatName(NumberFormat f);      // "1,234.56", "1.234,56", "1 234,56", "1'234.56"
 std::optional<TextEncoding> EncodingFromName(std::string_view name);     // also "latin1", "utf16" ...
 std::optional<NumberFormat> NumberFormatFromName(std::string_view name); // the four names above
 std::string DelimiterName(char delimiter);         // "comma", "semicolon", "tab", "pipe"
 std::optional<char> DelimiterFromName(std::string_view name); // a name above or the character
+
+// Holdings of several broker accounts: one account per holding, named "Account - Holding", or one
+// per broker account holding the sum of its holdings.
+enum class HoldingGrouping { PerHolding, PerAccount };
 
 // What the user fixed; everything left empty is guessed from the data. Columns count from 0.
 struct AssistantLayout {
@@ -43,6 +50,11 @@ struct AssistantLayout {
     std::vector<int> nameColumns;        // joined with a blank when more than one
     std::optional<int> amountColumn;
     std::optional<NumberFormat> numberFormat;
+    std::optional<bool> transactions;        // false: a dated list is read row by row all the same
+    std::optional<int> table;                // the table of a file holding several (from 0)
+    std::optional<int> accountColumn;        // the broker-account column of holdings, -1 for none
+    std::optional<HoldingGrouping> grouping;
+    std::string sourceName;                  // the file's name, UTF-8, for an account named after it (not remembered)
 };
 
 // One data row of the table with what the assistant made of it. All of it may be edited before
@@ -57,6 +69,8 @@ struct AssistantRow {
     bool liability = false;         // a debt: kept as a negative amount
     bool include = false;
     std::string note;               // why the row is left out, or what was noticed
+    std::string accountNumber;      // the account's number as the file gives it, for updates
+    std::string currency;           // ISO code when the file names one other than the plan's dollars
 };
 
 struct AssistantAnalysis {
@@ -74,6 +88,17 @@ struct AssistantAnalysis {
     std::vector<AssistantRow> rows;
     std::vector<std::string> notes;    // about the file as a whole
     std::string signature;             // identifies the layout for remembered choices
+    std::string format;                // "OFX" for OFX and QFX statements, "" for delimited text
+    bool transactions = false;         // the table lists transactions; rows hold the balance found
+    int dateColumn = -1;               // of a transaction list
+    int balanceColumn = -1;            // its running balance, -1 for none
+    std::string balanceDate;           // "2023-11-30" when the file says the day of its balances
+    std::vector<std::string> tables;   // a file with several tables: each described, to choose from
+    int table = 0;
+    int accountColumn = -1;            // broker accounts of a holdings export, -1 for none
+    HoldingGrouping grouping = HoldingGrouping::PerHolding;
+    std::vector<std::string> headerCells; // the column titles as written, for remembered layouts
+    std::string preambleShape;            // the lines above the table without their numbers
 };
 
 // Limits that keep a damaged or enormous file from taking the program down.
@@ -82,6 +107,13 @@ inline constexpr int AssistantMaxRows = 5000;               // data rows kept
 inline constexpr std::size_t AssistantMaxCell = 256;        // bytes kept of one cell
 
 AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& layout);
+
+// The cells of one line (double quotes around a cell dropped, blanks trimmed).
+std::vector<std::string> SplitImportCells(std::string_view line, char delimiter);
+// The lines above a table with their digits and number signs dropped: the same for next month's file.
+std::string ImportPreambleShape(const std::vector<std::string>& preamble);
+// Lines of decoded text, split at LF, CRLF or CR.
+std::vector<std::string_view> SplitImportLines(std::string_view text);
 AssistantAnalysis AnalyseImportFile(const std::filesystem::path& file, const AssistantLayout& layout);
 
 // The text of the whole file in UTF-8 as the chosen encoding reads it. Lines of a UTF-8 file that
@@ -113,9 +145,27 @@ AssistantOutcome CreateAccountsFromRows(Scenario& s, const std::vector<Assistant
 struct UpdateChoice {
     int account = -1;
     bool addNew = false;
+    std::vector<int> candidates; // several accounts of the row's name: the user picks one
 };
 // For each row the account MatchAccountByName finds, or a new account for unmatched included rows.
 std::vector<UpdateChoice> MatchRows(const Scenario& s, const std::vector<AssistantRow>& rows);
+
+// Matches an update: by account number when the row has one (the last four digits in the
+// account's name), then by name. Rows whose name several accounts share, and rows that would set
+// the same account as another row, are unticked with a note until the user picks. Rows no
+// account matches are unticked too: adding them is the user's choice.
+std::vector<UpdateChoice> MatchUpdateRows(const Scenario& s, std::vector<AssistantRow>& rows);
+
+// The scenario's accounts (indexes) that no row sets.
+std::vector<int> AccountsMissingFromUpdate(const Scenario& s, const std::vector<AssistantRow>& rows,
+                                           const std::vector<UpdateChoice>& choices);
+
+// Why the ticked rows cannot be applied as chosen (two rows setting one account), or nothing.
+std::optional<Message> UpdateConflict(const Scenario& s, const std::vector<AssistantRow>& rows,
+                                      const std::vector<UpdateChoice>& choices);
+
+// The 8-bit record name an imported name becomes (close letters for those 8-bit text lacks).
+std::string ImportedRecordName(const std::string& utf8);
 // Sets the initial amounts of matched accounts and adds the new ones of included rows.
 AssistantOutcome ApplyUpdateRows(Scenario& s, const std::vector<AssistantRow>& rows,
                                  const std::vector<UpdateChoice>& choices);

@@ -14,7 +14,9 @@ namespace {
 
 const platform::FileTypes& ExportFiles()
 {
-    static const platform::FileTypes types{{{"Exports (*.csv *.txt *.tsv *.prn *.bwi)", "*.csv *.txt *.tsv *.prn *.bwi"},
+    static const platform::FileTypes types{{{"Exports (*.csv *.txt *.tsv *.prn *.bwi *.ofx *.qfx)",
+                                             "*.csv *.txt *.tsv *.prn *.bwi *.ofx *.qfx"},
+                                            {"OFX and QFX Statements (*.ofx *.qfx)", "*.ofx *.qfx"},
                                             {"All Files (*.*)", "*.*"}},
                                            "csv"};
     return types;

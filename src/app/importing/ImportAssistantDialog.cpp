@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -27,6 +28,8 @@ namespace tv::app {
 namespace {
 
 constexpr int DebtChoice = AccountKindCount; // after the five kinds: a debt, kept negative
+constexpr int NewAccount = -1;                // account choices of an update row
+constexpr int PickOne = -2;
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string Utf8Of(const QString& text) { return text.toUtf8().toStdString(); }
@@ -51,7 +54,7 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
                                          : QStringLiteral("Update Accounts Assistant"));
 
     encoding_ = Combo("encoding");
-    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16Le, TextEncoding::Utf16Be, TextEncoding::Windows1252})
+    for (TextEncoding e : AllEncodings())
         encoding_->addItem(QString::fromLatin1(EncodingName(e)), static_cast<int>(e));
     delimiter_ = Combo("delimiter");
     for (char d : {',', ';', '\t', '|'})
@@ -65,6 +68,14 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
     numberFormat_ = Combo("numberformat");
     for (NumberFormat f : {NumberFormat::Point, NumberFormat::Comma, NumberFormat::SpaceComma, NumberFormat::Apostrophe})
         numberFormat_->addItem(QString::fromLatin1(NumberFormatName(f)), static_cast<int>(f));
+
+    tableChoice_ = Combo("table");
+    grouping_ = Combo("grouping");
+    grouping_->addItem(QStringLiteral("One account per holding (\"Account - Holding\")"), static_cast<int>(HoldingGrouping::PerHolding));
+    grouping_->addItem(QStringLiteral("One account per broker account (summed)"), static_cast<int>(HoldingGrouping::PerAccount));
+    accountColumn_ = Combo("accountcolumn");
+    transactions_ = new QCheckBox(QStringLiteral("A list of transactions: take the account's balance"));
+    transactions_->setObjectName(QStringLiteral("transactions"));
 
     auto* choices = new QGridLayout;
     auto label = [](const char* text) { return new QLabel(QString::fromLatin1(text)); };
@@ -82,10 +93,18 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
     choices->addWidget(amountColumn_, 1, 5);
     choices->addWidget(label("Number format:"), 2, 0);
     choices->addWidget(numberFormat_, 2, 1);
+    choices->addWidget(label("Broker accounts:"), 2, 2);
+    choices->addWidget(accountColumn_, 2, 3);
+    choices->addWidget(grouping_, 2, 4, 1, 2);
+    choices->addWidget(label("Table:"), 3, 0);
+    choices->addWidget(tableChoice_, 3, 1, 1, 3);
+    choices->addWidget(transactions_, 3, 4, 1, 2);
 
     preamble_ = new QLabel;
     preamble_->setObjectName(QStringLiteral("preamble"));
     preamble_->setWordWrap(true);
+    balanceDate_ = new QLabel;
+    balanceDate_->setObjectName(QStringLiteral("balancedate"));
     notes_ = new QLabel;
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setWordWrap(true);
@@ -111,38 +130,58 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
     layout->addWidget(new QLabel(QStringLiteral("File: ") + QString::fromStdString(file_.string())));
     layout->addLayout(choices);
     layout->addWidget(preamble_);
+    layout->addWidget(balanceDate_);
     layout->addWidget(table_, 1);
     layout->addWidget(notes_);
     layout->addWidget(buttons);
     resize(900, 560);
 
-    // A layout met before opens with the choices made then.
+    // A layout met before opens with the choices made then, wherever its table starts now.
     analyse({});
-    if (!remembered_.empty() && !analysis_.failure) {
-        if (auto known = FindImportProfile(ReadImportProfiles(remembered_), analysis_.signature)) {
-            analyse(*known);
+    if (!remembered_.empty() && analysis_.format.empty()) {
+        profile_ = FindImportProfileForFile(ReadImportProfiles(remembered_), file_, analysis_);
+        if (profile_) {
+            transactionsChoice_ = profile_->layout.transactions;
+            analyse(profile_->layout);
             analysis_.notes.insert(analysis_.notes.begin(), "The choices made for this layout last time are used.");
+            fillRows();
+        }
+    } else if (!remembered_.empty()) {
+        profile_ = FindImportProfileForFile(ReadImportProfiles(remembered_), file_, analysis_);
+        if (profile_ && profile_->layout.grouping) {
+            analyse(profile_->layout);
             fillRows();
         }
     }
 
-    for (QComboBox* box : {encoding_, delimiter_, nameColumn_, nameColumn2_, amountColumn_, numberFormat_})
+    for (QComboBox* box : {encoding_, delimiter_, nameColumn_, nameColumn2_, amountColumn_, numberFormat_, tableChoice_,
+                           grouping_, accountColumn_})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportAssistantDialog::choiceChanged);
     connect(skip_, &QSpinBox::valueChanged, this, &ImportAssistantDialog::choiceChanged);
+    connect(transactions_, &QCheckBox::toggled, this, [this](bool on) {
+        if (filling_) return;
+        transactionsChoice_ = on;
+        choiceChanged();
+    });
 }
 
 void ImportAssistantDialog::analyse(const AssistantLayout& layout)
 {
     analysis_ = AnalyseImportFile(file_, layout);
-    matches_ = MatchRows(scenario_, analysis_.rows);
-    // Updating: a name no account has is added only when the user ticks it.
-    if (mode_ == Mode::Update)
-        for (std::size_t i = 0; i < analysis_.rows.size(); ++i)
-            if (matches_[i].account < 0 && analysis_.rows[i].include) {
-                analysis_.rows[i].include = false;
-                matches_[i].addNew = false;
-                if (analysis_.rows[i].note.empty()) analysis_.rows[i].note = "No account of this name: tick to add it";
-            }
+    // Updating: by account number, then by name; a name no account has is added only when the
+    // user ticks it, and a row in doubt waits for the user's pick.
+    if (mode_ == Mode::Update) {
+        matches_ = MatchUpdateRows(scenario_, analysis_.rows);
+        std::vector<int> missing = AccountsMissingFromUpdate(scenario_, analysis_.rows, matches_);
+        if (!missing.empty()) {
+            std::string names;
+            for (int m : missing) names += (names.empty() ? "" : ", ") + Utf8FromText8(GetText(scenario_.account(m).name));
+            analysis_.notes.push_back(Format("Accounts of the plan not in this file (left as they are): %s.", names.c_str()));
+        }
+    } else {
+        matches_ = MatchRows(scenario_, analysis_.rows);
+    }
+    if (auto older = OlderThanLastUpdate(analysis_, profile_)) analysis_.notes.insert(analysis_.notes.begin(), *older);
     fillChoices();
     fillRows();
 }
@@ -169,6 +208,28 @@ void ImportAssistantDialog::fillChoices()
     nameColumn_->setCurrentIndex(names.empty() ? -1 : nameColumn_->findData(names[0]));
     nameColumn2_->setCurrentIndex(nameColumn2_->findData(names.size() > 1 ? names[1] : -1));
     amountColumn_->setCurrentIndex(amountColumn_->findData(analysis_.amountColumn));
+    accountColumn_->clear();
+    accountColumn_->addItem(QStringLiteral("(none)"), -1);
+    for (int c = 0; c < analysis_.columnCount; ++c)
+        accountColumn_->addItem(QStringLiteral("%1: %2").arg(c + 1).arg(Utf8(analysis_.header[static_cast<std::size_t>(c)])), c);
+    accountColumn_->setCurrentIndex(accountColumn_->findData(analysis_.accountColumn));
+    grouping_->setCurrentIndex(grouping_->findData(static_cast<int>(analysis_.grouping)));
+    const bool ofx = !analysis_.format.empty();
+    bool holdings = false;
+    for (const auto& row : analysis_.rows) holdings = holdings || !row.accountNumber.empty();
+    grouping_->setVisible(analysis_.accountColumn >= 0 || (ofx && holdings));
+    for (QWidget* w : std::initializer_list<QWidget*>{encoding_, delimiter_, skip_, nameColumn_, nameColumn2_,
+                                                      amountColumn_, numberFormat_, accountColumn_})
+        w->setEnabled(!ofx);
+    tableChoice_->clear();
+    for (const auto& t : analysis_.tables) tableChoice_->addItem(Utf8(t));
+    tableChoice_->setCurrentIndex(analysis_.tables.empty() ? -1 : analysis_.table);
+    tableChoice_->setEnabled(analysis_.tables.size() > 1);
+    transactions_->setChecked(analysis_.transactions);
+    transactions_->setEnabled(!ofx);
+    balanceDate_->setText(analysis_.balanceDate.empty() ? QString()
+                                                        : QStringLiteral("Balances of %1").arg(Utf8(analysis_.balanceDate)));
+    balanceDate_->setVisible(!analysis_.balanceDate.empty());
 
     QString preamble;
     for (const auto& line : analysis_.preamble) preamble += (preamble.isEmpty() ? QString() : QStringLiteral("\n")) + Utf8(line);
@@ -199,11 +260,24 @@ void ImportAssistantDialog::fillRows()
         kind->setCurrentIndex(row.liability ? DebtChoice : row.kind);
         table_->setCellWidget(r, KindColumn, kind);
 
-        const int account = matches_[static_cast<std::size_t>(r)].account;
+        const UpdateChoice& match = matches_[static_cast<std::size_t>(r)];
+        const int account = match.account;
         auto* matched = new QTableWidgetItem(account >= 0 ? render::QtFromText8(GetText(scenario_.account(account).name))
                                                           : QStringLiteral("(new account)"));
         matched->setFlags(Qt::ItemIsEnabled);
         table_->setItem(r, AccountColumn, matched);
+        if (mode_ == Mode::Update) {
+            // The account the row sets: the match, another account, or a new one.
+            auto* pick = new QComboBox;
+            pick->setObjectName(QStringLiteral("account%1").arg(r));
+            if (!match.candidates.empty()) pick->addItem(QStringLiteral("(pick one of %1)").arg(match.candidates.size()), PickOne);
+            pick->addItem(QStringLiteral("(new account)"), NewAccount);
+            for (int a = 0; a < scenario_.accountCount(); ++a)
+                pick->addItem(QStringLiteral("%1. %2").arg(a + 1).arg(render::QtFromText8(GetText(scenario_.account(a).name))), a);
+            pick->setCurrentIndex(pick->findData(account >= 0 ? account : !match.candidates.empty() ? PickOne : NewAccount));
+            table_->setCellWidget(r, AccountColumn, pick);
+            connect(pick, &QComboBox::currentIndexChanged, this, [this, r] { accountPicked(r); });
+        }
         auto* old = new QTableWidgetItem(account >= 0 ? AmountText(scenario_.account(account).initialAmount) : QString());
         old->setFlags(Qt::ItemIsEnabled);
         old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -239,19 +313,53 @@ AssistantLayout ImportAssistantDialog::layoutFromChoices() const
     if (amountColumn_->currentIndex() >= 0 && amountColumn_->currentData().toInt() >= 0)
         layout.amountColumn = amountColumn_->currentData().toInt();
     layout.numberFormat = static_cast<NumberFormat>(numberFormat_->currentData().toInt());
+    if (!analysis_.format.empty()) {
+        // An OFX statement has no columns to choose: only the grouping is kept.
+        layout = {};
+    }
+    if (grouping_->isVisibleTo(this)) layout.grouping = static_cast<HoldingGrouping>(grouping_->currentData().toInt());
+    if (analysis_.format.empty()) layout.accountColumn = accountColumn_->currentData().toInt();
+    if (tableChoice_->count() > 1) layout.table = tableChoice_->currentIndex();
+    if (analysis_.format.empty()) layout.transactions = transactionsChoice_;
     return layout;
+}
+
+std::vector<UpdateChoice> ImportAssistantDialog::chosenAccounts() const
+{
+    std::vector<UpdateChoice> choices = matches_;
+    for (int r = 0; r < table_->rowCount() && r < static_cast<int>(choices.size()); ++r) {
+        auto* pick = qobject_cast<QComboBox*>(table_->cellWidget(r, AccountColumn));
+        if (!pick) continue;
+        const int picked = pick->currentData().toInt();
+        UpdateChoice& c = choices[static_cast<std::size_t>(r)];
+        c.account = picked >= 0 ? picked : -1;
+        c.addNew = picked == NewAccount && table_->item(r, UseColumn)->checkState() == Qt::Checked;
+    }
+    return choices;
+}
+
+void ImportAssistantDialog::accountPicked(int r)
+{
+    auto* pick = qobject_cast<QComboBox*>(table_->cellWidget(r, AccountColumn));
+    const int picked = pick->currentData().toInt();
+    table_->item(r, OldAmountColumn)->setText(picked >= 0 ? AmountText(scenario_.account(picked).initialAmount) : QString());
+    // A pick settles the row: it is ticked, unless the user unticks it again.
+    if (picked != PickOne) table_->item(r, UseColumn)->setCheckState(Qt::Checked);
 }
 
 void ImportAssistantDialog::choiceChanged()
 {
     if (filling_) return;
     AssistantLayout layout = layoutFromChoices();
-    // Another delimiter or start makes other columns: those are guessed afresh.
+    // Another delimiter, start or table makes other columns: those are guessed afresh.
+    const bool otherTable = tableChoice_->count() > 1 && tableChoice_->currentIndex() != analysis_.table;
     if (layout.delimiter != analysis_.delimiter || layout.skipLines != analysis_.skipLines ||
-        layout.encoding != analysis_.encoding) {
+        layout.encoding != analysis_.encoding || otherTable) {
         layout.nameColumns.clear();
         layout.amountColumn.reset();
+        layout.accountColumn.reset();
     }
+    if (otherTable) layout.skipLines.reset();
     analyse(layout);
 }
 
@@ -294,12 +402,15 @@ void ImportAssistantDialog::accept()
     if (mode_ == Mode::Create) {
         outcome_ = CreateAccountsFromRows(scenario_, rows);
     } else {
-        std::vector<UpdateChoice> choices = MatchRows(scenario_, rows);
-        for (std::size_t i = 0; i < rows.size(); ++i) choices[i].addNew = rows[i].include && choices[i].account < 0;
+        std::vector<UpdateChoice> choices = chosenAccounts();
+        if (auto conflict = UpdateConflict(scenario_, rows, choices)) {
+            platform::ShowMessage(this, *conflict, platform::Buttons::Ok, platform::Icon::Exclamation);
+            return;
+        }
         outcome_ = ApplyUpdateRows(scenario_, rows, choices);
     }
     if (!remembered_.empty() && !analysis_.signature.empty())
-        RememberImportProfile(remembered_, ImportProfile{analysis_.signature, layoutFromChoices()});
+        RememberImportProfile(remembered_, ProfileOf(analysis_, layoutFromChoices(), profile_));
     if (outcome_.message) platform::ShowMessage(this, *outcome_.message, platform::Buttons::Ok, platform::Icon::Exclamation);
     QDialog::accept();
 }

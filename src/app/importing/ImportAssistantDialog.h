@@ -5,13 +5,16 @@
 #pragma once
 
 #include "model/ImportAssistant.h"
+#include "model/ImportProfiles.h"
 #include "model/Scenario.h"
 
 #include <QDialog>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
@@ -34,6 +37,8 @@ public:
     std::vector<AssistantRow> editedRows() const;
     // What applying did (after accept()).
     const AssistantOutcome& outcome() const { return outcome_; }
+    // Updating: the account each row sets as the user left it (for tests).
+    std::vector<UpdateChoice> chosenAccounts() const;
 
     // Preview columns.
     enum Column { UseColumn, NameColumn, AmountColumn, KindColumn, AccountColumn, OldAmountColumn, NoteColumn, ColumnCount };
@@ -46,6 +51,7 @@ private:
     void fillRows();
     AssistantLayout layoutFromChoices() const;
     void choiceChanged();
+    void accountPicked(int row);
 
     Scenario& scenario_;
     Mode mode_;
@@ -54,6 +60,8 @@ private:
     AssistantAnalysis analysis_;
     std::vector<UpdateChoice> matches_;
     AssistantOutcome outcome_;
+    std::optional<ImportProfile> profile_; // the layout remembered for this kind of file
+    std::optional<bool> transactionsChoice_; // the user's word on reading a dated list as transactions
     bool filling_ = false;
 
     QComboBox* encoding_ = nullptr;
@@ -63,6 +71,11 @@ private:
     QComboBox* nameColumn2_ = nullptr;
     QComboBox* amountColumn_ = nullptr;
     QComboBox* numberFormat_ = nullptr;
+    QComboBox* tableChoice_ = nullptr;
+    QComboBox* grouping_ = nullptr;
+    QComboBox* accountColumn_ = nullptr;
+    QCheckBox* transactions_ = nullptr;
+    QLabel* balanceDate_ = nullptr;
     QLabel* notes_ = nullptr;
     QLabel* preamble_ = nullptr;
     QTableWidget* table_ = nullptr;
