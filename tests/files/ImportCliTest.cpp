@@ -66,7 +66,10 @@ TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
     WriteBytes(dir.path() / "totals.csv", "Total Assets,,100.00\nNet Worth,,100.00\n");
     auto run = RunCli(dir, "import --csv totals.csv -o new.RET");
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "Possible incorrect file type.: Found 0 accounts in the file totals.csv.\n"
+    // The line the "Total" rule drops is named, so that nothing goes unseen.
+    EXPECT_EQ(run.err, "Import Notes: 1 line holding the word Total was left out as totals:\n"
+                       "    Total Assets,,100.00\n"
+                       "Possible incorrect file type.: Found 0 accounts in the file totals.csv.\n"
                        "Please make sure this is the correct delimited file type.\n");
 
     run = RunCli(dir, "import --csv missing.csv -o new.RET");

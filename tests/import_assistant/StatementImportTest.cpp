@@ -4,13 +4,17 @@
 #include "model/DelimitedImport.h"
 #include "model/ImportAssistant.h"
 #include "model/ImportProfiles.h"
+#include "model/ScenarioFile.h"
 #include "model/Text.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
+#include <sys/wait.h>
 
 namespace tv {
 namespace {
@@ -307,6 +311,63 @@ TEST(ClassicImport, ObviousFaultsAreMended)
     ASSERT_TRUE(message);
     EXPECT_NE(message->text.find("Vanguard Total Stock Market"), std::string::npos);
     EXPECT_NE(message->text.find("above 100,000,000"), std::string::npos);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+int RunCli(const std::string& args, const std::filesystem::path& out)
+{
+    const std::string command = std::string(TV_CLI_PATH) + " " + args + " > '" + out.string() + "' 2>&1 < /dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(UpdateAssistantCommand, UpdatesWithTheSameChoicesAndRemembersTheLayout)
+{
+    test::TempDir dir;
+    const auto plan = dir.path() / "plan.RET";
+    Scenario s;
+    NewScenario(s);
+    for (const char* n : {"Checking", "Savings", "Savings", "Brokerage", "Car"}) {
+        FillImportedAccount(s, s.accountCount(), n, 1.0f);
+        ConfirmImportedAccount(s);
+    }
+    ASSERT_FALSE(WriteScenario(s, plan));
+    const std::string file = "'" + Fixture("update-duplicates.csv").string() + "'";
+    const auto out = dir.path() / "out.txt";
+    const std::string data = " --data-dir '" + (dir.path() / "data").string() + "'";
+
+    // Without --yes nothing is written; two rows for Brokerage and two Savings wait for picks.
+    EXPECT_EQ(RunCli("update --assistant '" + plan.string() + "' " + file + data, out), 1);
+    std::string printed = test::TempDir::ReadFile(out);
+    EXPECT_NE(printed.find("5  Car"), std::string::npos) << printed;
+    // Both Brokerage rows chosen by hand: refused.
+    EXPECT_EQ(RunCli("update --assistant '" + plan.string() + "' " + file + " --account 3=4 --account 4=4 --yes", out), 1);
+    EXPECT_NE(test::TempDir::ReadFile(out).find("Rows 3 and 4 both update the account Brokerage"), std::string::npos);
+    // Savings to the second Savings account, the first Brokerage row: applied.
+    EXPECT_EQ(RunCli("update --assistant '" + plan.string() + "' " + file + " --account 2=3 --account 3=4 --yes" + data, out), 0)
+        << test::TempDir::ReadFile(out);
+    ASSERT_TRUE(ReadScenario(s, plan).ok());
+    EXPECT_FLOAT_EQ(s.account(0).initialAmount, 1200.0f);
+    EXPECT_FLOAT_EQ(s.account(1).initialAmount, 1.0f);
+    EXPECT_FLOAT_EQ(s.account(2).initialAmount, 5000.0f);
+    EXPECT_FLOAT_EQ(s.account(3).initialAmount, 20000.0f);
+    EXPECT_EQ(ReadImportProfiles(dir.path() / "data" / ImportProfilesFile).size(), 1u);
+
+    // A transaction list updates its account by the number above the table.
+    Scenario giro;
+    NewScenario(giro);
+    FillImportedAccount(giro, 0, "Giro ...4931", 1.0f);
+    ConfirmImportedAccount(giro);
+    ASSERT_FALSE(WriteScenario(giro, plan));
+    EXPECT_EQ(RunCli("update --assistant '" + plan.string() + "' '" + Fixture("tx-preamble-de.csv").string() + "' --yes", out), 0)
+        << test::TempDir::ReadFile(out);
+    ASSERT_TRUE(ReadScenario(giro, plan).ok());
+    EXPECT_FLOAT_EQ(giro.account(0).initialAmount, 1234.56f);
 }
 
 } // namespace
