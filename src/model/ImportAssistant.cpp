@@ -1019,10 +1019,11 @@ void ReadTransactions(AssistantAnalysis& a, const std::vector<std::vector<std::s
     row.currency = t.currency == "USD" ? "" : t.currency;
     row.include = std::fabs(*t.balance) <= AmountLimit;
     a.balanceDate = IsoDate(t.date);
-    row.note = "Balance " + (t.source == "above the table" ? std::string("from the lines above the table")
-                                                            : t.source == "from the closing balance" ? "from the closing balance"
-                                                                                                    : "from " + t.source);
+    row.note = "Balance";
     if (t.date) row.note += " of " + a.balanceDate;
+    row.note += t.source == "above the table" ? std::string(", from the lines above the table")
+                : t.source == "from the closing balance" ? ", from the closing balance"
+                                                         : ", from " + t.source;
     if (!row.currency.empty()) row.note += "; in " + row.currency;
     if (!row.include) row.note = "Amount beyond 100,000,000";
     a.rows.push_back(std::move(row));
@@ -1219,15 +1220,30 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
         auto addNote = [&row](const char* note) { row.note += (row.note.empty() ? "" : "; ") + std::string(note); };
         if (cut[i]) addNote("A very long cell was cut");
         if (row.include && !row.currency.empty()) addNote(("In " + row.currency).c_str());
-        if (row.include && Text8Transliterated(name).find('?') != std::string::npos && name.find('?') == std::string::npos)
+        if (row.include && Text8Transliterated(row.name).find('?') != std::string::npos && row.name.find('?') == std::string::npos)
             addNote("Some characters become \"?\"");
-        if (row.include && Text8Transliterated(name).size() > AccountNameMax) addNote("Name cut to 28 characters");
+        if (row.include && Text8Transliterated(row.name).size() > AccountNameMax) addNote("Name cut to 28 characters");
         a.rows.push_back(std::move(row));
     }
 
     if (a.hasHeader && validColumn(a.accountColumn)) GroupHoldings(a);
     if (validColumn(a.amountColumn) || a.hasHeader) ReadTransactions(a, data, layout);
     if (a.transactions) return a;
+    // "Positions as of 12/31/2023" above a list of balances: the day of the balances.
+    for (const auto& line : a.preamble) {
+        std::string t = LowerAscii(line);
+        if (!HasWord(t, {"as of", "stand", "per ", "au ", "date", "datum", "balances", "positions"})) continue;
+        std::string word;
+        for (char c : line + " ") {
+            if (c == ' ' || c == ';' || c == ',' || c == ':' || c == '"' || c == '\t') {
+                if (auto d = ParseImportDate(word, a.numberFormat != NumberFormat::Point); d && a.balanceDate.empty())
+                    a.balanceDate = IsoDate(*d);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+    }
 
     if (!validColumn(a.amountColumn)) {
         a.failure = Failure("No column of this file holds amounts that can be read. Choose the amount column "

@@ -161,6 +161,7 @@ TEST_F(AssistantMenu, NextMonthsFileOfTheSameBrokerOpensWithLastMonthsChoices)
     files.push_back(next);
     WhenOpen([this](app::ImportAssistantDialog& d) {
         EXPECT_EQ(d.findChild<QComboBox*>("grouping")->currentData().toInt(), static_cast<int>(HoldingGrouping::PerAccount));
+        EXPECT_EQ(d.findChild<QLabel*>("balancedate")->text(), "Balances of 2023-12-31");
         ASSERT_EQ(Preview(d)->rowCount(), 2);
     });
     window->DispatchCommand(app::cmd::UpdateAssistant);

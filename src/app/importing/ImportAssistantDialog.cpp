@@ -288,6 +288,7 @@ void ImportAssistantDialog::fillRows()
     }
     table_->resizeColumnToContents(UseColumn);
     table_->resizeColumnToContents(KindColumn);
+    if (mode_ == Mode::Update) table_->resizeColumnToContents(AccountColumn);
 
     QString notes;
     if (analysis_.failure) notes += Utf8(analysis_.failure->text);
