@@ -3,6 +3,7 @@
 #include "engine/EngineState.h"
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
+#include "model/GroupRules.h"
 #include "model/Text.h"
 
 #include <cmath>
@@ -101,11 +102,13 @@ void Engine::closeYear()
         }
         for (int i = 0; i < accountCount; ++i) {
             Account& a = s.account(i);
-            const std::size_t g = a.group < GroupCount ? a.group : 0;
+            // Only an account of a group in use takes that group's random rate.
+            const int group = AccountGroup(s.groups, a);
+            const std::size_t g = group < 0 ? 0 : static_cast<std::size_t>(group);
             float r = a.rate;
             bool random = false;
             if (opt.randomGroupRates) {
-                if (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f) {
+                if (group >= 0 && (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f)) {
                     r = groupRandomRate[g];
                     random = true;
                 }
