@@ -67,7 +67,7 @@ FieldValue ReadFieldInRange(std::string_view text, bool asFloat, int maxChars, f
     if (value == 0.0f) value = 0.0f;
     if (accepted) return FieldValue{value, std::nullopt};
     std::string message = messageId == 2000
-        ? Format("This rate must be greater than %f.2 and less than %f.2", static_cast<double>(min), static_cast<double>(max))
+        ? Format("This rate must be greater than %.2f and less than %.2f", static_cast<double>(min), static_cast<double>(max))
         : std::string(StringTableText(messageId));
     return FieldValue{std::nullopt, Message{caption, message}};
 }

@@ -22,8 +22,8 @@ struct FieldValue {
 // integer when asFloat is false, against the bounds truncated to whole numbers) and accepts it
 // when min <= value <= max. Text that is not entirely such a number ("6o", "50k", "4,5", "1e39",
 // "nan"), or is longer than maxChars - 1 characters, is refused. A refusal carries `caption` and
-// string-table text `messageId`; id 2000 is "This rate must be greater than %f.2 and less than
-// %f.2" formatted with min and max. The decimal separator is always '.', whatever the locale.
+// string-table text `messageId`; id 2000 is "This rate must be greater than %.2f and less than
+// %.2f" formatted with min and max. The decimal separator is always '.', whatever the locale.
 FieldValue ReadFieldInRange(std::string_view text, bool asFloat, int maxChars, float min, float max, int messageId,
                             const std::string& caption);
 
