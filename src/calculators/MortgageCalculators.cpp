@@ -35,8 +35,9 @@ CalcOutcome<MortgageCalcResult> CalculateMortgage(const MortgageCalcInput& in)
 
     // The payment as the plan keeps it: to the cent, whatever the size of the loan (single
     // precision loses cents above a few hundred thousand a month).
-    out.result.payment = PaymentToTheCent(amount - down, rate, years * 12);
-    out.result.paymentText = Format("%-9.2f", static_cast<double>(out.result.payment));
+    const double payment = PaymentToTheCentExact(static_cast<double>(amount) - down, rate, years * 12);
+    out.result.payment = static_cast<float>(payment);
+    out.result.paymentText = Format("%-9.2f", payment);
     return out;
 }
 

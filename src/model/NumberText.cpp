@@ -61,7 +61,6 @@ std::optional<double> ReadNumberText(std::string_view text, NumberForm form)
     if (grouped && group != 3) return std::nullopt;
     std::size_t digits = plain.size();
     if (i < t.size() && t[i] == '.') {
-        if (form == NumberForm::Whole) return std::nullopt;
         plain += '.';
         ++i;
         while (i < t.size() && IsDigit(t[i])) {
@@ -74,6 +73,8 @@ std::optional<double> ReadNumberText(std::string_view text, NumberForm form)
     const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
     if (!std::isfinite(value) || value > FLT_MAX) return std::nullopt;
+    // A whole number may be written with zero decimals ("30.00"), not with others ("2.5").
+    if (form == NumberForm::Whole && value != std::trunc(value)) return std::nullopt;
     if (negative) value = -value;
     return value == 0.0 ? 0.0 : value; // "-0" is 0
 }

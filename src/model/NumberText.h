@@ -15,7 +15,7 @@ namespace tv {
 
 enum class NumberForm {
     Plain, // sign, digits, thousands separators, decimals
-    Whole, // the same without decimals
+    Whole, // the same with a whole value ("30", "30.00"; not "2.5")
     Money, // Plain with an optional "$"
     Rate,  // Plain with an optional "%"
 };

@@ -31,7 +31,7 @@ TEST(CalculatorAnswers, MortgagePaymentKeepsItsCents)
     };
     const Row rows[] = {
         {{"100,000", "0", "6", "30"}, 100000, 6, 30},        // 599.55 (read as 100 it answered 0.60)
-        {{"100000000", "0", "6", "30"}, 100000000, 6, 30},   // 599,550.52 (single precision: .75)
+        {{"100000000", "0", "6", "30"}, 100000000, 6, 30},   // 599,550.525... (single precision: .75)
         {{"$250,000", "$50,000", "4.25%", "15"}, 200000, 4.25, 15},
         {{"120000", "0", "0", "10"}, 120000, 0, 10},         // no interest: equal months
     };
@@ -42,7 +42,8 @@ TEST(CalculatorAnswers, MortgagePaymentKeepsItsCents)
         const double expected = std::round(Payment(r.principal, r.rate, r.years * 12) * 100) / 100;
         EXPECT_EQ(Number(out.result.paymentText), expected);
     }
-    EXPECT_EQ(CalculateMortgage(rows[1].in).result.paymentText, "599550.52");
+    // 100,000,000 x 0.005 / (1 - 1.005^-360) = 599,550.5252, which rounds to the cent as .53.
+    EXPECT_EQ(CalculateMortgage(rows[1].in).result.paymentText, "599550.53");
 }
 
 TEST(CalculatorAnswers, MortgageRefusals)

@@ -35,6 +35,7 @@ TEST(NumberText, WholeTextOrNothing)
         {"4.5%", NumberForm::Rate, 4.5},
         {"6 %", NumberForm::Rate, 6},
         {"120", NumberForm::Whole, 120},
+        {"30.00", NumberForm::Whole, 30},
         {"1,000", NumberForm::Whole, 1000},
         // Typing mistakes, each refused rather than read as far as it goes.
         {"4,5", NumberForm::Plain, std::nullopt},
