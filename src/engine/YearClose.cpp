@@ -12,6 +12,18 @@ namespace tv {
 
 namespace {
 
+// Compounding at the highest rates for a century would carry a balance past what a float holds
+// (1 at 200 % for 99 years is 1.7e47): growth stops at this limit, so every table and text keeps a
+// number.
+constexpr double BalanceLimit = 1e30;
+
+float WithinBalanceLimit(float balance, float change)
+{
+    const double to = static_cast<double>(balance) + change;
+    if (to <= BalanceLimit && to >= -BalanceLimit) return change;
+    return static_cast<float>((to > 0 ? BalanceLimit : -BalanceLimit) - balance);
+}
+
 // balance x rate x 0.01, stored as a float.
 float Interest(float balance, float rate)
 {
@@ -150,7 +162,7 @@ void Engine::closeYear()
             case KindTaxFree:
             case KindRetirement: {
                 const float i1 = Interest(a.balance, r);
-                const float interest = static_cast<float>(i1 * fraction);
+                const float interest = WithinBalanceLimit(a.balance, static_cast<float>(i1 * fraction));
                 if (a.kind == KindInvestment) {
                     if (interest > 0.0f) {
                         const float tax = static_cast<float>(static_cast<double>(interest) * taxRate * 0.01);
@@ -170,7 +182,8 @@ void Engine::closeYear()
             }
             case KindAsset:
             case KindEquity: {
-                const float change = static_cast<float>(static_cast<double>(a.balance) * r * 0.01 * fraction);
+                const float grown = static_cast<float>(static_cast<double>(a.balance) * r * 0.01 * fraction);
+                const float change = WithinBalanceLimit(a.balance, grown);
                 if (r > 0.0f) {
                     flows.appreciation += change;
                     flows.totalIncoming += change;
@@ -185,7 +198,8 @@ void Engine::closeYear()
                 } else {
                     totals.asset += change;
                 }
-                a.balance = static_cast<float>((r * 0.01 * fraction + 1.0) * a.balance);
+                a.balance = change == grown ? static_cast<float>((r * 0.01 * fraction + 1.0) * a.balance)
+                                            : a.balance + change;
                 break;
             }
             default:

@@ -68,7 +68,8 @@ Scenario EdgePlan(float start, float end, float rate, float amount)
 
 TEST(EdgePlans, NoResultIsNotANumberOrMinusZero)
 {
-    const std::regex notNumber("(^|[^A-Za-z])(nan|inf)([^A-Za-z]|$)", std::regex::icase);
+    // "nan", "inf", "-inf" as words ("Inf.=" is the event list's short form of inflation).
+    const std::regex notNumber("(^|[^A-Za-z])(nan|inf)(?![A-Za-z]|\\.=)", std::regex::icase);
     const std::regex minusZero("-\\$?0\\.00(?![0-9])");
     const float rates[] = {-100, 0, 200};
     const float ages[][2] = {{20, 119}, {21, 120}, {65, 66}};
