@@ -71,7 +71,7 @@ std::optional<Message> CheckRange(double value, double min, double max, const ch
 
 std::string Plain13(float amount)
 {
-    std::string s = Format("%13.2f", static_cast<double>(amount));
+    std::string s = Format("%13.2f", Printable(amount));
     std::size_t first = s.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : s.substr(first);
 }

@@ -2,6 +2,7 @@
 
 #include "calculators/MortgageCalculators.h"
 #include "engine/Loan.h"
+#include "model/NumberText.h"
 #include "model/Text.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ CalcOutcome<InflationResult> CalculateInflation(const InflationInput& in)
     if (to < from && rate > -100.0f)
         for (int age = to; age < from; ++age) amount = static_cast<float>(amount / (1 + rate * 0.01));
     out.result.amount = amount;
-    out.result.amountText = Format("%-13.2f", static_cast<double>(amount));
+    out.result.amountText = Format("%-13.2f", Printable(amount));
     return out;
 }
 
@@ -83,7 +84,7 @@ CalcOutcome<InvestmentResult> CalculateInvestment(const InvestmentInput& in)
     // The yearly rate that, compounded over the years, gives the real value.
     const double ratio = static_cast<double>(realValue) / amount;
     const double effective = ratio > 0 ? (std::pow(ratio, 1.0 / years) - 1.0) * 100.0 : -100.0;
-    res.effectiveRate = Format("%-4.2f%%", std::fabs(effective) < 0.005 ? 0.0 : effective);
+    res.effectiveRate = Format("%-4.2f%%", Printable(effective));
     return out;
 }
 

@@ -20,6 +20,12 @@ std::string_view Trimmed(std::string_view t)
 
 } // namespace
 
+double Printable(double value, int decimals)
+{
+    const double half = 0.5 * std::pow(10.0, -decimals);
+    return std::fabs(value) < half ? 0.0 : value;
+}
+
 bool BlankText(std::string_view text) { return Trimmed(text).empty(); }
 
 std::optional<double> ReadNumberText(std::string_view text, NumberForm form)

@@ -23,6 +23,10 @@ enum class NumberForm {
 // The value of `text` in `form`; nullopt when the text is not such a number or is blank.
 std::optional<double> ReadNumberText(std::string_view text, NumberForm form);
 
+// `value` as it should be printed with `decimals` decimals: a value that rounds to zero becomes
+// +0, so that no figure shows as "-0.00".
+double Printable(double value, int decimals = 2);
+
 // True when the text holds nothing but blanks.
 bool BlankText(std::string_view text);
 

@@ -2,7 +2,10 @@
 // nothing prints as nan, inf or -0.00.
 #include "EngineFixture.h"
 
+#include "engine/MoneyText.h"
+#include "model/NumberText.h"
 #include "model/PlanRules.h"
+#include "model/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,15 @@ TEST(EdgePlans, NoResultIsNotANumberOrMinusZero)
                     for (float v : run->results->yearTable[static_cast<std::size_t>(r)])
                         ASSERT_TRUE(std::isfinite(v)) << "row " << r;
             }
+}
+
+TEST(EdgePlans, AmountsThatRoundToZeroPrintWithoutASign)
+{
+    for (float v : {-0.0f, -0.001f, -0.004999f})
+        EXPECT_EQ(Money13(v), "$0.00") << v;
+    EXPECT_EQ(Money13(-1.5f), "$-1.50");
+    EXPECT_EQ(Format("%.2f", Printable(-0.004)), "0.00");
+    EXPECT_EQ(Format("%.2f", Printable(-0.006)), "-0.01");
 }
 
 } // namespace
