@@ -97,7 +97,7 @@ TEST_F(TypingMistakes, BudgetRefusesTextAmountsAndBackwardAges)
 
 TEST_F(TypingMistakes, MortgageCalculatorReadsThousandsSeparators)
 {
-    Start();
+    NewPlanWithAccount();
     OnNextDialog("Mortgage Calculator", [this](QDialog& d) {
         Type(d, "amount", QStringLiteral("100,000"));
         Type(d, "downPayment", QStringLiteral("0"));
@@ -143,7 +143,7 @@ TEST_F(TypingMistakes, NamingAGroupMovesNoAccountIntoIt)
     ChooseMenu(*window, {"Edit", "Group Names"});
     EXPECT_EQ(GetText(state->scenario.groups.groupName[0]), "Stocks");
     EXPECT_EQ(AccountGroup(state->scenario.groups, state->scenario.account(0)), -1);
-    // The account dialog offers "(none)" first and shows the house there.
+    // The account dialog offers "(none)" first, where a new account starts.
     OnNextDialog("Account Information", [](QDialog& d) {
         auto* group = Child<QComboBox>(d, "group");
         EXPECT_EQ(group->itemText(0), QStringLiteral("(none)"));

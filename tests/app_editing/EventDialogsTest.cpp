@@ -159,7 +159,7 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
          "amount", {}},
         {"apply rate -20 accepted", cmd::AddWithdrawal, Flow("40", "50", "10", "-20"), {}, "",
          [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, -20.0f); }},
-        {"apply rate 20 accepted", cmd::AddTransfer, Flow("40", "50", "10", "20"), {}, "",
+        {"apply rate 20 accepted", cmd::AddWithdrawal, Flow("40", "50", "10", "20"), {}, "",
          [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, 20.0f); }},
         {"apply rate -20.01 refused", cmd::AddWithdrawal, Flow("40", "50", "10", "-20.01"),
          Rule(Field::ApplyRate), "applyRate", {}},

@@ -242,10 +242,15 @@ private:
     bool readHeader()
     {
         const bool active = active_->isChecked();
+        // An inactive budget may leave an age unset: blank or 0.
+        auto unset = [&](const QLineEdit* e) {
+            const std::string t = text8(e, 16);
+            return !active && (BlankText(t) || ReadNumberText(t, NumberForm::Whole) == 0.0);
+        };
         std::optional<float> start = 0.0f, end = 0.0f;
-        if (active || !BlankText(text8(startAge_, 16))) start = read(startAge_, Field::BudgetStartAge);
+        if (!unset(startAge_)) start = read(startAge_, Field::BudgetStartAge);
         if (!start) return false;
-        if (active || !BlankText(text8(endAge_, 16))) end = read(endAge_, Field::BudgetEndAge);
+        if (!unset(endAge_)) end = read(endAge_, Field::BudgetEndAge);
         if (!end) return false;
         if (active) {
             if (auto wrong = CheckNotBefore(*start, *end, "Start Age", "End Age", "END AGE ERROR")) {
