@@ -284,7 +284,7 @@ def maximal():
         acct = None if k % 4 == 0 else usable[(k * 13) % len(usable)]
         events.append(withdrawal("Withdrawal %d" % (k + 1), acct, 30 + (k * 3) % 80,
                                  min(119, 40 + (k * 3) % 80), 800.0 + 400 * k, inflate=k % 2 == 0,
-                                 once=k % 9 == 8, smart_min=2000.0 if k % 5 == 1 else None))
+                                 once=k % 9 == 8, smart_min=min(2000.0, 600.0 + 400 * k) if k % 5 == 1 else None))
     assert len(events) == 120
 
     groups = [("Stocks", -20.0, 30.0), ("Bonds", -5.0, 10.0), ("Cash", 0.0, 5.0), ("Real estate", -10.0, 15.0),

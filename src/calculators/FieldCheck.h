@@ -1,6 +1,7 @@
 // Reading and checking the typed fields of the calculator dialogs.
 #pragma once
 
+#include "model/FieldRules.h"
 #include "model/Message.h"
 
 #include <optional>
@@ -27,14 +28,17 @@ bool Refused(CalcOutcome<T>& out, const char* field, std::optional<Message> fail
     return true;
 }
 
-// A field's text read as a number the way the dialogs read it: leading blanks skipped, the longest
-// decimal prefix taken (a point for decimals whatever the locale), 0 for a blank field. Text that
-// does not start with a number ("abc", "nan", "inf") and numbers a float cannot hold
-// ("1e39") read as NaN, which every range check refuses, so they never reach the arithmetic.
+// A field's text read whole as a number (ReadNumberText: thousands separators, a "$" or a "%"
+// allowed, a point for decimals whatever the locale), 0 for a blank field. Anything else
+// ("100k", "4,5", "abc", "nan", "1e39") reads as NaN, which every range check refuses, so it
+// never reaches the arithmetic.
 float FieldFloat(const std::string& text);
-// The same read as a whole number (digits only, no fraction); INT_MIN for what FieldFloat reads as
-// NaN, so that every range check refuses it too.
+// The same read as a whole number; INT_MIN for what is not one, so every range check refuses it.
 int FieldInt(const std::string& text);
+// The field read by its rule (FieldRules.h): nullopt and `out` set when accepted, else the
+// rule's message.
+std::optional<Message> ReadInto(Field field, const std::string& text, float& out);
+std::optional<Message> ReadInto(Field field, const std::string& text, int& out);
 // True when the field reads as a usable number (blank counts as 0).
 bool FieldIsNumber(const std::string& text);
 

@@ -1,7 +1,10 @@
 #include "calculators/MortgageCalculators.h"
 
 #include "engine/Loan.h"
+#include "model/PlanRules.h"
 #include "model/Text.h"
+
+#include <algorithm>
 
 namespace tv {
 
@@ -21,31 +24,22 @@ float EffectiveYearlyRate(float nominal, int n)
 CalcOutcome<MortgageCalcResult> CalculateMortgage(const MortgageCalcInput& in)
 {
     CalcOutcome<MortgageCalcResult> out;
-    const float rate = FieldFloat(in.rate);
-    if (Refused(out, "rate", CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
-    const float amount = FieldFloat(in.amount);
-    if (Refused(out, "amount", CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
-    const float down = FieldFloat(in.downPayment);
-    if (Refused(out, "downPayment", CheckRange(down, 0, 100000000, "DOWN PAYMENT ERROR", AmountRangeText)))
-        return out;
-    const int years = FieldInt(in.years);
-    if (Refused(out, "years", CheckRange(years, 1, 100, "NO OF YEARS ERROR", YearsRangeText))) return out;
+    float rate = 0, amount = 0, down = 0;
+    int years = 0;
+    if (Refused(out, "rate", ReadInto(Field::LoanRate, in.rate, rate))) return out;
+    if (Refused(out, "amount", ReadInto(Field::EventAmount, in.amount, amount))) return out;
+    if (Refused(out, "downPayment", ReadInto(Field::MortgageDownPayment, in.downPayment, down))) return out;
+    // A down payment above the price would answer a negative payment.
+    if (Refused(out, "downPayment", CheckDownPayment(amount, down, "DOWN PAYMENT ERROR"))) return out;
+    if (Refused(out, "years", ReadInto(Field::LoanYears, in.years, years))) return out;
 
-    const float principal = amount - down;
-    out.result.payment = monthlyPayment(principal, static_cast<float>(rate * 0.01 / 12), years * 12);
-    out.result.paymentText = Format("%-9.2f", static_cast<double>(out.result.payment));
+    // The payment as the plan keeps it: to the cent, whatever the size of the loan (single
+    // precision loses cents above a few hundred thousand a month).
+    const double payment = PaymentToTheCentExact(static_cast<double>(amount) - down, rate, years * 12);
+    out.result.payment = static_cast<float>(payment);
+    out.result.paymentText = Format("%-9.2f", payment);
     return out;
 }
-
-namespace {
-
-// The analysis checks its own bounds: above 0 (or at least 0) and below a limit.
-bool Within(float v, float low, bool lowIncluded, float below)
-{
-    return (lowIncluded ? v >= low : v > low) && v < below;
-}
-
-} // namespace
 
 AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, float scenarioStartAge,
                                               AcceleratedInput remembered)
@@ -67,41 +61,22 @@ AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, flo
 CalcOutcome<AcceleratedResult> AnalyzeAcceleratedPayment(const AcceleratedInput& in)
 {
     CalcOutcome<AcceleratedResult> out;
-    auto fail = [&](const char* field, const char* caption, const char* text) {
-        out.field = field;
-        out.failure = Message{caption, text};
+    float amount = 0, rate = 0, extra = 0, investRate = 0, taxRate = 0, inflation = 0;
+    int years = 0, yearsLeft = 0;
+    if (Refused(out, "amount", ReadInto(Field::CalcAcceleratedAmount, in.amount, amount))) return out;
+    if (Refused(out, "years", ReadInto(Field::CalcAcceleratedYears, in.years, years))) return out;
+    if (Refused(out, "yearsLeft", ReadInto(Field::CalcAcceleratedYears, in.yearsLeft, yearsLeft))) return out;
+    if (yearsLeft > years) {
+        out.field = "yearsLeft";
+        out.failure = Message{"Number of Years Error!",
+                              "The number of years left must not be more than the number of years."};
         return out;
-    };
-    const float amount = FieldFloat(in.amount);
-    if (!Within(amount, 0, false, 10000000))
-        return fail("amount", "Amount Error!",
-                    "The mortgage amount must be greater than $0.00 and less than $10,000,000.00.");
-    const int years = FieldInt(in.years);
-    if (years < 1 || years > 50)
-        return fail("years", "Number of Years Error!",
-                    "The number of years must be greater than 0 and less than 50.");
-    const int yearsLeft = FieldInt(in.yearsLeft);
-    if (yearsLeft < 1 || yearsLeft > years)
-        return fail("yearsLeft", "Number of Years Error!", "The number of years left must be greater than 0 "
-                                              "and less than the life of the mortgage.");
-    const float rate = FieldFloat(in.rate);
-    if (!Within(rate, 0, false, 50))
-        return fail("rate", "Rate Error!", "The mortgage rate must be greater than 0.0% and less than 50.0%");
-    const float extra = FieldFloat(in.extra);
-    if (!Within(extra, 0, true, 100000))
-        return fail("extra", "Additional Amount Error!", "The addition monthly payment must be greater than "
-                                                "$0.00 and less than $100,000.00");
-    const float investRate = FieldFloat(in.investmentRate);
-    if (!Within(investRate, 0, true, 50))
-        return fail("investmentRate", "Rate Error!",
-                    "The investment rate must be greater than 0.0% and less than 50.0%");
-    const float taxRate = FieldFloat(in.taxRate);
-    if (!Within(taxRate, 0, true, 50))
-        return fail("taxRate", "Rate Error!", "The tax rate must be greater than 0.0% and less than 50.0%");
-    const float inflation = FieldFloat(in.inflationRate);
-    if (!Within(inflation, 0, true, 50))
-        return fail("inflationRate", "Rate Error!",
-                    "The inflation rate must be greater than 0.0% and less than 50.0%");
+    }
+    if (Refused(out, "rate", ReadInto(Field::CalcAcceleratedRate, in.rate, rate))) return out;
+    if (Refused(out, "extra", ReadInto(Field::CalcAcceleratedExtra, in.extra, extra))) return out;
+    if (Refused(out, "investmentRate", ReadInto(Field::CalcInvestmentRate, in.investmentRate, investRate))) return out;
+    if (Refused(out, "taxRate", ReadInto(Field::CalcTaxRate, in.taxRate, taxRate))) return out;
+    if (Refused(out, "inflationRate", ReadInto(Field::CalcInflationRate, in.inflationRate, inflation))) return out;
 
     const float mr = MonthlyRate(rate);
     const int n = years * 12;
@@ -154,14 +129,18 @@ CalcOutcome<AcceleratedResult> AnalyzeAcceleratedPayment(const AcceleratedInput&
     r.payment = Plain13(payment);
     r.totalPayments = Plain13(totalO);
     r.totalInterest = Plain13(interestO);
-    r.paymentYears = Format("%-6.2f", static_cast<double>(static_cast<float>(payoffCount * (1.0 / 12))));
+    // payoffCount is one past the last payment month, counted from the mortgage's start.
+    const int lastPayment = payoffCount > 0 ? payoffCount - 1 : 0;
+    r.paymentYears = Format("%-6.2f", lastPayment / 12.0);
     r.acceleratedPayment = Plain13(payment + extra);
     r.acceleratedTotalPayments = Plain13(totalA);
     r.acceleratedTotalInterest = Plain13(interestA);
     r.savings = Plain13(totalO - totalA);
 
-    const int investYears = payoffCount / 12;
-    volatile float b = 12.0f * extra;
+    // The extra payments run from the start of the acceleration to the payoff; invested
+    // instead, a year's worth goes in at the end of each of those whole years.
+    const int investYears = std::max(lastPayment - accelerateAfter, 0) / 12;
+    volatile float b = 0.0f;
     for (int y = 0; y < investYears; ++y) {
         volatile float interest = static_cast<float>(investRate * 0.01 * b);
         b = static_cast<float>(b - interest * taxRate * 0.01);

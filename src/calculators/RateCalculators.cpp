@@ -2,51 +2,40 @@
 
 #include "calculators/MortgageCalculators.h"
 #include "engine/Loan.h"
+#include "model/NumberText.h"
 #include "model/Text.h"
+
+#include <cmath>
 
 namespace tv {
 
 CalcOutcome<InflationResult> CalculateInflation(const InflationInput& in)
 {
     CalcOutcome<InflationResult> out;
-    const float startAge = FieldFloat(in.startAge);
-    if (Refused(out, "startAge", CheckRange(startAge, 1, 120, "Start Age Error!",
-                                  "Start age must be a value from 1 - 120.")))
-        return out;
-    const float endAge = FieldFloat(in.endAge);
-    if (Refused(out, "endAge", CheckRange(endAge, 1, 120, "End Age Error!",
-                                  "End Age must be a value from 1 - 120.")))
-        return out;
-    if (endAge <= startAge) {
-        out.field = "endAge";
-        out.failure = Message{"End Age Error!", "End Age must be greater the Start Age."};
-        return out;
-    }
-    const float rate = FieldFloat(in.rate);
-    if (Refused(out, "rate", CheckRange(rate, -100, 100, "Rate Error!",
-                                  "Inflation Rate must be a value from -100 - 100.")))
-        return out;
-    const float start = FieldFloat(in.startAmount);
-    if (Refused(out, "startAmount", CheckRange(start, 1, 99999999, "Amount Error!",
-                                  "This amount must be a value from 1.0 - 99999999.00")))
-        return out;
+    float startAge = 0, endAge = 0, rate = 0, start = 0;
+    if (Refused(out, "startAge", ReadInto(Field::CalcStartAge, in.startAge, startAge))) return out;
+    if (Refused(out, "endAge", ReadInto(Field::CalcEndAge, in.endAge, endAge))) return out;
+    if (Refused(out, "rate", ReadInto(Field::CalcInflationCalcRate, in.rate, rate))) return out;
+    if (Refused(out, "startAmount", ReadInto(Field::CalcStartAmount, in.startAmount, start))) return out;
 
+    // Forwards, the amount grows once for every whole year from the start age to the end age;
+    // backwards (an end age before the start age) it is what the amount was worth that many
+    // years earlier.
     float amount = start;
-    for (int age = static_cast<int>(startAge); age < static_cast<int>(endAge); ++age)
-        amount = static_cast<float>(amount * rate * 0.01 + amount);
+    const int from = static_cast<int>(startAge), to = static_cast<int>(endAge);
+    for (int age = from; age < to; ++age) amount = static_cast<float>(amount * rate * 0.01 + amount);
+    if (to < from && rate > -100.0f)
+        for (int age = to; age < from; ++age) amount = static_cast<float>(amount / (1 + rate * 0.01));
     out.result.amount = amount;
-    out.result.amountText = Format("%-13.2f", static_cast<double>(amount));
+    out.result.amountText = Format("%-13.2f", Printable(amount));
     return out;
 }
 
 CalcOutcome<EffectiveRateResult> CalculateEffectiveRate(const EffectiveRateInput& in)
 {
     CalcOutcome<EffectiveRateResult> out;
-    const float nominal = FieldFloat(in.nominal);
-    if (Refused(out, "nominal", CheckRange(nominal, -200, 200, "Rate Error!",
-                                  "The Nominal Rate must be a value greater than -200 and less "
-                                  "than 200.00")))
-        return out;
+    float nominal = 0;
+    if (Refused(out, "nominal", ReadInto(Field::CalcNominalRate, in.nominal, nominal))) return out;
     int n = 1;
     switch (in.compounding) {
     case Compounding::None: n = 1; break;
@@ -55,15 +44,9 @@ CalcOutcome<EffectiveRateResult> CalculateEffectiveRate(const EffectiveRateInput
     case Compounding::Quarterly: n = 4; break;
     case Compounding::Semiannually: n = 2; break;
     case Compounding::Other: {
-        const float typed = FieldFloat(in.otherPeriods);
-        if (!(typed >= 1.0f && WholePart(typed) <= 365)) {
-            out.field = "otherPeriods";
-            out.failure = Message{"Period Error!",
-                                  "The number of compounding periods per year must be greater "
-                                  "than or equal to 1 and less than 365"};
-            return out;
-        }
-        n = WholePart(typed);
+        int typed = 0;
+        if (Refused(out, "otherPeriods", ReadInto(Field::CalcPeriods, in.otherPeriods, typed))) return out;
+        n = typed;
         break;
     }
     }
@@ -75,35 +58,13 @@ CalcOutcome<EffectiveRateResult> CalculateEffectiveRate(const EffectiveRateInput
 CalcOutcome<InvestmentResult> CalculateInvestment(const InvestmentInput& in)
 {
     CalcOutcome<InvestmentResult> out;
-    const float amount = FieldFloat(in.amount);
-    if (!(amount > 0.0f)) {
-        out.field = "amount";
-        out.failure = Message{"Amount Error!", "The investment amount must be greater than $0.00."};
-        return out;
-    }
-    const int years = FieldInt(in.years);
-    if (years < 1) {
-        out.field = "years";
-        out.failure = Message{"Number of Years Error!", "The number of years be greater than 0."};
-        return out;
-    }
-    // The rates have no range; only text that is no number is refused.
-    const struct {
-        const std::string& text;
-        const char* field;
-        const char* message;
-    } rates[] = {{in.rateOfReturn, "rateOfReturn", "The rate of return must be a number."},
-                 {in.taxRate, "taxRate", "The tax rate must be a number."},
-                 {in.inflationRate, "inflationRate", "The inflation rate must be a number."}};
-    for (const auto& rate : rates) {
-        if (FieldIsNumber(rate.text)) continue;
-        out.field = rate.field;
-        out.failure = Message{"Rate Error!", rate.message};
-        return out;
-    }
-    const float r = FieldFloat(in.rateOfReturn);
-    const float t = FieldFloat(in.taxRate);
-    const float i = FieldFloat(in.inflationRate);
+    float amount = 0, r = 0, t = 0, i = 0;
+    int years = 0;
+    if (Refused(out, "amount", ReadInto(Field::CalcInvestedAmount, in.amount, amount))) return out;
+    if (Refused(out, "years", ReadInto(Field::CalcInvestedYears, in.years, years))) return out;
+    if (Refused(out, "rateOfReturn", ReadInto(Field::CalcRateOfReturn, in.rateOfReturn, r))) return out;
+    if (Refused(out, "taxRate", ReadInto(Field::CalcTaxRate, in.taxRate, t))) return out;
+    if (Refused(out, "inflationRate", ReadInto(Field::CalcInflationCalcRate, in.inflationRate, i))) return out;
 
     const float afterTax = static_cast<float>(r - t * 0.01 * r);
     const float growthBase = static_cast<float>(1 + afterTax * 0.01);
@@ -120,8 +81,10 @@ CalcOutcome<InvestmentResult> CalculateInvestment(const InvestmentInput& in)
     res.value = Plain13(value);
     res.inflationRate = Format("%-4.2f%%", static_cast<double>(i));
     res.realValue = Plain13(realValue);
-    res.effectiveRate =
-        Format("%-4.2f%%", static_cast<double>((realValue - amount) / amount * 100.0f / years));
+    // The yearly rate that, compounded over the years, gives the real value.
+    const double ratio = static_cast<double>(realValue) / amount;
+    const double effective = ratio > 0 ? (std::pow(ratio, 1.0 / years) - 1.0) * 100.0 : -100.0;
+    res.effectiveRate = Format("%-4.2f%%", Printable(effective));
     return out;
 }
 

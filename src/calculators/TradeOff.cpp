@@ -1,5 +1,6 @@
 #include "calculators/TradeOff.h"
 
+#include "model/NumberText.h"
 #include "model/Text.h"
 
 #include <cmath>
@@ -51,12 +52,12 @@ CalcOutcome<TradeOffData> TradeOffFromTexts(TradeOffData d, const std::array<std
     CalcOutcome<TradeOffData> out;
     std::array<float*, 15> values = Values(d);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (!FieldIsNumber(texts[i])) {
+        // Twelve amounts, then the number of periods: a whole number.
+        const Field rule = i + 1 == texts.size() ? Field::CalcTradeOffPeriods : Field::CalcTradeOffAmount;
+        if (Refused(out, "", ReadInto(rule, texts[i], *values[i]))) {
             out.field = std::to_string(i);
-            out.failure = Message{"Amount Error!", "This amount must be a number."};
             return out;
         }
-        *values[i] = FieldFloat(texts[i]);
     }
     out.result = std::move(d);
     return out;
@@ -111,10 +112,10 @@ TradeOffResult CalculateTradeOff(const TradeOffData& d, float taxRate)
     r.values = StartValues(d, f);
     const int periods = WholePeriods(d);
     for (int p = 0; p < periods; ++p) Advance(r.values, d, f);
-    for (int k = 0; k < 3; ++k) r.valueTexts[k] = Format("%-10.2f", static_cast<double>(r.values[k]));
-    const float diffs[3] = {std::fabs(r.values[0] - r.values[1]), std::fabs(r.values[1] - r.values[2]),
-                            std::fabs(r.values[0] - r.values[2])};
-    for (int k = 0; k < 3; ++k) r.differenceTexts[k] = Format("%-10.2f", static_cast<double>(diffs[k]));
+    for (int k = 0; k < 3; ++k) r.valueTexts[k] = Format("%-10.2f", Printable(r.values[k]));
+    // Signed: which option comes out ahead matters as much as by how much.
+    const float diffs[3] = {r.values[0] - r.values[1], r.values[1] - r.values[2], r.values[0] - r.values[2]};
+    for (int k = 0; k < 3; ++k) r.differenceTexts[k] = Format("%-10.2f", Printable(diffs[k]));
     return r;
 }
 

@@ -23,7 +23,7 @@ struct TradeOffData {
 struct TradeOffResult {
     std::array<float, 3> values{};
     std::array<std::string, 3> valueTexts;      // "%-10.2f"
-    std::array<std::string, 3> differenceTexts; // |1-2|, |2-3|, |1-3|, "%-10.2f"
+    std::array<std::string, 3> differenceTexts; // 1-2, 2-3, 1-3 with their signs, "%-10.2f"
 };
 
 // "tradeinf.dat" in `dir`; the defaults when it is missing.
@@ -36,8 +36,9 @@ std::optional<Message> WriteTradeOffData(const std::filesystem::path& dir, const
 std::array<std::string, 13> TradeOffFieldTexts(const TradeOffData& d);
 
 // The dialog's thirteen amount fields (TradeOffFieldTexts order) read into `d`; the names and
-// the use-tax flag are left as they are. Text that is no number is refused ("Amount Error!"),
-// with the index of the field in `field`.
+// the use-tax flag are left as they are. An amount that is not a number within the money limits,
+// or a number of periods that is not a whole number 0..100, is refused with the index of the
+// field in `field`.
 CalcOutcome<TradeOffData> TradeOffFromTexts(TradeOffData d, const std::array<std::string, 13>& texts);
 
 // "Calculate". `taxRate` is the scenario's base tax rate %.

@@ -7,6 +7,7 @@
 #include "calculators/RateCalculators.h"
 #include "calculators/Refinance.h"
 #include "calculators/TradeOff.h"
+#include "model/PlanRules.h"
 #include "model/Text.h"
 
 #if __has_include("calculators/CardPayoff.h")
@@ -307,8 +308,9 @@ int TradeOff(const Args& args)
         refused.field = index == 12 ? "periods" : fields[index / 3] + std::to_string(index % 3 + 1);
         return Refused(*o, refused);
     }
-    const float taxRate = FieldFloat(o->get("tax-rate", "0"));
-    if (!(taxRate == taxRate)) return Usage("--tax-rate must be a number");
+    float taxRate = 0;
+    if (auto wrong = ReadInto(Field::InitialTaxRate, o->get("tax-rate", "0"), taxRate))
+        return Usage("--tax-rate: " + wrong->text);
     const TradeOffResult r = CalculateTradeOff(read.result, taxRate);
     Shown shown;
     for (int k = 0; k < 3; ++k) shown.push_back({read.result.names[k].empty() ? "Option " + std::to_string(k + 1) : read.result.names[k], r.valueTexts[k]});
@@ -324,17 +326,25 @@ int CreditCard(const Args& args)
     auto o = ParseOptions(args, {"balance", "rate", "payment", "purchases"}, {}, error);
     if (!o) return Usage(error);
 #ifdef TV_HAS_CARD_PAYOFF
-    // As the calculator reads them: the four numbers without range checks, but a number each.
-    for (const char* name : {"balance", "rate", "payment", "purchases"}) {
-        if (!FieldIsNumber(o->get(name))) {
-            CalcOutcome<int> refused;
-            refused.failure = Message{"AMOUNT ERROR", std::string("--") + name + " must be a number."};
-            refused.field = name;
+    // As the calculator reads them: each a number within its field's range, and a payment that
+    // pays the card off.
+    const std::pair<const char*, Field> fields[4] = {{"balance", Field::CardBalance},
+                                                     {"rate", Field::LoanRate},
+                                                     {"payment", Field::CardPayment},
+                                                     {"purchases", Field::CardPurchases}};
+    float values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        CalcOutcome<int> refused;
+        if (tv::Refused(refused, fields[i].first, ReadInto(fields[i].second, o->get(fields[i].first), values[i])))
             return Refused(*o, refused);
-        }
     }
-    const CardPayoff p = SimulateCardPayoff(FieldFloat(o->get("balance")), FieldFloat(o->get("rate")),
-                                            FieldFloat(o->get("payment")), FieldFloat(o->get("purchases")));
+    if (auto never = CheckCardPayment(values[0], values[1], values[2], values[3])) {
+        CalcOutcome<int> refused;
+        refused.failure = never;
+        refused.field = "payment";
+        return Refused(*o, refused);
+    }
+    const CardPayoff p = SimulateCardPayoff(values[0], values[1], values[2], values[3]);
     return Print(*o, {{"Months", std::to_string(p.months)},
                       {"Years", Format("%-5.2f", static_cast<double>(static_cast<float>(p.months) / 12.0f))},
                       {"Total Interest", Format("%13.2f", static_cast<double>(p.interest))}});

@@ -6,6 +6,7 @@
 #include "charts/ChartData.h"
 #include "charts/ChartKinds.h"
 #include "engine/Projection.h"
+#include "model/NumberText.h"
 #include "model/ScenarioLoad.h"
 #include "render/ChartPainter.h"
 #include "render/GuiSession.h"
@@ -49,11 +50,10 @@ int Usage()
 // A whole number, or nullopt when the text is not one.
 std::optional<int> WholeNumber(const std::string& text)
 {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return static_cast<int>(v);
+    if (text.size() > 9) return std::nullopt;
+    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 // "A-B" as two whole numbers.

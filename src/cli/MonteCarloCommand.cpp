@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "engine/MonteCarlo.h"
+#include "model/NumberText.h"
 #include "model/ScenarioLoad.h"
 
 #include <nlohmann/json.hpp>
@@ -30,13 +31,11 @@ int Fail(const std::string& text)
 // A whole number, or nothing when the text is not one.
 std::optional<long long> WholeNumber(const std::string& text)
 {
-    if (text.empty()) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') return std::nullopt;
-    if (errno == ERANGE) return v < 0 ? -1 : MonteCarloMaxTrials + 1LL; // refused as out of range
-    return v;
+    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
+    if (!v) return std::nullopt;
+    // Far outside the trials' range: refused as out of range.
+    if (*v > 1e15 || *v < -1e15) return *v < 0 ? -1 : MonteCarloMaxTrials + 1LL;
+    return static_cast<long long>(*v);
 }
 
 const char* RatesName(MonteCarloRates r)

@@ -5,6 +5,7 @@
 
 #include "engine/MortgageSchedule.h"
 #include "engine/Projection.h"
+#include "model/NumberText.h"
 #include "model/ScenarioLoad.h"
 #include "render/GuiSession.h"
 #include "render/PagedOutput.h"
@@ -69,10 +70,9 @@ bool Built(const PageBuild& b)
 
 bool WholeNumber(const std::string& text, int low, int high, int& value)
 {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < low || v > high) return false;
-    value = static_cast<int>(v);
+    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
+    if (!v || *v < low || *v > high) return false;
+    value = static_cast<int>(*v);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Required minimum distributions from the retirement accounts assigned to a life-expectancy
 // table into the receiving account.
 #include "engine/EventSupport.h"
+#include "model/RmdTables.h"
 
 #include <algorithm>
 
@@ -64,16 +65,16 @@ void Engine::distributeMinimum(int index, int table)
     const int age = wholeAge();
     long position = static_cast<long>(age) - start;
     if (position < 0) {
-        journal.distributionStartProblem(index, age, start);
+        journal.distributionStartProblem(index, table, age, start);
         return;
     }
     if (position >= RmdTableValues) {
         position = RmdTableValues - 1;
-        journal.distributionEndProblem(index, age, start);
+        journal.distributionEndProblem(index, table, age, start);
     }
-    const float value = s.slots.tableValues[table - 1][position];
+    const float value = LifeExpectancyValue(s.slots, table - 1, static_cast<int>(position));
     if (!(value > 0.0f)) {
-        journal.lifeExpectancyProblem(index, table, static_cast<int>(position), value);
+        journal.lifeExpectancyProblem(index, table, start + static_cast<int>(position));
         return;
     }
     const float amount = distributionBase(table) / value;

@@ -169,30 +169,29 @@ void EventJournal::transferShort(int index, const std::string& desc, const Accou
     e.writeLine(l, index);
 }
 
-void EventJournal::distributionStartProblem(int index, int age, int start)
+// Each says what is wrong with the table and where to mend it.
+void EventJournal::distributionStartProblem(int index, int table, int age, int start)
 {
     if (e.journaling())
-        e.line(index, "  Required Minimum Distribution - Detected a possible problem with the start age of the distributions %d %d %d.",
-               age, start, 0);
+        e.line(index, "  Required Minimum Distribution - Table %d starts at age %d, so nothing is distributed at age %d. "
+                      "Check the table's start age in the Required Minimum Distribution Options.",
+               table, start, age);
 }
 
-void EventJournal::distributionEndProblem(int index, int age, int start)
+void EventJournal::distributionEndProblem(int index, int table, int age, int start)
 {
     if (e.journaling())
-        e.line(index, "  Required Minimum Distribution - Detected a possible problem with the end age of the distributions %d %d %d.",
-               age, start, 29);
+        e.line(index, "  Required Minimum Distribution - Table %d has values up to age %d only; its last value is used "
+                      "at age %d. Check the table's start age in the Required Minimum Distribution Options.",
+               table, start + RmdTableValues - 1, age);
 }
 
-void EventJournal::lifeExpectancyProblem(int index, int table, int position, float value)
+void EventJournal::lifeExpectancyProblem(int index, int table, int age)
 {
-    if (!e.journaling()) return;
-    if (table == 1)
-        e.writeLine("  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 1.", index);
-    else if (table == 2)
-        e.line(index, "  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 2.-%d,%f",
-               position, static_cast<double>(value));
-    else
-        e.writeLine("  Required Minimum Distribution - Detected a possible problem with the Life Expectancy Values in Table 3.", index);
+    if (e.journaling())
+        e.line(index, "  Required Minimum Distribution - Table %d has no life expectancy value for age %d. Enter it "
+                      "with Edit Table %d Life Expectancy Values in the Required Minimum Distribution Options.",
+               table, age, table);
 }
 
 void EventJournal::distributionDepleted(int index, const std::string& description, int table)

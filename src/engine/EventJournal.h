@@ -45,9 +45,9 @@ struct EventJournal {
     void transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to);
     void transferShort(int index, const std::string& desc, const Account& from, float shortfall);
     // Required minimum distributions.
-    void distributionStartProblem(int index, int age, int start);
-    void distributionEndProblem(int index, int age, int start);
-    void lifeExpectancyProblem(int index, int table, int position, float value);
+    void distributionStartProblem(int index, int table, int age, int start);
+    void distributionEndProblem(int index, int table, int age, int start);
+    void lifeExpectancyProblem(int index, int table, int age);
     void distributionDepleted(int index, const std::string& description, int table);
     void distribution(int index, const std::string& description, int table, float amount, const Account* to);
     // Money taken from the accounts.

@@ -34,12 +34,16 @@ float monthlyPayment(float principal, float r, int n)
 
 float PaymentToTheCent(float principal, float yearlyRate, int months)
 {
-    const double r = static_cast<double>(yearlyRate) * 0.01 / 12.0;
+    return static_cast<float>(PaymentToTheCentExact(principal, yearlyRate, months));
+}
+
+double PaymentToTheCentExact(double principal, double yearlyRate, int months)
+{
+    const double r = yearlyRate * 0.01 / 12.0;
     const int n = months < 1 ? 1 : months;
-    const double payment = r == 0.0 ? static_cast<double>(principal) / n
-                                    : principal * r / (1.0 - std::pow(1.0 + r, -n));
-    if (!std::isfinite(payment) || std::fabs(payment) > 1e15) return static_cast<float>(payment);
-    return static_cast<float>(std::round(payment * 100.0) / 100.0);
+    const double payment = r == 0.0 ? principal / n : principal * r / (1.0 - std::pow(1.0 + r, -n));
+    if (!std::isfinite(payment) || std::fabs(payment) > 1e15) return payment;
+    return std::round(payment * 100.0) / 100.0;
 }
 
 LoanWalk StartLoanWalk(float principal, float r, int months)

@@ -17,6 +17,9 @@ float monthlyPayment(float principal, float r, int n);
 // precision and rounded to the cent (977.96 on 130000 at 4.25 % over 15 years, where the
 // single-precision monthlyPayment gives 977.954). yearlyRate is a percentage.
 float PaymentToTheCent(float principal, float yearlyRate, int months);
+// The same in double precision, for a figure shown as text: a float cannot hold the cents of a
+// payment above about 131,072 (599,550.52 on 100,000,000 at 6 % over 30 years).
+double PaymentToTheCentExact(double principal, double yearlyRate, int months);
 
 // What one range of loan months pays.
 struct AmortizedRange {

@@ -138,6 +138,8 @@ inline std::size_t FixedChars(char* out, float value, bool grouped)
 {
     std::uint64_t units = 0;
     if (!Units<Scale>(value, units)) return static_cast<std::size_t>(-1);
+    // A value that rounds to zero prints as 0.00, never -0.00.
+    const bool negative = std::signbit(value) && units != 0;
     constexpr std::size_t Longest = 32;
     char text[48 + Longest];
     char* const end = text + 48;
@@ -161,7 +163,7 @@ inline std::size_t FixedChars(char* out, float value, bool grouped)
         *--p = '.';
     }
     p = WholeDigits(p, units, grouped);
-    if (std::signbit(value)) *--p = '-';
+    if (negative) *--p = '-';
     const std::size_t len = static_cast<std::size_t>(end - p);
     std::memcpy(out, p, Longest);
     out[len] = '\0';

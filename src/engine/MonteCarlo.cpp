@@ -1,5 +1,7 @@
 #include "engine/MonteCarlo.h"
 
+#include "model/GroupRules.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -132,8 +134,11 @@ float NearestRankPercentile(std::vector<float>& values, int percent)
 bool HasRandomRanges(const Scenario& s, MonteCarloRates rates)
 {
     if (rates == MonteCarloRates::Groups) {
-        for (int g = 0; g < GroupCount; ++g)
-            if (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f) return true;
+        // A group's range counts only when an account is in that group.
+        for (int i = 0; i < s.accountCount(); ++i) {
+            const int g = AccountGroup(s.groups, s.account(i));
+            if (g >= 0 && (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f)) return true;
+        }
         return false;
     }
     for (int i = 0; i < s.accountCount(); ++i)

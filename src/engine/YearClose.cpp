@@ -3,6 +3,7 @@
 #include "engine/EngineState.h"
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
+#include "model/GroupRules.h"
 #include "model/Text.h"
 
 #include <cmath>
@@ -10,6 +11,18 @@
 namespace tv {
 
 namespace {
+
+// Compounding at the highest rates for a century would carry a balance past what a float holds
+// (1 at 200 % for 99 years is 1.7e47): growth stops at this limit, so every table and text keeps a
+// number.
+constexpr double BalanceLimit = 1e30;
+
+float WithinBalanceLimit(float balance, float change)
+{
+    const double to = static_cast<double>(balance) + change;
+    if (to <= BalanceLimit && to >= -BalanceLimit) return change;
+    return static_cast<float>((to > 0 ? BalanceLimit : -BalanceLimit) - balance);
+}
 
 // balance x rate x 0.01, stored as a float.
 float Interest(float balance, float rate)
@@ -101,11 +114,13 @@ void Engine::closeYear()
         }
         for (int i = 0; i < accountCount; ++i) {
             Account& a = s.account(i);
-            const std::size_t g = a.group < GroupCount ? a.group : 0;
+            // Only an account of a group in use takes that group's random rate.
+            const int group = AccountGroup(s.groups, a);
+            const std::size_t g = group < 0 ? 0 : static_cast<std::size_t>(group);
             float r = a.rate;
             bool random = false;
             if (opt.randomGroupRates) {
-                if (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f) {
+                if (group >= 0 && (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f)) {
                     r = groupRandomRate[g];
                     random = true;
                 }
@@ -147,7 +162,7 @@ void Engine::closeYear()
             case KindTaxFree:
             case KindRetirement: {
                 const float i1 = Interest(a.balance, r);
-                const float interest = static_cast<float>(i1 * fraction);
+                const float interest = WithinBalanceLimit(a.balance, static_cast<float>(i1 * fraction));
                 if (a.kind == KindInvestment) {
                     if (interest > 0.0f) {
                         const float tax = static_cast<float>(static_cast<double>(interest) * taxRate * 0.01);
@@ -167,7 +182,8 @@ void Engine::closeYear()
             }
             case KindAsset:
             case KindEquity: {
-                const float change = static_cast<float>(static_cast<double>(a.balance) * r * 0.01 * fraction);
+                const float grown = static_cast<float>(static_cast<double>(a.balance) * r * 0.01 * fraction);
+                const float change = WithinBalanceLimit(a.balance, grown);
                 if (r > 0.0f) {
                     flows.appreciation += change;
                     flows.totalIncoming += change;
@@ -182,7 +198,8 @@ void Engine::closeYear()
                 } else {
                     totals.asset += change;
                 }
-                a.balance = static_cast<float>((r * 0.01 * fraction + 1.0) * a.balance);
+                a.balance = change == grown ? static_cast<float>((r * 0.01 * fraction + 1.0) * a.balance)
+                                            : a.balance + change;
                 break;
             }
             default:

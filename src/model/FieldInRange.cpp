@@ -1,5 +1,6 @@
 #include "model/FieldInRange.h"
 
+#include "model/NumberText.h"
 #include "model/Text.h"
 
 #include <charconv>
@@ -10,44 +11,14 @@
 namespace tv {
 namespace {
 
-std::string_view SkipBlanks(std::string_view t)
+// The whole text as a number in any of the typed forms (a "$" or a "%" allowed); a blank field
+// reads as 0. Anything else is not a number.
+std::optional<double> ParseWhole(std::string_view t, bool asFloat)
 {
-    std::size_t i = 0;
-    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-    return t.substr(i);
-}
-
-double ParseFloat(std::string_view t)
-{
-    t = SkipBlanks(t);
-    bool negative = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        negative = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty() || t[0] == '+' || t[0] == '-') return 0.0;
-    double v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec == std::errc::result_out_of_range) v = std::numeric_limits<double>::infinity();
-    else if (r.ec != std::errc()) v = 0;
-    return negative ? -v : v;
-}
-
-long long ParseInt(std::string_view t)
-{
-    t = SkipBlanks(t);
-    bool negative = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        negative = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    long long v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        if (v < std::numeric_limits<int>::max()) v = v * 10 + (c - '0');
-    }
-    if (v > std::numeric_limits<int>::max()) v = std::numeric_limits<int>::max();
-    return negative ? -v : v;
+    if (BlankText(t)) return 0.0;
+    if (!asFloat) return ReadNumberText(t, NumberForm::Whole);
+    if (auto v = ReadNumberText(t, NumberForm::Money)) return v;
+    return ReadNumberText(t, NumberForm::Rate);
 }
 
 long long TruncatedBound(float b)
@@ -72,7 +43,7 @@ const char* StringTableText(int id)
     case 6: return "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.";
     case 7: return "This age must be between 1.0 and 120.0.";
     case 8: return "The Applied Rate must be between -20.0% and 20.0%";
-    case 9: return "The birth month value must between 1 and 12";
+    case 9: return "The birth month value must be between 1 and 12";
     case 10: return "The birth day value must be between 1 and 31";
     case 11: return "This rate must be between -99.0% and 99.0%";
     case 12: return "This age must be less than 120.0";
@@ -83,21 +54,20 @@ const char* StringTableText(int id)
 FieldValue ReadFieldInRange(std::string_view text, bool asFloat, int maxChars, float min, float max, int messageId,
                             const std::string& caption)
 {
-    std::size_t keep = maxChars > 1 ? static_cast<std::size_t>(maxChars - 1) : 0;
-    text = text.substr(0, std::min(keep, text.size()));
-    bool accepted;
-    float value;
-    if (asFloat) {
-        value = static_cast<float>(ParseFloat(text));
-        accepted = min <= value && value <= max;
-    } else {
-        long long v = ParseInt(text);
-        value = static_cast<float>(v);
-        accepted = TruncatedBound(min) <= v && v <= TruncatedBound(max);
+    // A text longer than the field holds is refused rather than cut to another number.
+    const std::size_t keep = maxChars > 1 ? static_cast<std::size_t>(maxChars - 1) : 0;
+    const std::optional<double> read = text.size() <= keep ? ParseWhole(text, asFloat) : std::nullopt;
+    bool accepted = false;
+    float value = 0;
+    if (read && std::isfinite(*read)) {
+        value = static_cast<float>(*read);
+        accepted = asFloat ? min <= value && value <= max
+                           : TruncatedBound(min) <= *read && *read <= TruncatedBound(max);
     }
+    if (value == 0.0f) value = 0.0f;
     if (accepted) return FieldValue{value, std::nullopt};
     std::string message = messageId == 2000
-        ? Format("This rate must be greater than %f.2 and less than %f.2", static_cast<double>(min), static_cast<double>(max))
+        ? Format("This rate must be greater than %.2f and less than %.2f", static_cast<double>(min), static_cast<double>(max))
         : std::string(StringTableText(messageId));
     return FieldValue{std::nullopt, Message{caption, message}};
 }

@@ -18,12 +18,12 @@ struct FieldValue {
     bool ok() const { return value.has_value(); }
 };
 
-// Reads at most maxChars - 1 characters of `text` and parses them like atof (or like atoi when
-// asFloat is false, against the bounds truncated to whole numbers): leading blanks skipped, the
-// number taken up to the first character that cannot continue it, nothing numeric reads as 0.
-// Accepted when min <= value <= max. Otherwise the error carries `caption` and string-table text
-// `messageId`; id 2000 is "This rate must be greater than %f.2 and less than %f.2" formatted
-// with min and max. Parsing ignores the process locale: the decimal point is always '.'.
+// Reads `text` whole as a number ("1,250.50", "$1,250.50", "4.5%"; a blank field reads as 0; an
+// integer when asFloat is false, against the bounds truncated to whole numbers) and accepts it
+// when min <= value <= max. Text that is not entirely such a number ("6o", "50k", "4,5", "1e39",
+// "nan"), or is longer than maxChars - 1 characters, is refused. A refusal carries `caption` and
+// string-table text `messageId`; id 2000 is "This rate must be greater than %.2f and less than
+// %.2f" formatted with min and max. The decimal separator is always '.', whatever the locale.
 FieldValue ReadFieldInRange(std::string_view text, bool asFloat, int maxChars, float min, float max, int messageId,
                             const std::string& caption);
 

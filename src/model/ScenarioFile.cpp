@@ -20,10 +20,13 @@
 //   numbers, budget numbers and item counts within their tables, every text NUL-terminated, ages
 //   finite in 0..120, loan and mortgage terms at most 100 years;
 // - group random-rate ranges are repaired (RepairGroupRates);
+// - a file whose used records break a field rule or a rule across fields (CheckPlanRules) is
+//   refused as damaged, the message naming the first bad field;
 // - a file that cannot be opened leaves the scenario in memory untouched.
 #include "model/ScenarioFile.h"
 
 #include "model/FileReplace.h"
+#include "model/PlanRules.h"
 #include "model/ScenarioGuards.h"
 #include "model/Text.h"
 
@@ -157,6 +160,13 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
     RepairGroupRates(t.groups);
     t.eventCount = n;
     EnforceLoadGuarantees(t);
+    // A value no dialog would accept (a NaN amount, an age of 500, random bytes) means the file
+    // is damaged: it is refused rather than projected.
+    if (std::optional<Message> broken = CheckPlanRules(t)) {
+        ReadScenarioResult damaged = invalid();
+        damaged.message->text = name + " is damaged and cannot be opened: " + broken->text;
+        return damaged;
+    }
     t.fileName = name;
     s = t;
     ReadScenarioResult ok;

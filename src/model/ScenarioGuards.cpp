@@ -1,5 +1,7 @@
 #include "model/ScenarioGuards.h"
 
+#include "model/GroupRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +50,7 @@ void EnforceLoadGuarantees(Scenario& s)
         Terminate(a.name);
         Terminate(a.accessOrderText);
         if (a.kind >= AccountKindCount) a.kind = KindInvestment;
-        if (a.group >= GroupCount) a.group = 0;
+        if (a.group >= GroupCount) a.group = NoGroup;
     }
     RepairSlots(s);
     s.accounts.tail.assetAllocStartAge = ClampAge(s.accounts.tail.assetAllocStartAge);

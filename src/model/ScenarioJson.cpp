@@ -1,6 +1,7 @@
 #include "model/ScenarioJson.h"
 
 #include "model/PlanJson.h"
+#include "model/PlanRules.h"
 #include "model/RecordJson.h"
 
 #include "model/RecordFields.h"
@@ -87,7 +88,14 @@ std::string ScenarioToJsonText(const Scenario& s)
 std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
 {
     if (!j.is_object()) return JsonError("scenario", "expected an object");
-    if (j.contains("version") && j["version"] == Json(PlanJsonVersion)) return ScenarioFromPlanJson(j, out);
+    if (j.contains("version") && j["version"] == Json(PlanJsonVersion)) {
+        // What a dialog would refuse is refused here too, naming the field.
+        Scenario read = out;
+        if (std::optional<Message> err = ScenarioFromPlanJson(j, read)) return err;
+        if (std::optional<Message> err = CheckPlanRules(read)) return err;
+        out = std::move(read);
+        return std::nullopt;
+    }
     static const std::set<std::string> topKeys = {
         "format", "version", "initial", "events", "accountCount", "accounts", "otherAccountRecords",
         "accountTail", "groups", "titles", "slots", "fonts", "settings", "budgets"};
@@ -171,6 +179,8 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
 
     // Hand-written scenarios leave out the derived totals; work them out as the program would.
     if (!j.contains("initial") || !j["initial"].contains("investmentTotal")) RecomputeInitialTotals(s);
+    // What a dialog would refuse is refused here too, naming the field.
+    if ((err = CheckPlanRules(s))) return err;
     out = s;
     return std::nullopt;
 }

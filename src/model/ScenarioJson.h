@@ -11,8 +11,9 @@
 // missing "nextAccountId" becomes one past the highest id, and when "initial" has no
 // "investmentTotal" the totals, average rates and account balances are recomputed
 // (RecomputeInitialTotals). Unknown keys and values of the wrong
-// type or range are refused with a message naming the place. Values are taken as written (so
-// any scenario comes back byte for byte); LoadScenarioAnyFormat then applies
+// type or range are refused with a message naming the place, and so is a scenario whose used
+// records break the rules the dialogs apply (CheckPlanRules: "events[2].amount: This amount must
+// be between ..."). Values are taken as written (so any valid scenario comes back byte for byte); LoadScenarioAnyFormat then applies
 // EnforceLoadGuarantees as the scenario file reader does.
 #pragma once
 

@@ -6,7 +6,8 @@
 #include "app/events/EventListPage.h"
 #include "app/results/ResultsPage.h"
 #include "app/results/ScheduleModel.h"
-#include "model/FieldInRange.h"
+#include "model/FieldRules.h"
+#include "model/PlanRules.h"
 #include "model/ScenarioFile.h"
 
 #include <QTableWidget>
@@ -24,10 +25,7 @@ using testing::EditingState;
 using testing::Input;
 using testing::Outcome;
 
-Message StringMessage(const char* caption, int id)
-{
-    return Message{caption, StringTableText(id)};
-}
+Message Rule(Field f) { return RangeMessage(f); }
 
 // The fields every flow of money needs, then the case's own.
 Input Flow(const QString& start, const QString& end, const QString& amount, const QString& applyRate)
@@ -68,8 +66,73 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
     pastedDescription.pasted = {{"description", QString(300, QLatin1Char('x'))}};
     Input cardTooEarly = card;
     cardTooEarly.typed[3].second = "29";
+    Input cardPaying = card;
+    cardPaying.typed[0].second = "Visa";
+    cardPaying.typed = {{"description", "Visa"}, {"balance", "5,000"}, {"rate", "18"}, {"startAge", "40"},
+                        {"payoffAge", "50"}, {"payment", "200"}, {"purchases", "0"}};
+    Input smart = Flow("60", "70", "1200", "0");
+    smart.typed.push_back({"smartMinimum", "2000"});
+    smart.ticked = {{"smart", true}};
+    Input toItself = Flow("60", "70", "1000", "0");
+    toItself.chosen = {{"fromAccount", "Checking"}, {"toAccount", "Checking"}};
+    Input loanBackwards = Loan("5");
+    loanBackwards.typed[2].second = "35";
+    Input loanDownAbove = Loan("5");
+    loanDownAbove.typed[5].second = "30000";
+    Input mortgage;
+    mortgage.typed = {{"description", "Home"}, {"startAge", "40"}, {"payoffAge", "70"}, {"rate", "4,5"},
+                      {"amount", "300,000"}, {"taxes", "0"}, {"closingCosts", "0"}, {"downPayment", "60,000"},
+                      {"years", "30"}, {"appreciation", "0"}, {"sellAge", "0"}, {"sellingExpenses", "0"},
+                      {"extra", "0"}};
+    Input mortgageSoldEarly = mortgage;
+    mortgageSoldEarly.typed[3].second = "4.5";
+    mortgageSoldEarly.typed[10].second = "35";
+    Input mortgageDownAbove = mortgage;
+    mortgageDownAbove.typed[3].second = "4.5";
+    mortgageDownAbove.typed[7].second = "400,000";
+    Input mortgageGood = mortgage;
+    mortgageGood.typed[3].second = "4.5%";
+    Input fundamentals;
+    fundamentals.typed = {{"description", "Tax"}, {"startAge", "60"}, {"taxRate", "abc"}, {"inflationRate", "3"}};
 
     const std::vector<Case> cases = {
+        // Typing mistakes: refused with the field's message, never read as far as they go.
+        {"start age 6o refused", cmd::AddDeposit, Flow("6o", "70", "1000", "0"), Rule(Field::EventStartAge),
+         "startAge", {}},
+        {"withdrawal 50k refused", cmd::AddWithdrawal, Flow("60", "70", "50k", "0"), Rule(Field::EventAmount),
+         "amount", {}},
+        {"mortgage rate 4,5 refused", cmd::AddMortgage, mortgage, Rule(Field::LoanRate), "rate", {}},
+        {"tax rate abc refused", cmd::AddFundamentals, fundamentals, Rule(Field::RateChangeTaxRate), "taxRate", {}},
+        {"amounts with thousands separators", cmd::AddMortgage, mortgageGood, {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.amount, 300000.0f);
+             EXPECT_EQ(e.secondAmount, 60000.0f);
+             EXPECT_EQ(e.rate, 4.5f);
+             // 240,000 at 4.5 % over 360 months: 240000 x 0.00375 / (1 - 1.00375^-360) = 1216.04
+             EXPECT_NEAR(e.payment, 1216.04f, 0.005f);
+         }},
+        // Checks across fields name both fields.
+        {"deposit ending before it starts", cmd::AddDeposit, Flow("65", "60", "1000", "0"),
+         Message{"END AGE ERROR", "The End Age must not be before the Start Age."}, "endAge", {}},
+        {"loan paid off before it starts", cmd::AddLoan, loanBackwards,
+         Message{"PAYOFF AGE ERROR", "The Payoff Age must not be before the Start Age."}, "payoffAge", {}},
+        {"loan down payment above the price", cmd::AddLoan, loanDownAbove,
+         Message{"AMOUNT ERROR", "The Down Payment must not be more than the Amount."}, "downPayment", {}},
+        {"mortgage sold before it starts", cmd::AddMortgage, mortgageSoldEarly,
+         Message{"AGE ERROR", "The Sell Age must not be before the Start Age."}, "sellAge", {}},
+        {"mortgage down payment above the price", cmd::AddMortgage, mortgageDownAbove,
+         Message{"DOWN PAYMENT ERROR", "The Down Payment must not be more than the Amount."}, "downPayment", {}},
+        {"smart minimum above the withdrawal", cmd::AddWithdrawal, smart,
+         Message{"AMOUNT ERROR", "The Minimum smart withdrawal must not be more than the Amount."}, "smartMinimum",
+         {}},
+        {"transfer from an account to itself", cmd::AddTransfer, toItself,
+         Message{"Account Warning", "The From Account and the To Account must be different accounts."}, "toAccount",
+         {}},
+        {"credit card paid off in 32 months", cmd::AddCreditCard, cardPaying, {}, "",
+         [](const ScenarioEvent& e) {
+             EXPECT_EQ(e.applyRate, 32.0f);
+             EXPECT_NEAR(e.secondAmount, 1313.96f, 0.005f);
+         }},
         {"start age 65.7 is kept as 65", cmd::AddWithdrawal, Flow("65.7", "70", "1000", "0"), {}, "",
          [](const ScenarioEvent& e) {
              EXPECT_EQ(e.startAge, 65.0f);
@@ -83,23 +146,23 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
              EXPECT_EQ(e.endAge, 0.0f);
              EXPECT_EQ(e.oneTime, 1);
          }},
-        {"amount 0 refused", cmd::AddDeposit, Flow("40", "50", "0", "0"), StringMessage("AMOUNT ERROR", 2),
+        {"amount 0 refused", cmd::AddDeposit, Flow("40", "50", "0", "0"), Rule(Field::EventAmount),
          "amount", {}},
         {"amount 100000000 accepted", cmd::AddDeposit, Flow("40", "50", "100000000", "0"), {}, "",
          [](const ScenarioEvent& e) {
              EXPECT_EQ(e.amount, 100000000.0f);
              EXPECT_EQ(e.account, 100); // the only account
          }},
-        {"amount 1e39 refused", cmd::AddDeposit, Flow("40", "50", "1e39", "0"), StringMessage("AMOUNT ERROR", 2),
+        {"amount 1e39 refused", cmd::AddDeposit, Flow("40", "50", "1e39", "0"), Rule(Field::EventAmount),
          "amount", {}},
-        {"amount nan refused", cmd::AddWithdrawal, Flow("40", "50", "nan", "0"), StringMessage("AMOUNT ERROR", 2),
+        {"amount nan refused", cmd::AddWithdrawal, Flow("40", "50", "nan", "0"), Rule(Field::EventAmount),
          "amount", {}},
         {"apply rate -20 accepted", cmd::AddWithdrawal, Flow("40", "50", "10", "-20"), {}, "",
          [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, -20.0f); }},
-        {"apply rate 20 accepted", cmd::AddTransfer, Flow("40", "50", "10", "20"), {}, "",
+        {"apply rate 20 accepted", cmd::AddWithdrawal, Flow("40", "50", "10", "20"), {}, "",
          [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, 20.0f); }},
         {"apply rate -20.01 refused", cmd::AddWithdrawal, Flow("40", "50", "10", "-20.01"),
-         StringMessage("APPLY RATE ERROR", 8), "applyRate", {}},
+         Rule(Field::ApplyRate), "applyRate", {}},
         {"apply rate -0 stored as 0", cmd::AddDeposit, Flow("40", "50", "10", "-0"), {}, "",
          [](const ScenarioEvent& e) {
              EXPECT_EQ(e.applyRate, 0.0f);
@@ -107,23 +170,23 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
          }},
         {"blank apply rate read as 0", cmd::AddDeposit, Flow("40", "50", "10", "   "), {}, "",
          [](const ScenarioEvent& e) { EXPECT_EQ(e.applyRate, 0.0f); }},
-        {"amount -0 refused", cmd::AddDeposit, Flow("40", "50", "-0", "0"), StringMessage("AMOUNT ERROR", 2),
+        {"amount -0 refused", cmd::AddDeposit, Flow("40", "50", "-0", "0"), Rule(Field::EventAmount),
          "amount", {}},
-        {"blank amount refused", cmd::AddWithdrawal, Flow("40", "50", "  ", "0"), StringMessage("AMOUNT ERROR", 2),
+        {"blank amount refused", cmd::AddWithdrawal, Flow("40", "50", "  ", "0"), Rule(Field::EventAmount),
          "amount", {}},
-        {"amount inf refused", cmd::AddDeposit, Flow("40", "50", "inf", "0"), StringMessage("AMOUNT ERROR", 2),
+        {"amount inf refused", cmd::AddDeposit, Flow("40", "50", "inf", "0"), Rule(Field::EventAmount),
          "amount", {}},
         {"apply rate 1e39 refused", cmd::AddTransfer, Flow("40", "50", "10", "1e39"),
-         StringMessage("APPLY RATE ERROR", 8), "applyRate", {}},
-        {"pasted over-long amount refused", cmd::AddDeposit, pastedAmount, StringMessage("AMOUNT ERROR", 2), "amount",
+         Rule(Field::ApplyRate), "applyRate", {}},
+        {"pasted over-long amount refused", cmd::AddDeposit, pastedAmount, Rule(Field::EventAmount), "amount",
          {}},
         {"pasted over-long description cut to its field", cmd::AddWithdrawal, pastedDescription, {}, "",
          [](const ScenarioEvent& e) { EXPECT_EQ(GetText(e.description), std::string(49, 'x')); }},
         {"start age 0 refused first", cmd::AddWithdrawal, Flow("0", "500", "0", "99"),
-         StringMessage("START AGE ERROR", 7), "startAge", {}},
-        {"end age 121 refused", cmd::AddDeposit, Flow("40", "121", "10", "0"), StringMessage("END AGE ERROR", 7),
+         Rule(Field::EventStartAge), "startAge", {}},
+        {"end age 121 refused", cmd::AddDeposit, Flow("40", "121", "10", "0"), Rule(Field::EventEndAge),
          "endAge", {}},
-        {"loan of 0 years refused", cmd::AddLoan, Loan("0"), StringMessage("NO OF YEARS ERROR", 5), "years", {}},
+        {"loan of 0 years refused", cmd::AddLoan, Loan("0"), Rule(Field::LoanYears), "years", {}},
         {"loan of 10 years: payment on amount less down payment", cmd::AddLoan, Loan("10"), {}, "",
          [](const ScenarioEvent& e) {
              // 18000 at 6 % over 120 months: 18000 x 0.005 / (1 - 1.005^-120) = 199.84
@@ -132,13 +195,8 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
              EXPECT_EQ(e.kind, EventLoan);
              EXPECT_EQ(e.applyInflation, 0);
          }},
-        {"credit card stops after 1200 months", cmd::AddCreditCard, card, {}, "",
-         [](const ScenarioEvent& e) {
-             EXPECT_EQ(e.applyRate, 1200.0f);
-             EXPECT_EQ(e.secondRate, 100.0f);
-             EXPECT_EQ(e.applyInflation, CreditCardMark);
-             EXPECT_GT(e.secondAmount, 0.0f);
-         }},
+        {"credit card payment below the interest", cmd::AddCreditCard, card, Message{"AMOUNT ERROR", CardNeverPaidText},
+         "payment", {}},
         {"credit card starting before the plan", cmd::AddCreditCard, cardTooEarly,
          Message{"START AGE ERROR", "The Start Age must be equal or greater than the Initial Values Start Age!"},
          "startAge", {}},

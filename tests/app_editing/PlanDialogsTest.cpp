@@ -3,6 +3,7 @@
 #include "app/editing/PlanDialogs.h"
 #include "model/BudgetFile.h"
 #include "model/BudgetRules.h"
+#include "model/FieldRules.h"
 #include "platform/FontChoice.h"
 
 #include <QTableWidget>
@@ -39,7 +40,10 @@ TEST(InitialValues, AgeRangeAndRates)
         {"21 to 120 accepted", "21", "120", "3", {}, 21},
         {"65.7 kept as 65 without the birthday", "65.7", "90", "3", {}, 65},
         {"inflation -20.01 refused with the range checked", "40", "90", "-20.01",
-         Message{"INFLATION RATE ERROR", "This rate must be between -20.0% and 20.0%."}, 0},
+         RangeMessage(Field::InitialInflationRate), 0},
+        {"end before start refused naming both", "60", "50", "3",
+         Message{"END AGE ERROR", "The End Age must be greater than the Start Age."}, 0},
+        {"start age typed as 6o refused", "6o", "90", "3", RangeMessage(Field::InitialStartAge), 0},
         {"inflation -20 accepted", "40", "90", "-20", {}, 40},
     };
     for (const Row& r : rows) {
@@ -248,7 +252,7 @@ TEST(Rmd, OptionsKeepOneDistributionEventPerTable)
     driver.Next(in, out);
     EXPECT_FALSE(RunRmdOptionsDialog(nullptr, s));
     ASSERT_FALSE(out.messages.empty());
-    EXPECT_EQ(out.messages[0], (Message{"RATE ERROR", "This rate must be between 0.00% and 100.00%."}));
+    EXPECT_EQ(out.messages[0], RangeMessage(Field::RmdPenaltyRate));
 }
 
 TEST(Rmd, TableValuesThatRiseWithAgeAreReported)

@@ -92,7 +92,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesAndRedoes)
     Input initial;
     initial.typed = {{"startAge", "40"}, {"endAge", "90"}};
     Input budget;
-    budget.typed = {{"itemName", "Food"}, {"itemAmount", "500"}};
+    budget.typed = {{"startAge", "65"}, {"endAge", "90"}, {"itemName", "Food"}, {"itemAmount", "500"}};
     budget.ticked = {{"itemMonthly", true}, {"active", true}};
     budget.clicked = {"enter"};
     Input rmd;

@@ -25,7 +25,7 @@ TEST(CalcCli, FiguresOfEachCalculator)
     } cases[] = {
         {"mortgage --amount 100000 --down 0 --rate 6 --years 30", "Monthly Payment", "599.55"},
         {"mortgage --amount 100000 --down 20000 --rate 6 --years 15", "Monthly Payment", "675.09"},
-        {"accelerated --amount 100000 --years 30 --years-left 30 --rate 6 --extra 0", "Accelerated Payment Years", "30.08"},
+        {"accelerated --amount 100000 --years 30 --years-left 30 --rate 6 --extra 0", "Accelerated Payment Years", "30.00"},
         {"accelerated --amount 100000 --years 30 --years-left 30 --rate 6 --extra 0", "Savings", "0.00"},
         {"inflation --start-age 60 --end-age 65 --rate 3 --amount 1000", "Inflated Amount", "1159.27"},
         {"effective-rate --rate 12 --periods 12", "Effective Yearly Rate", "12.6825"},
@@ -33,7 +33,7 @@ TEST(CalcCli, FiguresOfEachCalculator)
         {"effective-rate --rate 12", "Effective Yearly Rate", "12.0000"},
         {"effective-rate --rate 6 --periods quarterly", "Effective Yearly Rate", "6.1363"},
         {"tax-inflation-investment --amount 1000 --years 10 --rate 10 --tax-rate 0 --inflation-rate 0", "Value", "2593.74"},
-        {"tax-inflation-investment --amount 1000 --years 10 --rate 10 --tax-rate 0 --inflation-rate 0", "Effective Yearly Rate of Return", "15.94%"},
+        {"tax-inflation-investment --amount 1000 --years 10 --rate 10 --tax-rate 0 --inflation-rate 0", "Effective Yearly Rate of Return", "10.00%"},
         {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
          "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Months to Break Even", "16"},
         {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
@@ -41,7 +41,10 @@ TEST(CalcCli, FiguresOfEachCalculator)
         {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
          "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Existing Monthly Payment", "$733.76"},
         {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --cost-per-period2 10 --periods 2", "Option 1", "-700.00"},
-        {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --cost-per-period2 10 --periods 2", "Difference 1 - 2", "680.00"},
+        {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --cost-per-period2 10 --periods 2", "Difference 1 - 2", "-680.00"},
+        // Amounts typed with thousands separators; a card by the monthly rule.
+        {"mortgage --amount 100,000 --down 0 --rate 6 --years 30", "Monthly Payment", "599.55"},
+        {"credit-card --balance 5,000 --rate 18 --payment 200", "Months", "32"},
         // Taxed at the plan's 20 %: -1000 + 2 x 0.8 x 150.
         {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --periods 2 --use-tax --tax-rate 20", "Option 1", "-760.00"},
     };
@@ -70,11 +73,14 @@ TEST(CalcCli, RefusalsAndDetails)
         int exitCode;
         const char* said; // on standard error
     } cases[] = {
-        {"mortgage --amount nan --rate 6 --years 30", 1, "AMOUNT ERROR: This amount must be greater than 0.00"},
+        {"mortgage --amount nan --rate 6 --years 30", 1, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00."},
+        {"mortgage --amount 50k --rate 6 --years 30", 1, "AMOUNT ERROR"},
+        {"credit-card --balance 10000 --rate 24 --payment 10", 1, "This payment does not cover the interest; the card is never paid off."},
         {"mortgage --amount 1e39 --rate 6 --years 30", 1, "AMOUNT ERROR"},
-        {"inflation --start-age 65 --end-age 60 --rate 3 --amount 1000", 1, "End Age Error!: End Age must be greater the Start Age."},
-        {"tax-inflation-investment --amount 1000 --years 10 --rate inf", 1, "Rate Error!: The rate of return must be a number."},
-        {"tradeoff --periods abc", 1, "Amount Error!"},
+        {"inflation --start-age 60 --end-age 65 --rate 3 --amount 1e3", 1, "Amount Error!: This amount must be between"},
+        {"tax-inflation-investment --amount 1000 --years 10 --rate inf", 1, "Rate Error!: The rate of return must be between -100.00% and 200.00%."},
+        {"tradeoff --periods abc", 1, "PERIODS ERROR: The number of periods must be between 0 and 100."},
+        {"tradeoff --periods 2.5", 1, "PERIODS ERROR"},
         {"mortgage --amount", 2, "--amount needs a value"},
         {"mortgage --colour red", 2, "unknown option '--colour'"},
         {"abacus", 2, "unknown calculator 'abacus'"},

@@ -20,12 +20,15 @@ TEST(FieldReading, NumbersTextAndWhatNeverReachesTheArithmetic)
         float value; // NaN: refused by every range check
         int whole;
     } cases[] = {
-        {"", 0, 0},           {"   ", 0, 0},          {"12", 12, 12},
-        {" 12.5", 12.5f, 12}, {"-3.25", -3.25f, -3}, {"+7", 7, 7},
-        {".5", 0.5f, INT_MIN}, {"30 years", 30, 30},  {"1e3", 1000, 1},
+        {"", 0, 0},            {"   ", 0, 0},           {"12", 12, 12},
+        {" 12.5", 12.5f, INT_MIN}, {"-3.25", -3.25f, INT_MIN}, {"+7", 7, 7}, {"40.00", 40, 40},
+        {".5", 0.5f, INT_MIN}, {"100,000", 100000, 100000}, {"$100", 100, INT_MIN},
+        {"4.5%", 4.5f, INT_MIN},
+        // Read whole or not at all.
+        {"30 years", NAN, INT_MIN}, {"1e3", NAN, INT_MIN}, {"4,5", NAN, INT_MIN},
         {"abc", NAN, INT_MIN}, {"nan", NAN, INT_MIN}, {"inf", NAN, INT_MIN},
-        {"-inf", NAN, INT_MIN}, {"1e39", NAN, 1},     {"-1e39", NAN, -1},
-        {"$100", NAN, INT_MIN}, {"99999999999", 99999999999.0f, INT_MAX},
+        {"-inf", NAN, INT_MIN}, {"1e39", NAN, INT_MIN}, {"-1e39", NAN, INT_MIN},
+        {"99999999999", 99999999999.0f, INT_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -54,7 +57,7 @@ TEST(FieldReading, TradeOffFieldsRefuseTextThatIsNoNumber)
     out = TradeOffFromTexts(TradeOffData{}, texts);
     ASSERT_FALSE(out.ok());
     EXPECT_EQ(out.field, "4");
-    EXPECT_EQ(out.failure->caption, "Amount Error!");
+    EXPECT_EQ(out.failure->caption, "AMOUNT ERROR");
 }
 
 TEST(PlotFiles, TheTradeOffFileReadsBackAsItsCurves)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tv {
 namespace {
 
@@ -14,37 +16,29 @@ TEST(MortgageCalculator, PaymentOfThirtyYearsAtSixPercent)
 
 TEST(MortgageCalculator, ChecksInOrder)
 {
-    const char* amount = "This amount must be greater than 0.00 and less than 99999999.00.";
     struct Case {
         MortgageCalcInput in;
-        const char* caption;
-        const char* text;
+        Field field;
     };
     const Case cases[] = {
         // The rate is checked first, even when everything else is wrong too.
-        {{"0", "-1", "0.5", "0"}, "RATE ERROR",
-         "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
-        {{"100000", "0", "1000.5", "30"}, "RATE ERROR",
-         "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
-        {{"0.5", "-1", "6", "0"}, "AMOUNT ERROR", amount},
-        {{"100000010", "0", "6", "30"}, "AMOUNT ERROR", amount},
-        {{"100000", "-1", "6", "0"}, "DOWN PAYMENT ERROR", amount},
-        {{"100000", "0", "6", "0"}, "NO OF YEARS ERROR",
-         "The number of years must be between 1 and 100."},
-        {{"100000", "0", "6", "101"}, "NO OF YEARS ERROR",
-         "The number of years must be between 1 and 100."},
-        {{"100000", "0", "abc", "30"}, "RATE ERROR",
-         "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
+        {{"0", "-1", "-0.5", "0"}, Field::LoanRate},
+        {{"100000", "0", "1000.5", "30"}, Field::LoanRate},
+        {{"0.5", "-1", "6", "0"}, Field::EventAmount},
+        {{"100000010", "0", "6", "30"}, Field::EventAmount},
+        {{"100000", "-1", "6", "0"}, Field::MortgageDownPayment},
+        {{"100000", "0", "6", "0"}, Field::LoanYears},
+        {{"100000", "0", "6", "101"}, Field::LoanYears},
+        {{"100000", "0", "abc", "30"}, Field::LoanRate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.amount + " " + c.in.downPayment + " " + c.in.rate + " " + c.in.years);
         auto out = CalculateMortgage(c.in);
         ASSERT_FALSE(out.ok());
-        EXPECT_EQ(out.failure->caption, c.caption);
-        EXPECT_EQ(out.failure->text, c.text);
+        EXPECT_EQ(*out.failure, RangeMessage(c.field));
     }
     // The bounds themselves are accepted.
-    EXPECT_TRUE(CalculateMortgage({"1", "0", "1", "1"}).ok());
+    EXPECT_TRUE(CalculateMortgage({"1", "0", "0", "1"}).ok());
     EXPECT_TRUE(CalculateMortgage({"100000000", "100000000", "1000", "100"}).ok());
 }
 
@@ -63,8 +57,8 @@ TEST(AcceleratedPayment, NoExtraPaymentGivesEqualTotals)
     EXPECT_EQ(r.totalPayments, r.acceleratedTotalPayments);
     EXPECT_EQ(r.totalInterest, r.acceleratedTotalInterest);
     EXPECT_EQ(r.savings, "0.00");
-    // The counter stops one month beyond the last payment: 361 / 12.
-    EXPECT_EQ(r.paymentYears, "30.08 ");
+    // 360 payments are 30 years.
+    EXPECT_EQ(r.paymentYears, "30.00 ");
     // 360 x 599.55 = 215838.27; the interest is summed month by month in single precision.
     EXPECT_NEAR(std::stod(r.totalPayments), 215838.27, 5.0);
     // Nothing to invest: the sentence says 0.00 after 30 years.
@@ -95,56 +89,45 @@ TEST(AcceleratedPayment, PayingTheRestInOneMonthStopsTheInterest)
 
 TEST(AcceleratedPayment, InvestmentComparison)
 {
-    // A 2-year mortgage with 1 extra a month is paid off in its last month: 2 whole years.
-    // B = 12; year 1: interest 0.60, B = 12 - 0.12 (tax) = 11.88, - 2 % = 11.6424, + 0.60 + 12
-    // = 24.2424; year 2: interest 1.21212, B = 24.2424 - 0.242424 = 23.999976, - 2 % =
-    // 23.51997648, + 1.21212 + 12 = 36.73.
+    // A 2-year mortgage with 1 extra a month is paid off in its last month: 2 whole years, 12
+    // invested at the end of each. Year 1: B = 12; year 2: interest 0.60, B = 12 - 0.12 (tax) =
+    // 11.88, - 2 % = 11.6424, + 0.60 + 12 = 24.24.
     auto out = AnalyzeAcceleratedPayment({"2400", "2", "2", "6", "1", "5", "20", "2"});
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(out.result.investedYears, "  2");
-    EXPECT_EQ(out.result.investedValue, "        36.73");
+    EXPECT_EQ(out.result.investedValue, "        24.24");
 }
 
 TEST(AcceleratedPayment, ChecksInOrder)
 {
     struct Case {
         AcceleratedInput in;
-        const char* caption;
-        const char* text;
+        std::optional<Field> field; // nullopt: the years left
     };
-    const char* rateErr = "Rate Error!";
     const Case cases[] = {
-        {{"0", "0", "0", "0", "-1", "-1", "-1", "-1"}, "Amount Error!",
-         "The mortgage amount must be greater than $0.00 and less than $10,000,000.00."},
-        {{"10000000", "30", "30", "6", "0", "5", "15", "4"}, "Amount Error!",
-         "The mortgage amount must be greater than $0.00 and less than $10,000,000.00."},
-        {{"100000", "51", "0", "0", "-1", "-1", "-1", "-1"}, "Number of Years Error!",
-         "The number of years must be greater than 0 and less than 50."},
-        {{"100000", "30", "31", "0", "-1", "-1", "-1", "-1"}, "Number of Years Error!",
-         "The number of years left must be greater than 0 and less than the life of the "
-         "mortgage."},
-        {{"100000", "30", "0", "6", "0", "5", "15", "4"}, "Number of Years Error!",
-         "The number of years left must be greater than 0 and less than the life of the "
-         "mortgage."},
-        {{"100000", "30", "30", "50", "-1", "-1", "-1", "-1"}, rateErr,
-         "The mortgage rate must be greater than 0.0% and less than 50.0%"},
-        {{"100000", "30", "30", "6", "100000", "-1", "-1", "-1"}, "Additional Amount Error!",
-         "The addition monthly payment must be greater than $0.00 and less than $100,000.00"},
-        {{"100000", "30", "30", "6", "0", "50", "-1", "-1"}, rateErr,
-         "The investment rate must be greater than 0.0% and less than 50.0%"},
-        {{"100000", "30", "30", "6", "0", "5", "-0.5", "-1"}, rateErr,
-         "The tax rate must be greater than 0.0% and less than 50.0%"},
-        {{"100000", "30", "30", "6", "0", "5", "15", "50"}, rateErr,
-         "The inflation rate must be greater than 0.0% and less than 50.0%"},
+        {{"0", "0", "0", "0", "-1", "-1", "-1", "-1"}, Field::CalcAcceleratedAmount},
+        {{"10000001", "30", "30", "6", "0", "5", "15", "4"}, Field::CalcAcceleratedAmount},
+        {{"100000", "51", "0", "0", "-1", "-1", "-1", "-1"}, Field::CalcAcceleratedYears},
+        {{"100000", "30", "31", "0", "-1", "-1", "-1", "-1"}, std::nullopt},
+        {{"100000", "30", "0", "6", "0", "5", "15", "4"}, Field::CalcAcceleratedYears},
+        {{"100000", "30", "30", "50.5", "-1", "-1", "-1", "-1"}, Field::CalcAcceleratedRate},
+        {{"100000", "30", "30", "6", "100001", "-1", "-1", "-1"}, Field::CalcAcceleratedExtra},
+        {{"100000", "30", "30", "6", "0", "51", "-1", "-1"}, Field::CalcInvestmentRate},
+        {{"100000", "30", "30", "6", "0", "5", "-0.5", "-1"}, Field::CalcTaxRate},
+        {{"100000", "30", "30", "6", "0", "5", "15", "50.5"}, Field::CalcInflationRate},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.in.amount + " " + c.in.years + " " + c.in.yearsLeft);
         auto out = AnalyzeAcceleratedPayment(c.in);
         ASSERT_FALSE(out.ok());
-        EXPECT_EQ(out.failure->caption, c.caption);
-        EXPECT_EQ(out.failure->text, c.text);
+        if (c.field) {
+            EXPECT_EQ(*out.failure, RangeMessage(*c.field));
+        } else {
+            EXPECT_EQ(out.failure->text, "The number of years left must not be more than the number of years.");
+        }
     }
-    EXPECT_TRUE(AnalyzeAcceleratedPayment({"1", "50", "1", "0.1", "0", "0", "0", "0"}).ok());
+    EXPECT_TRUE(AnalyzeAcceleratedPayment({"1", "50", "1", "0", "0", "0", "0", "0"}).ok());
+    EXPECT_TRUE(AnalyzeAcceleratedPayment({"10,000,000", "30", "30", "50", "100000", "50", "100", "50"}).ok());
 }
 
 } // namespace

@@ -22,23 +22,23 @@ TEST(InflationCalculator, ChecksInOrder)
 {
     struct Case {
         InflationInput in;
-        const char* caption;
-        const char* text;
+        Field field;
     };
     const Case cases[] = {
-        {{"0", "0", "200", "0"}, "Start Age Error!", "Start age must be a value from 1 - 120."},
-        {{"60", "121", "200", "0"}, "End Age Error!", "End Age must be a value from 1 - 120."},
-        {{"60", "60", "200", "0"}, "End Age Error!", "End Age must be greater the Start Age."},
-        {{"60", "59", "3", "1000"}, "End Age Error!", "End Age must be greater the Start Age."},
-        {{"60", "65", "-101", "0"}, "Rate Error!", "Inflation Rate must be a value from -100 - 100."},
-        {{"60", "65", "3", "0.5"}, "Amount Error!", "This amount must be a value from 1.0 - 99999999.00"},
+        {{"0", "0", "200", "0"}, Field::CalcStartAge},
+        {{"60", "121", "200", "0"}, Field::CalcEndAge},
+        {{"60", "65", "-101", "0"}, Field::CalcInflationCalcRate},
+        {{"60", "65", "3", "0.5"}, Field::CalcStartAmount},
+        {{"60", "65", "3", "100,000,001"}, Field::CalcStartAmount},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(RuleOf(c.field).name);
         auto out = CalculateInflation(c.in);
         ASSERT_FALSE(out.ok());
-        EXPECT_EQ(*out.failure, (Message{c.caption, c.text}));
+        EXPECT_EQ(*out.failure, RangeMessage(c.field));
     }
+    // The same age at both ends leaves the amount as it is.
+    EXPECT_EQ(CalculateInflation({"60", "60", "3", "1000"}).result.amountText, "1000.00      ");
 }
 
 TEST(EffectiveRateCalculator, CompoundingChoices)
@@ -52,7 +52,7 @@ TEST(EffectiveRateCalculator, CompoundingChoices)
         {Compounding::Monthly, "", "12.6825 "},      // 1.01^12 - 1
         {Compounding::None, "", "12.0000 "},         // no choice: once a year
         {Compounding::Semiannually, "", "12.3600 "}, // 1.06^2 - 1
-        {Compounding::Other, "4.9", "12.5509 "},     // the whole part, 4: 1.03^4 - 1
+        {Compounding::Other, "4", "12.5509 "},       // 1.03^4 - 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -65,14 +65,12 @@ TEST(EffectiveRateCalculator, CompoundingChoices)
 
 TEST(EffectiveRateCalculator, Checks)
 {
-    const Message period{"Period Error!", "The number of compounding periods per year must be "
-                                          "greater than or equal to 1 and less than 365"};
-    const Message rate{"Rate Error!",
-                       "The Nominal Rate must be a value greater than -200 and less than 200.00"};
-    EXPECT_EQ(*CalculateEffectiveRate({"201", Compounding::Other, "0"}).failure, rate);
-    EXPECT_EQ(*CalculateEffectiveRate({"12", Compounding::Other, "0.5"}).failure, period);
-    EXPECT_EQ(*CalculateEffectiveRate({"12", Compounding::Other, "366"}).failure, period);
-    EXPECT_TRUE(CalculateEffectiveRate({"12", Compounding::Other, "365.5"}).ok());
+    EXPECT_EQ(*CalculateEffectiveRate({"201", Compounding::Other, "0"}).failure, RangeMessage(Field::CalcNominalRate));
+    for (const char* periods : {"0", "0.5", "366", "4.9", "12x"}) {
+        SCOPED_TRACE(periods);
+        EXPECT_EQ(*CalculateEffectiveRate({"12", Compounding::Other, periods}).failure, RangeMessage(Field::CalcPeriods));
+    }
+    EXPECT_TRUE(CalculateEffectiveRate({"12", Compounding::Other, "365"}).ok());
     // The typed number is read only when Other is chosen.
     EXPECT_TRUE(CalculateEffectiveRate({"12", Compounding::Daily, "0"}).ok());
 }
@@ -87,7 +85,7 @@ TEST(InvestmentCalculator, TenYearsAtTenPercent)
     EXPECT_EQ(r.value, "2593.74");     // 1.1^10
     EXPECT_EQ(r.realValue, "2593.74"); // no inflation
     EXPECT_EQ(r.inflationRate, "0.00%");
-    EXPECT_EQ(r.effectiveRate, "15.94%"); // 159.374 % over 10 years
+    EXPECT_EQ(r.effectiveRate, "10.00%"); // 1.1^10 compounded back to a yearly rate
 }
 
 TEST(InvestmentCalculator, TaxAndInflation)
@@ -102,10 +100,10 @@ TEST(InvestmentCalculator, TaxAndInflation)
 
 TEST(InvestmentCalculator, Checks)
 {
-    EXPECT_EQ(*CalculateInvestment({"0", "0", "1", "1", "1"}).failure,
-              (Message{"Amount Error!", "The investment amount must be greater than $0.00."}));
-    EXPECT_EQ(*CalculateInvestment({"10", "0", "1", "1", "1"}).failure,
-              (Message{"Number of Years Error!", "The number of years be greater than 0."}));
+    EXPECT_EQ(*CalculateInvestment({"0", "0", "1", "1", "1"}).failure, RangeMessage(Field::CalcInvestedAmount));
+    EXPECT_EQ(*CalculateInvestment({"10", "0", "1", "1", "1"}).failure, RangeMessage(Field::CalcInvestedYears));
+    EXPECT_EQ(*CalculateInvestment({"10", "5", "abc", "1", "1"}).failure, RangeMessage(Field::CalcRateOfReturn));
+    EXPECT_EQ(*CalculateInvestment({"10", "5", "5", "101", "1"}).failure, RangeMessage(Field::CalcTaxRate));
 }
 
 } // namespace

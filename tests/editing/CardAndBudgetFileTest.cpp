@@ -24,11 +24,12 @@ TEST(CardPayoff, MonthsAndInterest)
         float interest; // < 0: only checked to be positive
     };
     const Row rows[] = {
-        // 1000 at 12 %: month 1 interest 1000 x 12 x 30/365 x 0.01 = 9.863; 1000 - 500 <= 500 clears it.
-        {"cleared in the first month", 1000, 12, 500, 0, 1, 9.8630f},
-        // Month 1: 1000 - (400 - 9.863) = 609.863; month 2: 609.863 - 400 <= 400 clears it,
-        // interest 609.863 x 0.0986301 = 6.0151.
-        {"two months", 1000, 12, 400, 0, 2, 15.8781f},
+        // A month's interest is the yearly rate / 12. 1000 at 12 %: month 1 interest 10.00;
+        // 1010 is within a payment of 2000, which clears it.
+        {"cleared in the first month", 1000, 12, 2000, 0, 1, 10.0f},
+        // Month 1: 1000 + 10 - 400 = 610; month 2: 610 + 6.10 - 400 = 216.10; month 3: 216.10 +
+        // 2.161 is within 400 and clears it. Interest 10 + 6.10 + 2.161 = 18.261.
+        {"three months", 1000, 12, 400, 0, 3, 18.261f},
         {"payment below the interest runs 100 years", 10000, 24, 10, 0, 1200, -1},
         {"purchases above the payment run 100 years", 100, 10, 50, 60, 1200, -1},
         {"nothing owed", 0, 10, 50, 0, 0, 0},

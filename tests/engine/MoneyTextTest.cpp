@@ -1,4 +1,5 @@
 #include "engine/MoneyText.h"
+#include "model/NumberText.h"
 
 #include "model/Text.h"
 
@@ -65,10 +66,11 @@ TEST(FixedText, PrintsExactlyAsPrintf)
     for (float v : values) {
         for (int d = 0; d <= 3; ++d) {
             FixedText(fast, v, d);
-            std::snprintf(slow, sizeof slow, "%.*f", d, static_cast<double>(v));
+            // As printf prints, except that what rounds to zero has no sign.
+            std::snprintf(slow, sizeof slow, "%.*f", d, Printable(v, d));
             ASSERT_STREQ(fast, slow) << "decimals " << d;
         }
-        ASSERT_EQ(Money13(v), MoneyText(Format("%-13.2f", static_cast<double>(v))));
+        ASSERT_EQ(Money13(v), MoneyText(Format("%-13.2f", Printable(v))));
     }
 }
 

@@ -187,7 +187,8 @@ TEST(Distributions, AgesOutsideTheTable)
         s.events[0].startAge = 69;
         auto run = Project(s);
         EXPECT_EQ(run->linesWith("Required"), std::vector<std::string>{
-            "  Required Minimum Distribution - Detected a possible problem with the start age of the distributions 69 70 0."});
+            "  Required Minimum Distribution - Table 1 starts at age 70, so nothing is distributed at age 69. Check the "
+            "table's start age in the Required Minimum Distribution Options."});
         EXPECT_FLOAT_EQ(Balance(*run, 1, 0), 0.0f);
     }
     {
@@ -200,7 +201,8 @@ TEST(Distributions, AgesOutsideTheTable)
         s.events[0].startAge = 105;
         auto run2 = Project(s);
         EXPECT_EQ(run2->linesWith("Required"), std::vector<std::string>{
-            "  Required Minimum Distribution - Detected a possible problem with the end age of the distributions 105 70 29."});
+            "  Required Minimum Distribution - Table 1 has values up to age 99 only; its last value is used at age 105. "
+            "Check the table's start age in the Required Minimum Distribution Options."});
         EXPECT_NEAR(Balance(*run2, 1, 0), 10000.0f, 0.01f);
     }
 }

@@ -265,18 +265,23 @@ TEST(ReadFieldInRange, AcceptsOrExplains)
         const char* message;
     } cases[] = {
         {"45", true, 10, 1, 120, 7, true, 45, ""},
-        {"  12.5abc", true, 10, 1, 120, 7, true, 12.5f, ""},
+        {"  12.5  ", true, 10, 1, 120, 7, true, 12.5f, ""},
+        // The whole text is the number, or it is refused.
+        {"  12.5abc", true, 10, 1, 120, 7, false, 0, "This age must be between 1.0 and 120.0."},
+        {"6o", true, 10, 1, 120, 7, false, 0, "This age must be between 1.0 and 120.0."},
+        {"1,000", true, 10, 0, 2000, 2, true, 1000, ""},
         {"abc", true, 10, 1, 120, 7, false, 0, "This age must be between 1.0 and 120.0."},
         {"", true, 10, 0, 100, 2, true, 0, ""},
         {"121", true, 10, 1, 120, 7, false, 0, "This age must be between 1.0 and 120.0."},
-        {"1234567", true, 4, 0, 200, 4, true, 123, ""}, // only maxChars - 1 characters are read
-        {"99.9", false, 10, 1, 100, 5, true, 99, ""},    // whole numbers: the fraction is not read
-        {"100.5", false, 10, 1, 100.9f, 5, true, 100, ""},
+        // Longer than the field holds: refused, not cut to another number.
+        {"1234567", true, 4, 0, 200, 4, false, 0, "This rate must be between 0.0% and 1000.0%."},
+        {"99.9", false, 10, 1, 100, 5, false, 0, "The number of years must be between 1 and 100."},
+        {"100", false, 10, 1, 100.9f, 5, true, 100, ""},
         {"101", false, 10, 1, 100.9f, 5, false, 0, "The number of years must be between 1 and 100."},
         {"0", false, 10, 0.5f, 100, 5, true, 0, ""},     // bounds truncated: 0..100
         {"-5", true, 10, -20, 20, 8, true, -5, ""},
         {"60", true, 10, 0, 50, 2000, false, 0,
-         "This rate must be greater than 0.000000.2 and less than 50.000000.2"},
+         "This rate must be greater than 0.00 and less than 50.00"},
         {"nan", true, 10, 0, 50, 11, false, 0, "This rate must be between -99.0% and 99.0%"},
         {"5", true, 10, 6, 7, 99, false, 0, ""},
     };

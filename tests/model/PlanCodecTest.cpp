@@ -1,5 +1,6 @@
 #include "model/AccountsFile.h"
 #include "model/PlanCodec.h"
+#include "model/PlanRules.h"
 #include "model/ScenarioFile.h"
 #include "model/ScenarioJson.h"
 #include "model/ScenarioLoad.h"
@@ -85,7 +86,8 @@ TEST(PlanCodec, EveryKeptScenarioComesBackByteForByte)
             EXPECT_EQ(image, Bytes(file));
         }
     }
-    EXPECT_GE(checked, 30);
+    // One seed holds values no dialog accepts and is refused as damaged by the readers.
+    EXPECT_GE(checked, 29);
 
     // Accounts files replace a scenario's accounts: their seeds in the couple example.
     int accountFiles = 0;
@@ -96,6 +98,12 @@ TEST(PlanCodec, EveryKeptScenarioComesBackByteForByte)
         ++accountFiles;
         const std::vector<unsigned char> image = Image(s);
         EXPECT_EQ(Image(EncodePlan(DecodePlan(s))), image);
+        if (std::optional<Message> broken = CheckPlanRules(s)) {
+            // Values outside the field rules: the text form refuses them, naming the field.
+            Scenario back;
+            EXPECT_EQ(ScenarioFromJsonText(ScenarioToJsonText(s), back), broken);
+            continue;
+        }
         EXPECT_EQ(ThroughText(s), image);
     }
     EXPECT_GE(accountFiles, 10);
@@ -165,6 +173,12 @@ TEST(PlanCodec, AwkwardStoredValuesSurvive)
         c.damage(s);
         const std::vector<unsigned char> image = Image(s);
         EXPECT_EQ(Image(EncodePlan(DecodePlan(s))), image);
+        if (std::optional<Message> broken = CheckPlanRules(s)) {
+            // A value no dialog accepts (a NaN amount): the text form refuses it, naming the field.
+            Scenario back;
+            EXPECT_EQ(ScenarioFromJsonText(ScenarioToJsonText(s), back), broken);
+            continue;
+        }
         EXPECT_EQ(ThroughText(s), image);
     }
 }

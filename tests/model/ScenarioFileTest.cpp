@@ -1,3 +1,4 @@
+#include "model/GroupRules.h"
 #include "model/ScenarioFile.h"
 #include "model/ScenarioGuards.h"
 
@@ -458,8 +459,8 @@ TEST(ScenarioFile, BadValuesAreRefusedOrClamped)
          [](const Scenario& s) { EXPECT_EQ(s.accounts.count, 0); }},
         {"unknown account kind becomes Investment Savings", [](auto& b) { Poke<std::uint16_t>(b, A + 2 + 50, 9); },
          [](const Scenario& s) { EXPECT_EQ(s.account(0).kind, KindInvestment); }},
-        {"group out of range becomes group 0", [](auto& b) { Poke<std::uint16_t>(b, A + 2 + 82 + 78, 12); },
-         [](const Scenario& s) { EXPECT_EQ(s.account(1).group, 0); }},
+        {"group out of range becomes no group", [](auto& b) { Poke<std::uint16_t>(b, A + 2 + 82 + 78, 12); },
+         [](const Scenario& s) { EXPECT_EQ(s.account(1).group, NoGroup); }},
         {"slot out of range gets a free slot", [](auto& b) { Poke<std::uint16_t>(b, A + 2 + 80, 300); },
          [](const Scenario& s) { EXPECT_EQ(s.account(0).slot, 49); }},
         {"name without NUL is cut at its last byte",
@@ -467,12 +468,8 @@ TEST(ScenarioFile, BadValuesAreRefusedOrClamped)
          [](const Scenario& s) { EXPECT_EQ(GetText(s.account(0).name), std::string(29, 'x')); }},
         {"description without NUL is cut", [](auto& b) { std::memset(b.data() + E0 + 70, 'y', 64); },
          [](const Scenario& s) { EXPECT_EQ(GetText(s.events[0].description).size(), 63u); }},
-        {"NaN start age becomes 0", [](auto& b) { Poke<float>(b, 26, std::numeric_limits<float>::quiet_NaN()); },
-         [](const Scenario& s) { EXPECT_EQ(s.initial.startAge, 0.0f); }},
         {"infinite end age becomes 120", [](auto& b) { Poke<float>(b, 30, std::numeric_limits<float>::infinity()); },
          [](const Scenario& s) { EXPECT_EQ(s.initial.endAge, 120.0f); }},
-        {"far negative event age becomes 0", [](auto& b) { Poke<float>(b, E0 + 2, -1e9f); },
-         [](const Scenario& s) { EXPECT_EQ(s.events[0].startAge, 0.0f); }},
         {"far event end age becomes 120", [](auto& b) { Poke<float>(b, E1 + 6, 1e30f); },
          [](const Scenario& s) { EXPECT_EQ(s.events[1].endAge, 120.0f); }},
         {"mortgage term above 100 years becomes 100",
@@ -511,8 +508,30 @@ TEST(ScenarioFile, BadValuesAreRefusedOrClamped)
         {"birth month 13 means none", [](auto& b) { Poke<std::int16_t>(b, 76, 13); },
          [](const Scenario& s) { EXPECT_EQ(s.initial.birthMonth, 0); }},
     };
-    (void)nan;
-    (void)inf;
+    // Values no dialog accepts: the file is refused as damaged, naming the first bad field, and
+    // nothing of it is projected.
+    const struct {
+        const char* what;
+        std::size_t at;
+        float value;
+        const char* field;
+    } damaged[] = {
+        {"NaN start age", 26, nan, "initial.startAge"},
+        {"far negative event age", E0 + 2, -1e9f, "events[0].startAge"},
+        {"infinite tax rate", 48, inf, "initial.taxRate"},
+        {"account amount of 3e27", A + 2 + 42, 3e27f, "accounts[0].initialAmount"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        std::vector<unsigned char> b = good;
+        Poke<float>(b, d.at, d.value);
+        Scenario s;
+        const ReadScenarioResult r = read(b, s);
+        EXPECT_EQ(r.status, ReadScenarioResult::Status::Invalid);
+        ASSERT_TRUE(r.message);
+        EXPECT_NE(r.message->text.find(std::string("damaged and cannot be opened: ") + d.field + ":"), std::string::npos)
+            << r.message->text;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> b = good;

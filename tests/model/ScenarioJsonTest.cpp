@@ -38,7 +38,7 @@ TEST(ScenarioJson, AwkwardBytesSurviveTheRoundTrip)
 {
     Scenario s;
     NewScenario(s);
-    s.initial.startAge = 0.1f;
+    s.initial.startAge = 30.1f;
     s.initial.endAge = 99.99f;
     s.initial.spareTotal = -0.0f;
     s.initial.investmentTotal = std::numeric_limits<float>::denorm_min();
@@ -63,6 +63,8 @@ TEST(ScenarioJson, AwkwardBytesSurviveTheRoundTrip)
     s.budgets[4].itemName[29][0] = 'x';
     s.eventCount = 3;
     s.events[0].kind = EventDeposit;
+    s.events[0].startAge = 40;
+    s.events[0].endAge = 50;
     s.events[0].amount = 1234.56f;
     s.events[1].spare[5] = 0xff;
     s.events[2] = s.events[0];

@@ -146,14 +146,16 @@ void AccountDialog::fill()
     std::stable_sort(groups.begin(), groups.end(), [this](int x, int y) {
         return GetText(scenario_.groups.groupName[x]) < GetText(scenario_.groups.groupName[y]);
     });
+    // First "(none)": an account need not be in any group.
+    group_->addItem(QStringLiteral("(none)"), static_cast<int>(NoGroup));
     for (int g : groups)
         group_->addItem(render::QtFromText8(GetText(scenario_.groups.groupName[g])), g);
 
     if (mode_ == AccountDialogMode::New) {
         kind_->setCurrentIndex(KindAsset);
         penalty_->setChecked(false);
-        // OK keeps the record's group unless another is chosen: the box shows that one.
-        group_->setCurrentIndex(group_->findData(static_cast<int>(a.group)));
+        // A new account is in no group until one is chosen.
+        group_->setCurrentIndex(0);
         rmdTable_->setCurrentIndex(0);
         // A new account starts from zero, written the way the fields show numbers.
         amount_->setText(QStringLiteral("0.00"));
@@ -166,7 +168,8 @@ void AccountDialog::fill()
         randomMax_->setText(Printed("%-8.3f", a.randomMaxRate));
         accessOrder_->setText(render::QtFromText8(GetText(a.accessOrderText)).trimmed());
         kind_->setCurrentIndex(a.kind < AccountKindCount ? a.kind : -1);
-        group_->setCurrentIndex(group_->findData(static_cast<int>(a.group)));
+        const int group = AccountGroup(scenario_.groups, a);
+        group_->setCurrentIndex(group < 0 ? 0 : group_->findData(group));
         penalty_->setChecked(PenaltyShown(a));
         assetAllocation_->setChecked(SideTables(scenario_).assetAllocation[slot] == 1);
         rmdTable_->setCurrentIndex(RmdTableOf(scenario_, a));

@@ -1,45 +1,18 @@
 #include "app/accounts/FieldText.h"
 
+#include "model/NumberText.h"
 #include "model/Text.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tv::app {
 
 std::optional<double> ParseFieldNumber(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0.0;
-    // Optional sign, digits (thousands commas between them allowed), an optional point and
-    // decimals; at least one digit.
-    std::string plain;
-    int i = 0;
-    if (t[0] == u'+' || t[0] == u'-') plain += static_cast<char>(t[i++].unicode());
-    int digits = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c >= u'0' && c <= u'9') {
-            plain += static_cast<char>(c.unicode());
-            ++digits;
-        } else if (c == u',' && !point && digits > 0 && i + 1 < t.size() && t[i + 1].isDigit()) {
-            continue;
-        } else if (c == u'.' && !point) {
-            plain += '.';
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    // from_chars reads '.' as the decimal point whatever the user's locale; it takes no '+'.
-    const char* first = plain.c_str();
-    if (*first == '+') ++first;
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, plain.c_str() + plain.size(), value);
-    if (error != std::errc() || end != plain.c_str() + plain.size()) return std::nullopt;
-    return value;
+    const std::string bytes = text.toStdString();
+    if (BlankText(bytes)) return 0.0;
+    if (auto v = ReadNumberText(bytes, NumberForm::Money)) return v;
+    return ReadNumberText(bytes, NumberForm::Rate);
 }
 
 std::optional<float> ReadNumber(const QString& text, int maxChars, float min, float max)

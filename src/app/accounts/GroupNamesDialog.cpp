@@ -2,6 +2,7 @@
 
 #include "app/accounts/FieldText.h"
 #include "app/accounts/FolderNotice.h"
+#include "model/GroupRules.h"
 #include "model/Text.h"
 #include "render/QtText8.h"
 
@@ -65,8 +66,14 @@ void GroupNamesDialog::accept()
     // every group as the dialog found it and Cancel changes nothing.
     GroupBlock groups = scenario_.groups;
     for (int g = 0; g < GroupCount; ++g) {
-        SetText(groups.groupName[g], render::Text8FromQt(names_[g]->text(), NameChars));
-        if (GetText(groups.groupName[g]).size() <= 1) {
+        const std::string name = render::Text8FromQt(names_[g]->text().trimmed(), NameChars);
+        if (std::optional<Message> wrong = CheckGroupName(name)) {
+            ShowFolderWarning(this, *wrong);
+            names_[g]->setFocus();
+            return;
+        }
+        SetText(groups.groupName[g], name);
+        if (name.empty()) {
             groups.groupRandomMin[g] = 0;
             groups.groupRandomMax[g] = 0;
             continue;
@@ -91,7 +98,9 @@ void GroupNamesDialog::accept()
             return;
         }
     }
+    const GroupBlock before = scenario_.groups;
     scenario_.groups = groups;
+    KeepAccountsOutOfNewGroups(before, scenario_);
     QDialog::accept();
 }
 

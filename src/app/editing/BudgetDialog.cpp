@@ -5,7 +5,9 @@
 #include "app/editing/EventDialogs.h"
 #include "model/BudgetFile.h"
 #include "model/BudgetRules.h"
-#include "model/FieldInRange.h"
+#include "model/FieldRules.h"
+#include "model/NumberText.h"
+#include "model/PlanRules.h"
 #include "model/Text.h"
 #include "render/QtText8.h"
 
@@ -157,7 +159,7 @@ public:
             refuse(AssetAllocationWarning, account_);
             return;
         }
-        keepHeader();
+        if (!readHeader()) return;
         b_.active = active_->isChecked() ? 1 : 0;
         b_.account = account == NoAccount ? -1 : account;
         RecomputeBudgetTotal(b_);
@@ -228,16 +230,38 @@ private:
         b_.endAge = static_cast<std::int16_t>(wholeOf(endAge_));
     }
 
+    // For copying and printing: an age that is not a whole number in range reads as 0.
     static int wholeOf(const QLineEdit* e)
     {
-        FieldValue v = ReadFieldInRange(text8(e, 16), false, 4, -99, 999, 0, {});
+        FieldRead v = ReadField(Field::BudgetStartAge, text8(e, 16));
         return v.value ? static_cast<int>(*v.value) : 0;
     }
 
-    static float amountOf(const QLineEdit* e)
+    // The name and ages on OK. An active budget needs both ages, the end not before the start;
+    // an inactive one may leave them blank.
+    bool readHeader()
     {
-        FieldValue v = ReadFieldInRange(text8(e, 64), true, 20, -FLT_MAX, FLT_MAX, 0, {});
-        return v.value ? *v.value + 0.0f : 0.0f;
+        const bool active = active_->isChecked();
+        // An inactive budget may leave an age unset: blank or 0.
+        auto unset = [&](const QLineEdit* e) {
+            const std::string t = text8(e, 16);
+            return !active && (BlankText(t) || ReadNumberText(t, NumberForm::Whole) == 0.0);
+        };
+        std::optional<float> start = 0.0f, end = 0.0f;
+        if (!unset(startAge_)) start = read(startAge_, Field::BudgetStartAge);
+        if (!start) return false;
+        if (!unset(endAge_)) end = read(endAge_, Field::BudgetEndAge);
+        if (!end) return false;
+        if (active) {
+            if (auto wrong = CheckNotBefore(*start, *end, "Start Age", "End Age", "END AGE ERROR")) {
+                refuse(*wrong, endAge_);
+                return false;
+            }
+        }
+        SetText(b_.name, text8(name_, 28));
+        b_.startAge = static_cast<std::int16_t>(*start);
+        b_.endAge = static_cast<std::int16_t>(*end);
+        return true;
     }
 
     void showBudget()
@@ -286,9 +310,13 @@ private:
         BudgetItem item;
         item.name = text8(itemName_, 19);
         if (item.name.empty()) return;
-        item.amount = amountOf(itemAmount_);
+        std::optional<float> amount = read(itemAmount_, Field::BudgetItemAmount);
+        if (!amount) return;
+        std::optional<float> inflation = read(itemInflation_, Field::BudgetItemInflation);
+        if (!inflation) return;
+        item.amount = *amount;
         item.monthly = itemMonthly_->isChecked();
-        item.inflation = amountOf(itemInflation_);
+        item.inflation = *inflation;
         item.track = itemTrack_->isChecked();
         if (std::optional<Message> refused = AddBudgetItem(b_, item)) {
             refuse(*refused, itemName_);

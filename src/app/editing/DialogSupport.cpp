@@ -216,7 +216,8 @@ QLineEdit* EditDialog::addNumber(const char* label, const char* name, int maxCha
 {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxChars - 1);
+    // Room for thousands separators, a "$" or a "%" around the digits the field holds.
+    e->setMaxLength(std::max(maxChars - 1, 24));
     form_->addRow(WithMnemonic(this, label), e);
     return e;
 }
@@ -276,7 +277,7 @@ void EditDialog::refuse(const Message& message, QWidget* field)
 std::optional<float> EditDialog::read(QLineEdit* field, const NumberCheck& check)
 {
     const std::string bytes = text8(field, 1024);
-    FieldValue v = ReadFieldInRange(bytes, !check.integer, check.maxChars, check.min, check.max, 0, check.caption);
+    FieldValue v = ReadFieldInRange(bytes, !check.integer, 1025, check.min, check.max, 0, check.caption);
     if (!v.value || !std::isfinite(*v.value)) {
         refuse(Message{check.caption, check.text}, field);
         return std::nullopt;
@@ -287,6 +288,23 @@ std::optional<float> EditDialog::read(QLineEdit* field, const NumberCheck& check
 std::optional<float> EditDialog::readAge(QLineEdit* field, const NumberCheck& check)
 {
     std::optional<float> v = read(field, check);
+    if (v) *v = std::trunc(*v) + 0.0f;
+    return v;
+}
+
+std::optional<float> EditDialog::read(QLineEdit* field, Field rule)
+{
+    FieldRead v = ReadField(rule, text8(field, 1024));
+    if (!v.value) {
+        refuse(*v.error, field);
+        return std::nullopt;
+    }
+    return v.value;
+}
+
+std::optional<float> EditDialog::readAge(QLineEdit* field, Field rule)
+{
+    std::optional<float> v = read(field, rule);
     if (v) *v = std::trunc(*v) + 0.0f;
     return v;
 }

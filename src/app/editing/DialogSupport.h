@@ -3,6 +3,7 @@
 // keeps its text and takes the focus), and the account lists.
 #pragma once
 
+#include "model/FieldRules.h"
 #include "model/Message.h"
 #include "model/Scenario.h"
 
@@ -71,6 +72,9 @@ protected:
     std::optional<float> read(QLineEdit* field, const NumberCheck& check);
     // The same for a whole age: checked, then cut to whole years.
     std::optional<float> readAge(QLineEdit* field, const NumberCheck& check);
+    // The same by the field's rule (FieldRules.h): the whole text must be the number.
+    std::optional<float> read(QLineEdit* field, Field rule);
+    std::optional<float> readAge(QLineEdit* field, Field rule);
     // Shows a message over the dialog and puts the focus on `field` (may be null).
     void refuse(const Message& message, QWidget* field);
 

@@ -1,12 +1,10 @@
 #include "app/editing/EventDialog.h"
 
 #include "app/CommandIds.h"
-#include "model/FieldInRange.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include <cfloat>
 
 namespace tv::app {
 
@@ -33,12 +31,6 @@ QLineEdit* EventDialog::addDescription(const char* label)
 void EventDialog::storeDescription(QLineEdit* field)
 {
     SetText(ev_.description, text8(field, 49));
-}
-
-float EventDialog::readFree(const QLineEdit* field, bool integer)
-{
-    FieldValue v = ReadFieldInRange(text8(field, 1024), !integer, 20, -FLT_MAX, FLT_MAX, 0, std::string());
-    return v.value ? *v.value + 0.0f : 0.0f;
 }
 
 std::unique_ptr<EventDialog> MakeEventDialog(int command, Scenario& s, int index, const ScenarioEvent& record,

@@ -32,9 +32,6 @@ protected:
     QLineEdit* addDescription(const char* label = "Description");
     void storeDescription(QLineEdit* field);
 
-    // A number read without a range check; what cannot be a stored number reads as 0.
-    static float readFree(const QLineEdit* field, bool integer = false);
-
     Scenario& s_;
     ScenarioEvent ev_;
     int index_;

@@ -1,6 +1,9 @@
 // Withdrawal, deposit and transfer: money moved every year between two ages (or once).
 #include "app/editing/EventDialog.h"
 
+#include "model/NumberText.h"
+#include "model/PlanRules.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -48,21 +51,32 @@ protected:
     bool storeFlow(bool oneTime, bool endChecked, bool amountToo)
     {
         storeDescription(f_.description);
-        std::optional<float> start = readAge(f_.startAge, Check(1, 120, 7, "START AGE ERROR"));
+        std::optional<float> start = readAge(f_.startAge, Field::EventStartAge);
         if (!start) return false;
         ev_.startAge = *start;
         if (oneTime) {
-            ev_.endAge = std::trunc(readFree(f_.endAge)) + 0.0f;
+            // A one-time event ends where it starts; a blank end age is kept as 0.
+            if (BlankText(text8(f_.endAge, 1024))) {
+                ev_.endAge = 0.0f;
+            } else {
+                std::optional<float> end = readAge(f_.endAge, Field::EventEndAge);
+                if (!end) return false;
+                ev_.endAge = *end;
+            }
         } else if (endChecked) {
-            std::optional<float> end = readAge(f_.endAge, Check(1, 120, 7, "END AGE ERROR"));
+            std::optional<float> end = readAge(f_.endAge, Field::EventEndAge);
             if (!end) return false;
+            if (auto wrong = CheckNotBefore(*start, *end, "Start Age", "End Age", "END AGE ERROR")) {
+                refuse(*wrong, f_.endAge);
+                return false;
+            }
             ev_.endAge = *end;
         }
         if (!amountToo) return true;
-        std::optional<float> amount = read(f_.amount, Check(1, 100000000, 2, "AMOUNT ERROR", false, 12));
+        std::optional<float> amount = read(f_.amount, Field::EventAmount);
         if (!amount) return false;
         ev_.amount = *amount;
-        std::optional<float> rate = read(f_.applyRate, Check(-20, 20, 8, "APPLY RATE ERROR"));
+        std::optional<float> rate = read(f_.applyRate, Field::ApplyRate);
         if (!rate) return false;
         ev_.applyRate = *rate;
         return true;
@@ -111,7 +125,15 @@ protected:
         if (!budget_) {
             const bool oneTime = oneTime_->isChecked();
             if (!storeFlow(oneTime, true, true)) return false;
-            ev_.thirdAmount = readFree(smartMinimum_);
+            std::optional<float> minimum = read(smartMinimum_, Field::SmartMinimum);
+            if (!minimum) return false;
+            if (smart_->isChecked()) {
+                if (auto wrong = CheckSmartMinimum(ev_.amount, *minimum)) {
+                    refuse(*wrong, smartMinimum_);
+                    return false;
+                }
+            }
+            ev_.thirdAmount = *minimum;
             ev_.oneTime = oneTime ? 1 : 0;
             ev_.applyInflation = inflation_->isChecked() ? 1 : 0;
             ev_.otherAccount = smart_->isChecked() ? 1 : 0;
@@ -215,6 +237,10 @@ protected:
         if (!storeFlow(oneTime, !allFunds, !allFunds)) return false;
         if (from_->currentIndex() < 0 || to_->currentIndex() < 0) {
             refuse(NoAccountYet, from_);
+            return false;
+        }
+        if (auto same = CheckTransferAccounts(ChosenAccount(from_), ChosenAccount(to_))) {
+            refuse(*same, to_);
             return false;
         }
         ev_.otherAccount = ChosenAccount(from_);

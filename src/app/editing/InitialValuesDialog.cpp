@@ -5,6 +5,7 @@
 #include "app/editing/DialogSupport.h"
 #include "engine/MoneyText.h"
 #include "model/Birthday.h"
+#include "model/PlanRules.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -78,24 +79,22 @@ public:
         const bool birthday = values_.useBirthday == 1;
         std::optional<float> month = 0.0f, day = 0.0f;
         if (birthday || !birthMonth_->text().trimmed().isEmpty())
-            month = read(birthMonth_, Check(1, 12, 9, "BIRTH MONTH ERROR", true, 4));
+            month = read(birthMonth_, Field::BirthMonth);
         if (!month) return;
         if (birthday || !birthDay_->text().trimmed().isEmpty())
-            day = read(birthDay_, Check(1, 31, 10, "BIRTH DAY ERROR", true, 4));
+            day = read(birthDay_, Field::BirthDay);
         if (!day) return;
-        std::optional<float> start = read(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        std::optional<float> start = read(startAge_, Field::InitialStartAge);
         if (!start) return;
-        std::optional<float> end = read(endAge_, Check(1, 120, 7, "END AGE ERROR"));
+        std::optional<float> end = read(endAge_, Field::InitialEndAge);
         if (!end) return;
-        if (std::trunc(*end) - std::trunc(*start) >= 100) {
-            refuse(Message{"Age Range Error!", "The age range must be less than 100!"}, endAge_);
+        if (auto wrong = CheckPlanAges(startAgeFor(*start), *end)) {
+            refuse(*wrong, endAge_);
             return;
         }
-        std::optional<float> inflation = read(
-            inflationRate_, NumberCheck{-20, 20, "INFLATION RATE ERROR", "This rate must be between -20.0% and 20.0%.",
-                                        false, 20});
+        std::optional<float> inflation = read(inflationRate_, Field::InitialInflationRate);
         if (!inflation) return;
-        std::optional<float> tax = read(taxRate_, Check(0, 1000, 4, "TAX RATE ERROR"));
+        std::optional<float> tax = read(taxRate_, Field::InitialTaxRate);
         if (!tax) return;
         values_.birthMonth = static_cast<std::int16_t>(*month);
         values_.birthDay = static_cast<std::int16_t>(*day);
@@ -128,14 +127,14 @@ private:
     {
         QSignalBlocker block(useBirthday_);
         useBirthday_->setChecked(values_.useBirthday == 1);
-        std::optional<float> start = read(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        std::optional<float> start = read(startAge_, Field::InitialStartAge);
         if (!start) return;
         if (values_.useBirthday == 1) {
             values_.useBirthday = 0;
         } else {
-            std::optional<float> month = read(birthMonth_, Check(1, 12, 9, "BIRTH MONTH ERROR", true, 4));
+            std::optional<float> month = read(birthMonth_, Field::BirthMonth);
             if (!month) return;
-            std::optional<float> day = read(birthDay_, Check(1, 31, 10, "BIRTH DAY ERROR", true, 4));
+            std::optional<float> day = read(birthDay_, Field::BirthDay);
             if (!day) return;
             values_.birthMonth = static_cast<std::int16_t>(*month);
             values_.birthDay = static_cast<std::int16_t>(*day);

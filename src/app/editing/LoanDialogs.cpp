@@ -3,7 +3,8 @@
 
 #include "calculators/CardPayoff.h"
 #include "engine/MoneyText.h"
-#include "model/FieldInRange.h"
+#include "model/FieldRules.h"
+#include "model/PlanRules.h"
 #include "model/Text.h"
 #include "render/QtText8.h"
 
@@ -18,12 +19,6 @@
 namespace tv::app {
 
 namespace {
-
-// The rate check of loans, cards and mortgages, worded with the range it checks.
-NumberCheck LoanRateCheck()
-{
-    return NumberCheck{1, 1000, "RATE ERROR", "Loan/Mortgage rates must be between 1.0 and 1000.0.", false, 20};
-}
 
 const Message NoAccountYet{"Account Warning", "There are no accounts yet. Please add an account first."};
 
@@ -95,25 +90,39 @@ private:
     bool checkAll()
     {
         storeDescription(description_);
-        std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        std::optional<float> start = readAge(startAge_, Field::EventStartAge);
         if (!start) return false;
         ev_.startAge = *start;
-        std::optional<float> payoff = readAge(payoffAge_, Check(1, 120, 7, "PAYOFF AGE ERROR"));
+        std::optional<float> payoff = readAge(payoffAge_, Field::PayoffAge);
         if (!payoff) return false;
+        if (auto wrong = CheckNotBefore(*start, *payoff, "Start Age", "Payoff Age", "PAYOFF AGE ERROR")) {
+            refuse(*wrong, payoffAge_);
+            return false;
+        }
         ev_.endAge = *payoff;
-        std::optional<float> rate = read(rate_, LoanRateCheck());
+        std::optional<float> rate = read(rate_, Field::LoanRate);
         if (!rate) return false;
         ev_.rate = *rate;
-        std::optional<float> amount = read(amount_, Check(1, 100000000, 2, "AMOUNT ERROR"));
+        std::optional<float> amount = read(amount_, Field::EventAmount);
         if (!amount) return false;
         ev_.amount = *amount;
-        std::optional<float> down = read(downPayment_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+        std::optional<float> down = read(downPayment_, Field::LoanDownPayment);
         if (!down) return false;
+        if (auto wrong = CheckDownPayment(*amount, *down, "AMOUNT ERROR")) {
+            refuse(*wrong, downPayment_);
+            return false;
+        }
         ev_.secondAmount = *down;
-        std::optional<float> sell = readAge(sellAge_, Check(0, 120, 3, "SELL AGE ERROR"));
+        std::optional<float> sell = readAge(sellAge_, Field::LoanSellAge);
         if (!sell) return false;
+        if (*sell != 0.0f) {
+            if (auto wrong = CheckNotBefore(*start, *sell, "Start Age", "Sell asset age", "SELL AGE ERROR")) {
+                refuse(*wrong, sellAge_);
+                return false;
+            }
+        }
         ev_.applyRate = *sell;
-        std::optional<float> years = read(years_, Check(1, 100, 5, "NO OF YEARS ERROR", true));
+        std::optional<float> years = read(years_, Field::LoanYears);
         if (!years) return false;
         ev_.years = static_cast<std::uint16_t>(*years);
         ev_.payment = LoanPayment(ev_.amount, ev_.secondAmount, ev_.rate, ev_.years);
@@ -201,14 +210,9 @@ private:
     bool checkAndSimulate()
     {
         float balance, rate, payment, purchases;
-        if (calculator_) {
-            balance = readFree(balance_);
-            rate = readFree(rate_);
-            payment = readFree(payment_);
-            purchases = readFree(purchases_);
-        } else {
+        if (!calculator_) {
             storeDescription(description_);
-            std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+            std::optional<float> start = readAge(startAge_, Field::EventStartAge);
             if (!start) return false;
             if (*start < std::trunc(s_.initial.startAge)) {
                 refuse(Message{"START AGE ERROR",
@@ -217,21 +221,31 @@ private:
                 return false;
             }
             ev_.startAge = *start;
-            std::optional<float> payoff = readAge(payoffAge_, Check(1, 120, 7, "PAYOFF AGE ERROR"));
+            std::optional<float> payoff = readAge(payoffAge_, Field::PayoffAge);
             if (!payoff) return false;
+            if (auto wrong = CheckNotBefore(*start, *payoff, "Start Age", "Payoff Age", "PAYOFF AGE ERROR")) {
+                refuse(*wrong, payoffAge_);
+                return false;
+            }
             ev_.endAge = *payoff;
-            std::optional<float> r = read(rate_, LoanRateCheck());
-            if (!r) return false;
-            std::optional<float> b = read(balance_, Check(1, 100000000, 2, "AMOUNT ERROR"));
-            if (!b) return false;
-            std::optional<float> p = read(payment_, Check(0, 100000000, 2, "AMOUNT ERROR"));
-            if (!p) return false;
-            std::optional<float> u = read(purchases_, Check(0, 100000000, 2, "AMOUNT ERROR"));
-            if (!u) return false;
-            balance = *b;
-            rate = *r;
-            payment = *p;
-            purchases = *u;
+        }
+        // The calculator reads the same four numbers by the same rules: a typing mistake is
+        // refused there too rather than worked out as another number.
+        std::optional<float> r = read(rate_, Field::LoanRate);
+        if (!r) return false;
+        std::optional<float> b = read(balance_, Field::CardBalance);
+        if (!b) return false;
+        std::optional<float> p = read(payment_, Field::CardPayment);
+        if (!p) return false;
+        std::optional<float> u = read(purchases_, Field::CardPurchases);
+        if (!u) return false;
+        balance = *b;
+        rate = *r;
+        payment = *p;
+        purchases = *u;
+        if (auto never = CheckCardPayment(balance, rate, payment, purchases)) {
+            refuse(*never, payment_);
+            return false;
         }
         const CardPayoff result = SimulateCardPayoff(balance, rate, payment, purchases);
         const float years = static_cast<float>(result.months) / 12.0f;
@@ -268,15 +282,12 @@ private:
 std::optional<float> PaymentOf(const QLineEdit* amount, const QLineEdit* downPayment, const QLineEdit* rate,
                                const QLineEdit* years)
 {
-    auto value = [](const QLineEdit* e, float min, float max, bool integer) -> std::optional<float> {
-        FieldValue v = ReadFieldInRange(render::Text8FromQt(e->text(), 1024), !integer, 20, min, max, 0, {});
-        return v.value;
-    };
-    std::optional<float> a = value(amount, 1, 100000000, false);
-    std::optional<float> d = value(downPayment, 0, 100000000, false);
-    std::optional<float> r = value(rate, 1, 1000, false);
-    std::optional<float> y = value(years, 1, 100, true);
-    if (!a || !d || !r || !y) return std::nullopt;
+    auto value = [](const QLineEdit* e, Field rule) { return ReadField(rule, render::Text8FromQt(e->text(), 1024)).value; };
+    std::optional<float> a = value(amount, Field::EventAmount);
+    std::optional<float> d = value(downPayment, Field::LoanDownPayment);
+    std::optional<float> r = value(rate, Field::LoanRate);
+    std::optional<float> y = value(years, Field::LoanYears);
+    if (!a || !d || !r || !y || *d > *a) return std::nullopt;
     float p = LoanPayment(*a, *d, *r, static_cast<int>(*y));
     if (!std::isfinite(p)) return std::nullopt;
     return p;

@@ -4,6 +4,7 @@
 #include "app/editing/MortgageHooks.h"
 #include "engine/MoneyText.h"
 #include "engine/MortgageSchedule.h"
+#include "model/PlanRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,11 +59,6 @@ void ShowPlainMortgageSchedule(QWidget* parent, const ScenarioEvent& mortgage, f
 }
 
 namespace {
-
-NumberCheck RangeCheck(float min, float max, const char* caption, const char* text)
-{
-    return NumberCheck{min, max, caption, text, false, 20};
-}
 
 class MortgageDialog : public EventDialog {
 public:
@@ -180,32 +176,38 @@ private:
     bool checkAll()
     {
         storeDescription(description_);
-        const char* rateText = "This rate must be between -1000.0% and 1000.0%.";
-        std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        auto wrong = [this](const std::optional<Message>& m, QLineEdit* field) {
+            if (m) refuse(*m, field);
+            return m.has_value();
+        };
+        std::optional<float> start = readAge(startAge_, Field::EventStartAge);
         if (!start) return false;
-        std::optional<float> payoff = readAge(payoffAge_, Check(1, 120, 7, "PAYOFF AGE ERROR"));
+        std::optional<float> payoff = readAge(payoffAge_, Field::PayoffAge);
         if (!payoff) return false;
-        std::optional<float> rate =
-            read(rate_, RangeCheck(1, 1000, "RATE ERROR", "Loan/Mortgage rates must be between 1.0 and 1000.0."));
+        if (wrong(CheckNotBefore(*start, *payoff, "Start Age", "Payoff Age", "PAYOFF AGE ERROR"), payoffAge_))
+            return false;
+        std::optional<float> rate = read(rate_, Field::LoanRate);
         if (!rate) return false;
-        std::optional<float> amount = read(amount_, Check(1, 100000000, 2, "AMOUNT ERROR"));
+        std::optional<float> amount = read(amount_, Field::EventAmount);
         if (!amount) return false;
-        std::optional<float> taxes = read(taxes_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+        std::optional<float> taxes = read(taxes_, Field::PropertyTaxes);
         if (!taxes) return false;
-        std::optional<float> closing = read(closingCosts_, Check(0, 100000000, 2, "AMOUNT ERROR"));
+        std::optional<float> closing = read(closingCosts_, Field::ClosingCosts);
         if (!closing) return false;
-        std::optional<float> down = read(downPayment_, Check(0, 100000000, 2, "DOWN PAYMENT ERROR"));
+        std::optional<float> down = read(downPayment_, Field::MortgageDownPayment);
         if (!down) return false;
-        std::optional<float> years = read(years_, Check(1, 100, 5, "NO OF YEARS ERROR", true));
+        if (wrong(CheckDownPayment(*amount, *down, "DOWN PAYMENT ERROR"), downPayment_)) return false;
+        std::optional<float> years = read(years_, Field::LoanYears);
         if (!years) return false;
-        std::optional<float> appreciation = read(appreciation_, RangeCheck(-1000, 1000, "RATE ERROR", rateText));
+        std::optional<float> appreciation = read(appreciation_, Field::AppreciationRate);
         if (!appreciation) return false;
-        std::optional<float> sell = readAge(sellAge_, Check(0, 120, 3, "AGE ERROR"));
+        std::optional<float> sell = readAge(sellAge_, Field::MortgageSellAge);
         if (!sell) return false;
-        std::optional<float> selling = read(sellingExpenses_, RangeCheck(-1000, 1000, "RATE ERROR", rateText));
+        if (*sell != 0.0f && wrong(CheckNotBefore(*start, *sell, "Start Age", "Sell Age", "AGE ERROR"), sellAge_))
+            return false;
+        std::optional<float> selling = read(sellingExpenses_, Field::SellingExpenses);
         if (!selling) return false;
-        std::optional<float> extra = read(extra_, RangeCheck(0, 100000, "Additional Monthly Amount Error",
-                                                             "This amount must be between 0.00 and 100000.00."));
+        std::optional<float> extra = read(extra_, Field::AcceleratedPayment);
         if (!extra) return false;
 
         ev_.startAge = *start;

@@ -74,13 +74,13 @@ protected:
     bool store() override
     {
         storeDescription(description_);
-        std::optional<float> start = readAge(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        std::optional<float> start = readAge(startAge_, Field::EventStartAge);
         if (!start) return false;
         ev_.startAge = *start;
-        std::optional<float> tax = read(taxRate_, Check(0, 1000, 4, "TAX RATE ERROR"));
+        std::optional<float> tax = read(taxRate_, Field::RateChangeTaxRate);
         if (!tax) return false;
         ev_.amount = *tax;
-        std::optional<float> inflation = read(inflationRate_, Check(0, 1000, 4, "INFLATION RATE ERROR"));
+        std::optional<float> inflation = read(inflationRate_, Field::RateChangeInflationRate);
         if (!inflation) return false;
         ev_.secondAmount = *inflation;
         const std::uint16_t account = ChosenAccount(account_);
@@ -159,9 +159,9 @@ public:
 protected:
     bool store() override
     {
-        std::optional<float> start = read(startAge_, Check(1, 120, 7, "START AGE ERROR"));
+        std::optional<float> start = read(startAge_, Field::AllocationStartAge);
         if (!start) return false;
-        std::optional<float> minimum = read(minimum_, Check(-100000000, 100000000, 2, "AMOUNT ERROR"));
+        std::optional<float> minimum = read(minimum_, Field::AllocationMinimum);
         if (!minimum) return false;
         AccountTableTail& tail = s_.accounts.tail;
         tail.assetAllocMethod = proportional_->isChecked() ? 1 : equal_->isChecked() ? 2 : 0;

@@ -3,7 +3,8 @@
 
 #include "app/editing/DialogSupport.h"
 #include "app/editing/EventDialogs.h"
-#include "model/FieldInRange.h"
+#include "model/FieldRules.h"
+#include "model/RmdTables.h"
 #include "model/Text.h"
 
 #include <QCheckBox>
@@ -21,11 +22,6 @@
 namespace tv::app {
 
 namespace {
-
-// The divisors for ages 70 to 99 a table shows where it holds none of its own.
-constexpr std::array<float, RmdTableValues> TemplateValues = {
-    27.4f, 26.5f, 25.6f, 24.7f, 23.8f, 22.9f, 22.0f, 21.2f, 20.3f, 19.5f, 18.7f, 17.9f, 17.1f, 16.3f, 15.5f,
-    14.8f, 14.1f, 13.4f, 12.7f, 12.0f, 11.4f, 10.8f, 10.2f, 9.6f,  9.1f,  8.6f,  8.1f,  7.6f,  7.1f,  6.7f};
 
 std::int32_t& TableStartAge(SlotRmdBlock& slots, int table)
 {
@@ -52,8 +48,7 @@ public:
             auto* value = new QLineEdit;
             value->setObjectName(QStringLiteral("value%1").arg(i));
             value->setMaxLength(9);
-            const float stored = slots.tableValues[table][i];
-            value->setText(stored > 0 ? Shown("%-4.1f", stored) : Shown("%-4.1f", TemplateValues[i]));
+            value->setText(Shown("%-4.1f", LifeExpectancyValue(slots, table, i)));
             label->setBuddy(value);
             const int column = i / 10, row = i % 10;
             grid->addWidget(label, row, column * 2);
@@ -74,13 +69,12 @@ public:
 
     void accept() override
     {
-        std::optional<float> start = read(startAge_, Check(1, 120, 3, "AGE ERROR", true, 5));
+        std::optional<float> start = read(startAge_, Field::RmdStartAge);
         if (!start) return;
         std::array<float, RmdTableValues> values{};
         for (int i = 0; i < RmdTableValues; ++i) {
             std::optional<float> v =
-                read(values_[i], NumberCheck{0, 50, "Probable RMD Value Error",
-                                             "This value must be between 0.0 and 50.0.", false, 10});
+                read(values_[i], Field::RmdValue);
             if (!v) return;
             values[static_cast<std::size_t>(i)] = *v;
         }
@@ -106,7 +100,7 @@ public:
 private:
     void showAges()
     {
-        FieldValue v = ReadFieldInRange(text8(startAge_, 8), false, 5, -9999, 9999, 0, {});
+        FieldRead v = ReadField(Field::RmdStartAge, text8(startAge_, 8));
         const int start = v.value ? static_cast<int>(*v.value) : 0;
         for (int i = 0; i < RmdTableValues; ++i) ages_[i]->setText(QString::number(start + i));
     }
@@ -156,8 +150,7 @@ public:
 
     void accept() override
     {
-        std::optional<float> penalty = read(
-            penalty_, NumberCheck{0, 100, "RATE ERROR", "This rate must be between 0.00% and 100.00%.", false, 20});
+        std::optional<float> penalty = read(penalty_, Field::RmdPenaltyRate);
         if (!penalty) return;
         int method = 3;
         for (int m = 0; m < 3; ++m)

@@ -10,6 +10,7 @@
 #include "app/results/ScheduleDelegate.h"
 #include "app/results/ScheduleLines.h"
 #include "app/results/ScheduleModel.h"
+#include "model/GroupRules.h"
 #include "model/Text.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
@@ -324,8 +325,8 @@ void ResultsPage::runWithRandomGroupRates()
     const Scenario& s = state_.scenario;
     bool any = false;
     for (int i = 0; i < s.accountCount(); ++i) {
-        const std::size_t g = s.account(i).group < GroupCount ? s.account(i).group : 0;
-        any = any || HasRange(s.groups.groupRandomMin[g], s.groups.groupRandomMax[g]);
+        const int g = AccountGroup(s.groups, s.account(i));
+        any = any || (g >= 0 && HasRange(s.groups.groupRandomMin[g], s.groups.groupRandomMax[g]));
     }
     if (!any) {
         ShowFolderWarning(this, Message{"Random Rates",

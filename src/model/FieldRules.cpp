@@ -1,0 +1,152 @@
+#include "model/FieldRules.h"
+
+#include "model/Text.h"
+
+#include <array>
+#include <cmath>
+
+namespace tv {
+namespace {
+
+using F = Field;
+using N = NumberForm;
+
+constexpr double MoneyLimit = 100000000.0; // one hundred million
+
+// Ages are whole years in events and budgets; the start and end of the plan may be fractional.
+constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
+    {F::InitialStartAge, "initial.startAge", N::Plain, 1, 120, "START AGE ERROR", "The start age"},
+    {F::InitialEndAge, "initial.endAge", N::Plain, 1, 120, "END AGE ERROR", "The end age"},
+    {F::BirthMonth, "initial.birthMonth", N::Whole, 1, 12, "BIRTH MONTH ERROR", "The birth month"},
+    {F::BirthDay, "initial.birthDay", N::Whole, 1, 31, "BIRTH DAY ERROR", "The birth day"},
+    {F::InitialInflationRate, "initial.inflationRate", N::Rate, -20, 20, "INFLATION RATE ERROR",
+     "The inflation rate"},
+    {F::InitialTaxRate, "initial.taxRate", N::Rate, 0, 100, "TAX RATE ERROR", "The tax rate"},
+
+    {F::EventStartAge, "startAge", N::Plain, 1, 120, "START AGE ERROR", "The start age"},
+    {F::EventEndAge, "endAge", N::Plain, 1, 120, "END AGE ERROR", "The end age"},
+    {F::PayoffAge, "endAge", N::Plain, 1, 120, "PAYOFF AGE ERROR", "The payoff age"},
+    {F::EventAmount, "amount", N::Money, 1, MoneyLimit, "AMOUNT ERROR", "This amount"},
+    {F::ApplyRate, "applyRate", N::Rate, -20, 20, "APPLY RATE ERROR", "The Applied Rate"},
+    {F::SmartMinimum, "thirdAmount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The minimum smart withdrawal"},
+    {F::RateChangeTaxRate, "amount", N::Rate, 0, 100, "TAX RATE ERROR", "The tax rate"},
+    {F::RateChangeInflationRate, "secondAmount", N::Rate, -20, 20, "INFLATION RATE ERROR", "The inflation rate"},
+    {F::ChangedAccountRate, "rate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
+    {F::LoanRate, "rate", N::Rate, 0, 1000, "RATE ERROR", "The loan rate"},
+    {F::LoanDownPayment, "secondAmount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The down payment"},
+    {F::LoanSellAge, "applyRate", N::Plain, 0, 120, "SELL AGE ERROR", "The sell age"},
+    {F::LoanYears, "years", N::Whole, 1, 100, "NO OF YEARS ERROR", "The number of years"},
+    {F::CardBalance, "amount", N::Money, 1, MoneyLimit, "AMOUNT ERROR", "The balance"},
+    {F::CardPayment, "payment", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The monthly payment"},
+    {F::CardPurchases, "thirdAmount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The monthly purchases"},
+    {F::PropertyTaxes, "thirdAmount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The property taxes"},
+    {F::ClosingCosts, "closingCosts", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The closing costs"},
+    {F::MortgageDownPayment, "secondAmount", N::Money, 0, MoneyLimit, "DOWN PAYMENT ERROR", "The down payment"},
+    {F::MortgageSellAge, "applyRate", N::Plain, 0, 120, "AGE ERROR", "The sell age"},
+    {F::AppreciationRate, "secondRate", N::Rate, -100, 100, "RATE ERROR", "The appreciation rate"},
+    {F::SellingExpenses, "sellingExpenses", N::Rate, 0, 100, "RATE ERROR", "The selling expenses"},
+    {F::AcceleratedPayment, "acceleratedPayment", N::Money, 0, 100000, "Additional Monthly Amount Error",
+     "The accelerated payment"},
+    {F::AllocationStartAge, "startAge", N::Plain, 1, 120, "START AGE ERROR", "The start age"},
+    {F::AllocationMinimum, "amount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The minimum withdrawal"},
+
+    {F::AccountAmount, "initialAmount", N::Money, -MoneyLimit, MoneyLimit, "AMOUNT ERROR", "This amount"},
+    {F::AccountRate, "initialRate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
+    {F::RandomRate, "randomRate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
+    {F::PenaltyAge, "penaltyAge", N::Whole, 0, 120, "PENALTY AGE ERROR", "The penalty age"},
+    {F::PenaltyRate, "penaltyRate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
+    {F::GroupRate, "groupRandomRate", N::Rate, -200, 200, "Rate Error", "The rate"},
+
+    {F::RmdPenaltyRate, "rmdPenaltyRate", N::Rate, 0, 100, "RATE ERROR", "The penalty rate"},
+    {F::RmdStartAge, "tableStartAge", N::Whole, 1, 120, "AGE ERROR", "The start age"},
+    {F::RmdValue, "tableValues", N::Plain, 0, 50, "Probable RMD Value Error", "A life expectancy value"},
+
+    {F::BudgetStartAge, "startAge", N::Whole, 1, 120, "START AGE ERROR", "The start age"},
+    {F::BudgetEndAge, "endAge", N::Whole, 1, 120, "END AGE ERROR", "The end age"},
+    {F::BudgetItemAmount, "itemAmount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The item amount"},
+    {F::BudgetItemInflation, "itemInflation", N::Rate, -20, 20, "RATE ERROR", "The inflation rate"},
+
+    {F::CalcAcceleratedAmount, "amount", N::Money, 1, 10000000, "Amount Error!", "The mortgage amount"},
+    {F::CalcAcceleratedYears, "years", N::Whole, 1, 50, "Number of Years Error!", "The number of years"},
+    {F::CalcAcceleratedRate, "rate", N::Rate, 0, 50, "Rate Error!", "The mortgage rate"},
+    {F::CalcAcceleratedExtra, "extra", N::Money, 0, 100000, "Additional Amount Error!",
+     "The additional monthly payment"},
+    {F::CalcInvestmentRate, "investmentRate", N::Rate, 0, 50, "Rate Error!", "The investment rate"},
+    {F::CalcTaxRate, "taxRate", N::Rate, 0, 100, "Rate Error!", "The tax rate"},
+    {F::CalcInflationRate, "inflationRate", N::Rate, 0, 50, "Rate Error!", "The inflation rate"},
+    {F::CalcStartAge, "startAge", N::Plain, 1, 120, "Start Age Error!", "The start age"},
+    {F::CalcEndAge, "endAge", N::Plain, 1, 120, "End Age Error!", "The end age"},
+    {F::CalcInflationCalcRate, "rate", N::Rate, -100, 100, "Rate Error!", "The inflation rate"},
+    {F::CalcStartAmount, "startAmount", N::Money, 1, MoneyLimit, "Amount Error!", "This amount"},
+    {F::CalcNominalRate, "nominal", N::Rate, -200, 200, "Rate Error!", "The nominal rate"},
+    {F::CalcPeriods, "otherPeriods", N::Whole, 1, 365, "Period Error!",
+     "The number of compounding periods per year"},
+    {F::CalcInvestedAmount, "amount", N::Money, 0.01, MoneyLimit, "Amount Error!", "The investment amount"},
+    {F::CalcInvestedYears, "years", N::Whole, 1, 100, "Number of Years Error!", "The number of years"},
+    {F::CalcRateOfReturn, "rateOfReturn", N::Rate, -100, 200, "Rate Error!", "The rate of return"},
+    {F::CalcTradeOffAmount, "amount", N::Money, -MoneyLimit, MoneyLimit, "AMOUNT ERROR", "This amount"},
+    {F::CalcTradeOffPeriods, "periods", N::Whole, 0, 100, "PERIODS ERROR", "The number of periods"},
+}};
+
+constexpr bool InOrder()
+{
+    for (std::size_t i = 0; i < Rules.size(); ++i)
+        if (static_cast<std::size_t>(Rules[i].field) != i) return false;
+    return true;
+}
+static_assert(InOrder(), "the rules are listed in the order of Field");
+
+std::string Bound(double v, NumberForm form)
+{
+    switch (form) {
+    case NumberForm::Money: {
+        // "$100,000,000.00", "-$5.00"
+        std::string digits = Format("%.2f", std::fabs(v));
+        std::string whole = digits.substr(0, digits.size() - 3);
+        std::string grouped;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+            grouped += whole[i];
+        }
+        return (v < 0 ? "-$" : "$") + grouped + digits.substr(digits.size() - 3);
+    }
+    case NumberForm::Rate: return Format("%.2f%%", v);
+    case NumberForm::Whole:
+    case NumberForm::Plain: return v == std::trunc(v) ? Format("%.0f", v) : Format("%.2f", v);
+    }
+    return {};
+}
+
+} // namespace
+
+const FieldRule& RuleOf(Field f) { return Rules[static_cast<std::size_t>(f)]; }
+
+std::string RangeText(const FieldRule& rule)
+{
+    return std::string(rule.subject) + " must be between " + Bound(rule.min, rule.form) + " and " +
+           Bound(rule.max, rule.form) + ".";
+}
+
+Message RangeMessage(Field f)
+{
+    const FieldRule& rule = RuleOf(f);
+    return Message{rule.caption, RangeText(rule)};
+}
+
+bool ObeysRule(Field f, double value)
+{
+    const FieldRule& rule = RuleOf(f);
+    if (!std::isfinite(value) || value < rule.min || value > rule.max) return false;
+    return rule.form != NumberForm::Whole || value == std::trunc(value);
+}
+
+FieldRead ReadField(Field f, std::string_view text)
+{
+    const FieldRule& rule = RuleOf(f);
+    std::optional<double> v = BlankText(text) ? std::optional<double>(0.0) : ReadNumberText(text, rule.form);
+    if (!v || !ObeysRule(f, *v)) return FieldRead{std::nullopt, RangeMessage(f)};
+    const float value = static_cast<float>(*v);
+    return FieldRead{value == 0.0f ? 0.0f : value, std::nullopt};
+}
+
+} // namespace tv
