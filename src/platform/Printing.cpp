@@ -189,9 +189,9 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
     if (toPdf) {
         pdf.reset(); // finishes the document in the buffer
         pdfBuffer.close();
-        if (std::optional<Message> failure = WriteOutputFile(
+        if (std::optional<Message> notWritten = WriteOutputFile(
                 choice.pdfFile, std::string_view(pdfBytes.constData(), static_cast<std::size_t>(pdfBytes.size())))) {
-            ShowMessage(parent, *failure);
+            ShowMessage(parent, *notWritten);
             outcome.status = PrintStatus::FileFailed;
             return outcome;
         }

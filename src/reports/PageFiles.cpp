@@ -23,6 +23,7 @@ bool PageSequence::next()
 {
     if (stopped_) return false;
     finish();
+    if (stopped_) return false; // the page just ended could not be written whole
     ++number_;
     const std::string name = prefix_ + std::to_string(number_);
     out_.open(dir_ / name, std::ios::trunc);

@@ -176,9 +176,9 @@ TEST(SafeWrite, LeftoversOfInterruptedWritesAreRemovedOnlyWhenOld)
     EXPECT_EQ(RemoveWriteLeftovers(d, {".ret"}, 600), 1u);
     EXPECT_EQ(Names(d), (std::set<std::string>{".fresh.RET.a1B2c3", ".notes.txt.Zz0099", ".plan.RET.toolong1",
                                                ".profile.backup", "plan.RET"}));
-    // In a folder of the program's own every name of that form goes.
-    EXPECT_EQ(RemoveWriteLeftovers(d, {}, 600), 1u);
-    EXPECT_FALSE(fs::exists(d / ".notes.txt.Zz0099"));
+    // In a folder of the program's own every old name of that form goes.
+    EXPECT_EQ(RemoveWriteLeftovers(d, {}, 600), 2u);
+    EXPECT_EQ(Names(d), (std::set<std::string>{".fresh.RET.a1B2c3", ".plan.RET.toolong1", "plan.RET"}));
 }
 
 TEST(FileStamps, TellAnotherProgramsChangeFromATouch)

@@ -143,8 +143,10 @@ TEST_F(AccountsFileTest, OverwriteIsAskedAndDecliningIsNotAFailure)
 
     AccountsFileResult failed = WriteAccountsFile(s, dir_ / "no/such/dir.ACC", Yes);
     EXPECT_EQ(failed.status, AccountsFileResult::Status::Failed);
-    ASSERT_EQ(failed.messages.size(), 1u);
-    EXPECT_EQ(failed.messages[0], (Message{"Write Error", "Cannot write " + (dir_ / "no/such/dir.ACC").string() + " accounts file!"}));
+    ASSERT_EQ(failed.messages.size(), 2u);
+    EXPECT_EQ(failed.messages[0], (Message{"FILE ERROR", "Cannot write " + (dir_ / "no/such/dir.ACC").string() +
+                                                             ": No such file or directory"}));
+    EXPECT_EQ(failed.messages[1], (Message{"Write Error", "Cannot write " + (dir_ / "no/such/dir.ACC").string() + " accounts file!"}));
 }
 
 TEST(ReindexAccounts, SortsByNameIgnoringCaseAndNumbersFromZero)
