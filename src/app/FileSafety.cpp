@@ -84,7 +84,8 @@ private:
 
 OpenFileWatch& WatchOf(MainWindow& window)
 {
-    if (auto* watch = window.findChild<OpenFileWatch*>(QString(), Qt::FindDirectChildrenOnly)) return *watch;
+    for (QObject* child : window.children())
+        if (auto* watch = dynamic_cast<OpenFileWatch*>(child)) return *watch;
     return *new OpenFileWatch(window);
 }
 

@@ -151,7 +151,7 @@ TEST_F(FileSafety, ALastScenarioThatCannotBeReadIsNamedAndKept)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "FILE OPEN ERROR");
     EXPECT_NE(messages[0].text.find(pipe.string() + " is not a regular file"), std::string::npos);
-    EXPECT_EQ(Title(), "Tallyvale - tmp01.ret");
+    EXPECT_EQ(Title(), "Tallyvale - Untitled");
     EXPECT_EQ(state->Startup.recent[0], pipe.string());
 
     // Still offered at the next start, until the user removes it.
