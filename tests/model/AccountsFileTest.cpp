@@ -119,8 +119,9 @@ TEST_F(AccountsFileTest, OnlyTheTwoLengthsAreAccepted)
     EXPECT_EQ(s.slots.table2StartAge, 75);
 
     AccountsFileResult missing = ReadAccountsFile(s, dir_ / "none.ACC");
-    ASSERT_EQ(missing.messages.size(), 1u);
-    EXPECT_EQ(missing.messages[0].caption, "Read Error");
+    ASSERT_EQ(missing.messages.size(), 2u); // the reason, then the shell's own "Cannot read"
+    EXPECT_EQ(missing.messages[0].text, "Cannot open " + (dir_ / "none.ACC").string() + ": No such file or directory");
+    EXPECT_EQ(missing.messages[1].caption, "Read Error");
 }
 
 TEST_F(AccountsFileTest, OverwriteIsAskedAndDecliningIsNotAFailure)

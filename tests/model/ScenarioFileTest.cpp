@@ -314,7 +314,8 @@ TEST(ScenarioFile, UnreadableFileLeavesTheScenarioAlone)
     std::vector<unsigned char> before = ScenarioFileImage(s);
     ReadScenarioResult r = ReadScenario(s, dir / "nothing-here.RET");
     EXPECT_EQ(r.status, ReadScenarioResult::Status::Unreadable);
-    EXPECT_FALSE(r.message);
+    EXPECT_EQ(r.message, (Message{"File Open Error", "Cannot open " + (dir / "nothing-here.RET").string() +
+                                                         ": No such file or directory"}));
     EXPECT_EQ(ScenarioFileImage(s), before);
     EXPECT_EQ(s.fileName, "mine.RET");
 }
