@@ -1,11 +1,12 @@
 // The tab and comma import on any text: normalising into the intermediate file, then creating
 // the accounts of a new scenario or updating a scenario's accounts from it, every question
 // answered Yes and every account accepted. The first byte chooses the delimiter and the command;
-// the rest is the file. The accounts that result must stay within the table and project.
+// the rest is the file. The accounts that result must stay within the table (projecting them is
+// fuzz_delimited_import_projection's part).
 #include "FuzzInput.h"
-#include "FuzzProjection.h"
 
 #include "model/DelimitedImport.h"
+#include "model/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tv::CreateAccountsFromFile(s, input, delimiter, dir.path(), tv::ImportCallbacks{});
     }
     if (s.accounts.count < 0 || s.accounts.count > tv::MaxAccounts) std::abort();
-    tv::fuzz::Project(s, dir.path());
     return 0;
 }

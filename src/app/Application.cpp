@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/CoreFiles.h"
+#include "app/FileSafety.h"
 #include "app/MainWindow.h"
 #include "app/Recovery.h"
 #include "app/calculators/CalculatorWindows.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -109,34 +111,53 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     }
     window->RebuildRecentMenu();
 
-    bool opened = false;
+    window->EnableScenarioCommands(false);
+    window->SetTitleFor(FallbackScenarioName);
+    state.ResetUndo();
+    state.CurrentFolder = SummaryFolder;
+    window->FolderRefresh(SummaryFolder);
+    // The scenario is read once the window is up (the event loop runs this first), so that a file
+    // that cannot be read, or is slow to, never keeps the window from showing.
     if (!toOpen.empty()) {
-        std::optional<Message> warning;
-        auto loaded = std::make_unique<Scenario>();
-        NewScenario(*loaded);
-        ScenarioRead read = ReadScenarioFile(*loaded, toOpen, warning);
-        if (read == ScenarioRead::Invalid && warning)
-            platform::ShowMessage(window.get(), *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
-        opened = read == ScenarioRead::Ok;
-        if (opened) {
-            loaded->fileName = toOpen;
-            TakeSettingsFromScenario(loaded->settings, HasSettingsBlock(*loaded, toOpen), state.Preferences);
-            state.ReplaceScenario(std::move(*loaded), ScenarioSource::Opened);
-        }
-        else state.scenario.fileName = FallbackScenarioName;
+        MainWindow* shown = window.get();
+        QTimer::singleShot(0, shown, [&state, shown, toOpen] { OpenStartScenario(state, *shown, toOpen); });
     }
-    if (opened) {
+    return window;
+}
+
+void OpenStartScenario(AppState& state, MainWindow& window, const std::string& toOpen)
+{
+    std::optional<Message> warning;
+    auto loaded = std::make_unique<Scenario>();
+    NewScenario(*loaded);
+    ScenarioRead read = ReadScenarioFile(*loaded, toOpen, warning);
+    if (read == ScenarioRead::Invalid && warning)
+        platform::ShowMessage(&window, *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
+    if (read == ScenarioRead::Unreadable) {
+        // Named, with the reason, and kept among the recent scenarios for another try.
+        std::string reason = warning ? warning->text : "Cannot open " + toOpen + ".";
+        platform::ShowMessage(&window, "FILE OPEN ERROR",
+                              reason + "\nThe scenario stays in the list of recent scenarios of the File menu.",
+                              platform::Buttons::Ok, platform::Icon::Exclamation);
+        AddRecentScenario(state.Startup, toOpen);
+        window.RebuildRecentMenu();
+    }
+    if (read == ScenarioRead::Ok) {
+        loaded->fileName = toOpen;
+        TakeSettingsFromScenario(loaded->settings, HasSettingsBlock(*loaded, toOpen), state.Preferences);
+        state.ReplaceScenario(std::move(*loaded), ScenarioSource::Opened);
+        WatchOpenFile(window, toOpen);
         state.RunProjection(RunMode::List);
-        window->EnableScenarioCommands(true);
-        window->SetTitleFor(state.scenario.fileName);
+        window.EnableScenarioCommands(true);
+        window.SetTitleFor(state.scenario.fileName);
     } else {
-        window->EnableScenarioCommands(false);
-        window->SetTitleFor(FallbackScenarioName);
+        state.scenario.fileName = FallbackScenarioName;
+        window.EnableScenarioCommands(false);
+        window.SetTitleFor(FallbackScenarioName);
         state.ResetUndo();
     }
     state.CurrentFolder = SummaryFolder;
-    window->FolderRefresh(SummaryFolder);
-    return window;
+    window.FolderRefresh(SummaryFolder);
 }
 
 namespace {
@@ -203,9 +224,13 @@ int RunApplication(int argc, char** argv)
     UseScenarioBackups({state.DataDirectory / "backups", 5});
     std::unique_ptr<MainWindow> window = StartMainWindow(state, options);
     RecoveryKeeper recovery(state, *window, {state.DataDirectory / "recovery", ::getpid()});
+    RemoveLeftovers(state);
     window->show();
-    recovery.OfferRecovered();
-    recovery.Start();
+    // After the start scenario is read (queued first by StartMainWindow).
+    QTimer::singleShot(0, window.get(), [&recovery] {
+        recovery.OfferRecovered();
+        recovery.Start();
+    });
     int code = QApplication::exec();
     recovery.Finish();
     return code;

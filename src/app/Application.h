@@ -28,8 +28,13 @@ StartOptions ParseCommandLine(const QStringList& arguments);
 std::filesystem::path DefaultDataDirectory();
 
 // Builds the main window over `state` and brings it to its first folder: preferences, window,
-// start-up list, last (or named) scenario, first projection. The window is not shown.
+// start-up list. The window is not shown. The last (or named) scenario is opened, and first
+// projected, from the event loop (OpenStartScenario), so that the window shows whatever the file.
 std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions& options);
+
+// Opens the scenario of the start: a file that cannot be read is named with the reason and kept
+// among the recent scenarios; the program goes on without a scenario.
+void OpenStartScenario(AppState& state, MainWindow& window, const std::string& toOpen);
 
 // The whole program: returns the exit code.
 int RunApplication(int argc, char** argv);

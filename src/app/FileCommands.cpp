@@ -2,8 +2,10 @@
 // accounts file, delimited import, update and export, Save Graphs, and what closing writes.
 #include "app/CommandIds.h"
 #include "app/CoreFiles.h"
+#include "app/FileSafety.h"
 #include "app/MainWindow.h"
 #include "app/PlotFileCopy.h"
+#include "model/FileReplace.h"
 #include "model/Preferences.h"
 #include "model/ScenarioFile.h"
 #include "model/StartupList.h"
@@ -14,7 +16,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <fstream>
+#include <sstream>
 
 namespace tv::app {
 
@@ -48,12 +50,18 @@ bool MainWindow::SavePrompt()
     if (answer == Answer::No) return true;
     // An untitled scenario is saved under a name the user chooses; no name, no going on.
     if (state_.Untitled()) return CommandSaveAs();
+    switch (CheckBeforeSave(*this, state_.scenario.fileName)) {
+    case SaveCheck::Cancel: return false;
+    case SaveCheck::SaveAs: return CommandSaveAs();
+    case SaveCheck::Save: break;
+    }
     CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
     if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
         // A scenario that could not be saved is not given up: the caller stops.
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
         return false;
     }
+    WatchOpenFile(*this, state_.scenario.fileName);
     state_.SetScenarioModified(false);
     SetTitleFor(state_.scenario.fileName);
     return true;
@@ -139,8 +147,9 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         std::optional<Message> warning;
         switch (ReadScenarioFile(loaded, fileName, warning)) {
         case ScenarioRead::Unreadable:
-            platform::ShowMessage(this, "FILE OPEN ERROR", "Cannot open " + fileName + ".", Buttons::Ok,
-                                  Icon::Exclamation);
+            // The reader says why: missing, no permission, or no regular file (a folder, a pipe).
+            platform::ShowMessage(this, "FILE OPEN ERROR", warning ? warning->text : "Cannot open " + fileName + ".",
+                                  Buttons::Ok, Icon::Exclamation);
             return false;
         case ScenarioRead::Invalid:
             if (warning) platform::ShowMessage(this, *warning, Buttons::Ok, Icon::Exclamation);
@@ -151,6 +160,7 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         loaded.fileName = fileName;
         TakeSettingsFromScenario(loaded.settings, HasSettingsBlock(loaded, fileName), state_.Preferences);
         state_.ReplaceScenario(std::move(loaded), ScenarioSource::Opened);
+        WatchOpenFile(*this, fileName);
         FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
     } else {
         CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
@@ -158,6 +168,7 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         switch (SaveScenarioFileAs(state_.scenario, fileName, Asker(), failure)) {
         case SaveAsResult::Saved:
             success = true;
+            WatchOpenFile(*this, state_.scenario.fileName);
             state_.SetScenarioModified(false);
             SetTitleFor(state_.scenario.fileName);
             break;
@@ -189,11 +200,17 @@ void MainWindow::CommandSave()
         CommandSaveAs();
         return;
     }
+    switch (CheckBeforeSave(*this, state_.scenario.fileName)) {
+    case SaveCheck::Cancel: return;
+    case SaveCheck::SaveAs: CommandSaveAs(); return;
+    case SaveCheck::Save: break;
+    }
     CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
     if (std::optional<Message> failure = WriteScenarioFile(state_.scenario)) {
         platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
         return;
     }
+    WatchOpenFile(*this, state_.scenario.fileName);
     state_.SetScenarioModified(false);
     SetTitleFor(state_.scenario.fileName);
 }
@@ -212,10 +229,13 @@ void MainWindow::CommandRecent(int index)
     if (index < 0 || index >= RecentCount || state_.Startup.recent[index].empty()) return;
     std::string chosen = state_.Startup.recent[index];
     std::error_code ec;
-    if (!std::filesystem::exists(chosen, ec)) {
-        // A file moved or deleted since: say so, and let the user tidy the list.
+    if (!std::filesystem::is_regular_file(chosen, ec)) {
+        // A file moved or deleted since (or a folder, a pipe in its place): say so, and let the
+        // user tidy the list.
+        const bool missing = !std::filesystem::exists(chosen, ec);
         if (platform::ShowMessage(this, "FILE OPEN ERROR",
-                                  chosen + " cannot be found.\nDo you wish to remove it from the list of recent scenarios?",
+                                  chosen + (missing ? " cannot be found." : " is not a scenario file (it is a folder, device or pipe).") +
+                                      "\nDo you wish to remove it from the list of recent scenarios?",
                                   Buttons::YesNo, Icon::Exclamation) == Answer::Yes) {
             auto& recent = state_.Startup.recent;
             for (int i = index; i + 1 < RecentCount; ++i) recent[i] = recent[i + 1];
@@ -326,20 +346,20 @@ void MainWindow::ExportResults(bool comma)
                comma ? platform::ExportCsvFiles() : platform::ExportTabFiles(), DocumentFolder()});
     if (!file) return;
     ExportKind kind = comma ? ExportKind::Comma : ExportKind::Tab;
-    std::ofstream out;
-    std::optional<Message> failure;
-    switch (OpenExportFile(*file, state_.scenario, kind, Asker(), out, failure)) {
-    case ExportOpen::Declined: return;
-    case ExportOpen::Failed:
-        if (failure) platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        platform::ShowMessage(this, Message{"FILE WARNING", file->string() + " exists - Overwrite anyway?"},
+                              Buttons::YesNo, Icon::Question) != Answer::Yes)
         return;
-    case ExportOpen::Opened: break;
-    }
+    // The rows are gathered in memory and the file written whole once the run is complete.
+    std::ostringstream out;
+    out << ExportHeader(state_.scenario, kind);
     RunOptions options = state_.ViewOptions;
     options.exportKind = kind;
     state_.RunProjection(RunMode::List, options, &out);
-    out.close();
     state_.SetScheduleBuilt(false);
+    if (std::optional<Message> failure = WriteOutputFile(*file, out.str()))
+        platform::ShowMessage(this, *failure, Buttons::Ok, Icon::Stop);
 }
 
 void MainWindow::CommandSaveGraphs()

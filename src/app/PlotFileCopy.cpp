@@ -1,9 +1,11 @@
 #include "app/PlotFileCopy.h"
 
+#include "model/FileReplace.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace tv::app {
 
@@ -20,8 +22,8 @@ bool SameStart(const std::string& a, const std::string& b, std::size_t n)
 
 // Copies lines from `in` to `out`; false at the end of the input.
 struct LineCopier {
-    std::ifstream& in;
-    std::ofstream& out;
+    std::istream& in;
+    std::ostream& out;
     std::string line;
 
     bool next()
@@ -53,20 +55,19 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) {
         if (ask && !ask(Message{"FILE WARNING", target.string() + " exists - Overwrite anyway?"})) return std::nullopt;
-        std::ofstream test(target, std::ios::app);
-        if (!test) return Message{"FILE ERROR", "Cannot open " + target.string()};
     }
-    std::ifstream in(plotFile);
-    if (!in) return Message{"FILE ERROR", "Cannot open plotinf for reading!"};
-    std::ofstream out(target, std::ios::trunc);
-    if (!out) return Message{"FILE ERROR", "Cannot open file!"};
+    InputRead plot = ReadInputFile(plotFile, MaxInputFileSize);
+    if (!plot.file) return Message{"FILE ERROR", "Cannot open plotinf for reading!"};
+    std::istringstream in(plot.file->bytes);
+    // The copy is made in memory and written whole: a failure leaves no partial file.
+    std::ostringstream out;
 
     LineCopier copier{in, out, {}};
     auto finish = [&out]() { out << "Done\n"; };
 
     if (!copier.copy(5)) {
         finish();
-        return std::nullopt;
+        return WriteOutputFile(target, out.str());
     }
     double yearsValue = std::strtod(copier.line.c_str(), nullptr);
     if (!(yearsValue >= 0 && yearsValue < 100)) return ProblemSaving;
@@ -74,7 +75,7 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
 
     if (!copier.next()) {
         finish();
-        return std::nullopt;
+        return WriteOutputFile(target, out.str());
     }
     long series = std::strtol(copier.line.c_str(), nullptr, 10);
     // A count no plot file can hold means the file is not one.
@@ -97,8 +98,7 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
         if (!ended && copier.copy(10)) copier.copy(series);
     }
     finish();
-    if (!out) return Message{"FILE ERROR", "Cannot open file!"};
-    return std::nullopt;
+    return WriteOutputFile(target, out.str());
 }
 
 } // namespace tv::app

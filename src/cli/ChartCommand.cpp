@@ -1,6 +1,7 @@
 // tallyvale-cli chart: a chart of a scenario's projection as a PNG, SVG or PDF file, painted by
 // the same code as the desktop program's chart folders.
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "cli/PrivateDir.h"
 
 #include "charts/ChartData.h"
@@ -12,6 +13,8 @@
 #include "render/GuiSession.h"
 #include "render/SummaryPainter.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -30,7 +33,7 @@ namespace tv::cli {
 namespace {
 
 const char* kUsage =
-    "usage: tallyvale-cli chart KIND PLAN.RET -o FILE.png|FILE.svg|FILE.pdf [--width W] [--height H]\n"
+    "usage: tallyvale-cli chart KIND PLAN.RET -o FILE.png|FILE.svg|FILE.pdf [--force] [--width W] [--height H]\n"
     "       [--style line|bar|bar3d] [--legend before|after|hidden] [--ages A-B] [--accounts FIRST-LAST]\n"
     "       [--composition AGE]\n"
     "  KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary";
@@ -113,6 +116,7 @@ void Paint(QPainter& painter, const QRectF& rect, const charts::ChartData& data,
 int RunChart(const Args& args)
 {
     std::string kindName, file, out;
+    bool force = false;
     int width = 1200, height = 800;
     Request request;
     std::optional<std::pair<int, int>> ages;
@@ -126,6 +130,8 @@ int RunChart(const Args& args)
             auto v = value();
             if (!v) return Usage();
             out = *v;
+        } else if (a == "--force") {
+            force = true;
         } else if (a == "--width" || a == "--height") {
             auto v = value();
             auto n = v ? WholeNumber(*v) : std::nullopt;
@@ -175,6 +181,7 @@ int RunChart(const Args& args)
     }
     auto format = FormatOf(out);
     if (!format) return Fail("the output file must end in .png, .svg or .pdf");
+    if (auto refusal = OutputRefusal(file, out, force)) return Fail(*refusal);
 
     Scenario scenario;
     NewScenario(scenario);
@@ -205,7 +212,10 @@ int RunChart(const Args& args)
     }
 
     render::EnsureGuiApplication();
-    QString path = QString::fromStdString(out);
+    // Drawn in memory and written whole, so a failing disk never leaves a partial picture.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     switch (*format) {
     case Format::Png: {
         QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -213,35 +223,35 @@ int RunChart(const Args& args)
             QPainter painter(&image);
             Paint(painter, QRectF(0, 0, width, height), data, request);
         }
-        if (!image.save(path, "PNG")) return Fail("cannot write " + out);
+        if (!image.save(&buffer, "PNG")) return Fail("cannot draw the chart");
         break;
     }
     case Format::Svg: {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&buffer);
         svg.setSize(QSize(width, height));
         svg.setViewBox(QRect(0, 0, width, height));
         svg.setTitle(QStringLiteral("Tallyvale chart"));
         QPainter painter;
-        if (!painter.begin(&svg)) return Fail("cannot write " + out);
+        if (!painter.begin(&svg)) return Fail("cannot draw the chart");
         Paint(painter, QRectF(0, 0, width, height), data, request);
         painter.end();
         break;
     }
     case Format::Pdf: {
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(96);
         pdf.setPageSize(QPageSize(QSizeF(width * 72.0 / 96.0, height * 72.0 / 96.0), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&pdf)) return Fail("cannot write " + out);
+        if (!painter.begin(&pdf)) return Fail("cannot draw the chart");
         Paint(painter, QRectF(0, 0, pdf.width(), pdf.height()), data, request);
         painter.end();
         break;
     }
     }
-    std::error_code exists;
-    if (!std::filesystem::exists(out, exists)) return Fail("cannot write " + out);
+    buffer.close();
+    if (!WriteOutput(out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return 1;
     return 0;
 }
 

@@ -5,27 +5,27 @@ namespace tv::cli {
 const std::vector<Command>& AllCommands()
 {
     static const std::vector<Command> commands = {
-        {"dump", "dump FILE.RET [-o FILE.json]   write a scenario in its text form", RunDump},
-        {"build", "build FILE.json -o FILE.RET   write a scenario file from the text form (version 2, or the first form)", RunBuild},
-        {"report", "report KIND FILE [--print]   a report's screen page (or print pages) of a scenario",
+        {"dump", "dump FILE.RET [-o FILE.json [--force]]   write a scenario in its text form", RunDump},
+        {"build", "build FILE.json -o FILE.RET [--force]   write a scenario file from the text form (version 2, or the first form)", RunBuild},
+        {"report", "report KIND FILE [--print] [-o OUT [--force]]   a report's screen page (or print pages) of a scenario",
          RunReport},
-        {"schedule", "schedule FILE   the printed results schedule of a scenario, page by page",
+        {"schedule", "schedule FILE [-o OUT [--force]]   the printed results schedule of a scenario, page by page",
          RunSchedule},
         {"import", "import (--tab | --csv | --assistant) INPUT -o NEW.RET [--force]   new scenario with the accounts of a delimited file",
          RunImport},
         {"update", "update SCENARIO.RET (--tab | --csv | --assistant) INPUT [--yes]   set account amounts from a delimited file or any export",
          RunUpdate},
         {"run", "run FILE [--detailed] [--accounts] [--summary] [--random-accounts | --random-groups] [--seed N] "
-                "[-o OUT.SCH] [--workdir DIR]   project a scenario: its description, then the results",
+                "[-o OUT.SCH [--force]] [--workdir DIR]   project a scenario: its description, then the results",
          RunRun},
-        {"export", "export FILE (--csv | --tab) -o OUT [--workdir DIR]   the yearly account balances of a projection",
+        {"export", "export FILE (--csv | --tab) -o OUT [--force] [--workdir DIR]   the yearly account balances of a projection",
          RunExport},
         {"describe", "describe FILE   write the event descriptions of a scenario", RunDescribe},
-        {"chart", "chart KIND FILE -o OUT.png|svg|pdf [--width W --height H --style line|bar|bar3d --legend before|after|hidden --ages A-B --accounts FIRST-LAST --composition AGE]   draw a chart of a projection (KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary)", RunChart},
-        {"print", "print schedule|report KIND|budget N|mortgage EVENT FILE -o OUT.pdf   the printed pages in a PDF",
+        {"chart", "chart KIND FILE -o OUT.png|svg|pdf [--force] [--width W --height H --style line|bar|bar3d --legend before|after|hidden --ages A-B --accounts FIRST-LAST --composition AGE]   draw a chart of a projection (KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary)", RunChart},
+        {"print", "print schedule|report KIND|budget N|mortgage EVENT FILE -o OUT.pdf [--force]   the printed pages in a PDF",
          RunPrint},
         {"calc", "calc CALCULATOR [--OPTION VALUE ...]   run a financial calculator", RunCalc},
-        {"montecarlo", "montecarlo FILE [--rates accounts|groups] [--trials N] [--seed S] [--jobs J] [--csv OUT | --json]   the probability that a plan holds over many random runs, with percentile bands", RunMonteCarlo},
+        {"montecarlo", "montecarlo FILE [--rates accounts|groups] [--trials N] [--seed S] [--jobs J] [--csv OUT [--force] | --json]   the probability that a plan holds over many random runs, with percentile bands", RunMonteCarlo},
     };
     return commands;
 }

@@ -18,21 +18,7 @@
 namespace tv::cli {
 namespace {
 
-void PrintMessage(const Message& m) { std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str()); }
-
 } // namespace
-
-std::optional<std::string> OutputRefusal(const std::filesystem::path& input, const std::filesystem::path& output,
-                                         bool force)
-{
-    std::error_code ec;
-    if (!std::filesystem::exists(output, ec)) return std::nullopt;
-    if (std::filesystem::is_directory(output, ec)) return output.string() + " is a directory";
-    if (force) return std::nullopt;
-    if (std::filesystem::equivalent(input, output, ec))
-        return output.string() + " is the input file; choose another output (or --force to replace it)";
-    return output.string() + " exists; choose another output (or --force to replace it)";
-}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/Output.h"
 
 #include "TallyvaleVersion.h"
 
@@ -28,7 +29,9 @@ void PrintHelp(std::FILE* to)
     std::fprintf(to, "\nOptions:\n"
                      "  --help       show this help and exit\n"
                      "  --version    show the version and exit\n\n"
-                     "Scenario files (.RET) are read and written as the desktop program tallyvale keeps them.\n");
+                     "Scenario files (.RET) are read and written as the desktop program tallyvale keeps them.\n"
+                     "A command never writes over one of its input files, nor over an existing file unless\n"
+                     "--force is given; every file is written whole or not at all.\n");
 }
 
 } // namespace
@@ -48,8 +51,13 @@ int main(int argc, char** argv)
         std::printf("tallyvale-cli %s\n", TV_VERSION);
         return 0;
     }
+    tv::cli::InstallSignalCleanup();
     for (const auto& c : commands) {
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(tv::cli::Args(argv + 2, argv + argc));
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        const int code = c.run(tv::cli::Args(argv + 2, argv + argc));
+        // Output that never reached its file or pipe is a failure, whatever the command thought.
+        if (!tv::cli::StandardOutputWritten()) return code == 0 ? 1 : code;
+        return code;
     }
     std::fprintf(stderr, "tallyvale-cli: unknown command '%s'\n", argv[1]);
     PrintHelp(stderr);

@@ -1,6 +1,7 @@
 // tallyvale-cli montecarlo: many projections of a scenario with its random rates drawn afresh,
 // the share of them in which the plan holds and the spread of net worth and liquid savings.
 #include "cli/Commands.h"
+#include "cli/Output.h"
 
 #include "engine/MonteCarlo.h"
 #include "model/NumberText.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -141,9 +141,10 @@ std::string Text(const std::string& file, const MonteCarloResult& r, bool ranges
 int RunMonteCarlo(const Args& args)
 {
     const char* usage = "usage: tallyvale-cli montecarlo PLAN.RET [--rates accounts|groups] [--trials N] [--seed S] "
-                        "[--jobs J] [--csv FILE | --json]";
+                        "[--jobs J] [--csv FILE [--force] | --json]";
     std::string file, csv;
     bool json = false;
+    bool force = false;
     std::optional<MonteCarloRates> rates;
     MonteCarloOptions options;
     std::optional<std::uint64_t> seed;
@@ -182,6 +183,8 @@ int RunMonteCarlo(const Args& args)
             csv = *v;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--force") {
+            force = true;
         } else if (!a.empty() && a[0] == '-') {
             return Fail(usage);
         } else if (file.empty()) {
@@ -192,6 +195,8 @@ int RunMonteCarlo(const Args& args)
     }
     if (file.empty()) return Fail(usage);
     if (json && !csv.empty()) return Fail("--csv and --json cannot be used together");
+    if (!csv.empty())
+        if (auto refusal = OutputRefusal(file, csv, force)) return Fail(*refusal);
 
     Scenario s;
     NewScenario(s);
@@ -206,15 +211,9 @@ int RunMonteCarlo(const Args& args)
         std::cout << Json(r);
     } else {
         std::cout << Text(file, r, HasRandomRanges(s, options.rates));
-        if (!csv.empty()) {
-            std::ofstream out(csv, std::ios::binary | std::ios::trunc);
-            out << Csv(r);
-            out.close();
-            if (!out) return Fail("cannot write " + csv);
-        }
+        if (!csv.empty() && !WriteOutput(csv, Csv(r))) return 1;
     }
-    std::cout.flush();
-    return std::cout ? 0 : Fail("cannot write the results");
+    return 0;
 }
 
 } // namespace tv::cli

@@ -1,6 +1,7 @@
 // tallyvale-cli print: the printed schedule, a report, a budget report or a mortgage schedule of a
 // scenario drawn into a PDF, with the scenario's margins, orientation and report options.
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "cli/PrivateDir.h"
 
 #include "engine/MortgageSchedule.h"
@@ -30,7 +31,7 @@ void Say(const Message& m) { std::fprintf(stderr, "%s: %s\n", m.caption.c_str(),
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: tallyvale-cli print schedule FILE -o OUT.pdf\n"
+                 "usage: tallyvale-cli print schedule FILE -o OUT.pdf [--force]\n"
                  "       tallyvale-cli print report KIND FILE -o OUT.pdf\n"
                  "       tallyvale-cli print budget N FILE -o OUT.pdf        (N: 1..5)\n"
                  "       tallyvale-cli print mortgage EVENT FILE -o OUT.pdf  (EVENT: the event's number, 1..120)\n"
@@ -78,9 +79,15 @@ bool WholeNumber(const std::string& text, int low, int high, int& value)
 
 } // namespace
 
-int RunPrint(const Args& args)
+int RunPrint(const Args& given)
 {
-    // WHAT [ARG] FILE -o OUT
+    // WHAT [ARG] FILE -o OUT, and --force anywhere
+    Args args;
+    bool force = false;
+    for (const std::string& a : given) {
+        if (a == "--force") force = true;
+        else args.push_back(a);
+    }
     if (args.size() < 4 || args[args.size() - 2] != "-o") return Usage();
     const std::string what = args[0];
     const std::filesystem::path out = args.back();
@@ -95,6 +102,10 @@ int RunPrint(const Args& args)
     if (what == "report" && !(report = FindReportByName(arg))) return Usage();
     if (what == "budget" && !WholeNumber(arg, 1, BudgetCount, number)) return Usage();
     if (what == "mortgage" && !WholeNumber(arg, 1, MaxEvents, number)) return Usage();
+    if (auto refusal = OutputRefusal(file, out, force)) {
+        std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
+        return 1;
+    }
 
     auto s = std::make_unique<Scenario>();
     NewScenario(*s);

@@ -2,6 +2,8 @@
 // the user's current directory; removed with everything in it when the command ends.
 #pragma once
 
+#include "cli/Output.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,11 +20,13 @@ public:
         if (ec) base = "/tmp";
         std::string pattern = (base / "tallyvale-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        if (!path_.empty()) RemoveOnSignal(path_);
     }
     ~PrivateDir()
     {
         std::error_code ec;
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        if (!path_.empty()) ForgetOnSignal(path_);
     }
     PrivateDir(const PrivateDir&) = delete;
     PrivateDir& operator=(const PrivateDir&) = delete;

@@ -1,6 +1,7 @@
 // tallyvale-cli run and export: a projection of a scenario file (.RET or its JSON
 // text form) without the desktop program.
 #include "cli/Commands.h"
+#include "cli/Output.h"
 
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <optional>
@@ -49,12 +49,14 @@ struct WorkDir {
         if (!::mkdtemp(pattern.data())) return "cannot create a temporary directory";
         path = pattern;
         temporary = true;
+        RemoveOnSignal(path);
         return std::nullopt;
     }
     ~WorkDir()
     {
         std::error_code ec;
         if (temporary) std::filesystem::remove_all(path, ec);
+        if (temporary) ForgetOnSignal(path);
     }
 };
 
@@ -70,8 +72,9 @@ std::optional<std::string> LoadScenario(const std::string& file, Scenario& s)
 int RunRun(const Args& args)
 {
     const char* usage = "usage: tallyvale-cli run FILE [--detailed] [--accounts] [--summary] "
-                        "[--random-accounts | --random-groups] [--seed N] [-o OUT.SCH] [--workdir DIR]";
+                        "[--random-accounts | --random-groups] [--seed N] [-o OUT.SCH [--force]] [--workdir DIR]";
     std::string file, out, workdir;
+    bool force = false;
     RunOptions options;
     options.savingResults = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -106,6 +109,8 @@ int RunRun(const Args& args)
             auto v = value();
             if (!v) return Fail(usage);
             workdir = *v;
+        } else if (a == "--force") {
+            force = true;
         } else if (!a.empty() && a[0] == '-') {
             return Fail(usage);
         } else if (file.empty()) {
@@ -118,42 +123,41 @@ int RunRun(const Args& args)
     if (options.randomAccountRates && options.randomGroupRates)
         return Fail("--random-accounts and --random-groups cannot be used together");
 
+    if (!out.empty())
+        if (auto refusal = OutputRefusal(file, out, force)) return Fail(*refusal);
+
     Scenario s;
     if (auto error = LoadScenario(file, s)) return Fail(*error);
     WorkDir dir;
     if (auto error = dir.open(workdir)) return Fail(*error);
 
-    // The journal on its way to the terminal sits in a folder of this run's own: a working
-    // folder two runs share must not hand one run's results to the other.
+    // The results are made in a folder of this run's own (a working folder two runs share must
+    // not hand one run's results to the other) and written to -o whole once complete.
     WorkDir journalDir;
-    if (out.empty())
-        if (auto error = journalDir.open({})) return Fail(*error);
+    if (auto error = journalDir.open({})) return Fail(*error);
     RunContext context;
     context.workDir = dir.path;
     context.mode = RunMode::ResultsFile;
-    context.resultsPath = out.empty() ? journalDir.path / "results.sch" : std::filesystem::path(out);
+    context.resultsPath = journalDir.path / "results.sch";
     context.random = RandomGenerator::FromClock();
     auto results = std::make_unique<RunResults>();
     if (RunProjection(s, options, context, *results) != 1)
         return Fail(results->failure.value_or(Message{"FILE ERROR", "the projection did not run"}));
     for (const Message& m : results->warnings) std::fprintf(stderr, "tallyvale-cli: %s: %s\n", m.caption.c_str(), m.text.c_str());
-    if (out.empty()) {
-        // The journal holds names in the records' 8-bit text; the terminal gets UTF-8. A results
-        // file named with -o keeps the 8-bit text the desktop program reads.
-        std::ifstream in(context.resultsPath, std::ios::binary);
-        std::ostringstream journal;
-        journal << in.rdbuf();
-        std::cout << Utf8FromText8(journal.str());
-        std::cout.flush();
-        if (!std::cout) return Fail("cannot write the results");
-    }
+    std::optional<std::string> journal = ReadMadeFile(context.resultsPath);
+    if (!journal) return 1;
+    // A results file named with -o keeps the 8-bit text the desktop program reads; the terminal
+    // gets UTF-8.
+    if (!out.empty()) return WriteOutput(out, *journal) ? 0 : 1;
+    std::cout << Utf8FromText8(*journal);
     return 0;
 }
 
 int RunExport(const Args& args)
 {
-    const char* usage = "usage: tallyvale-cli export FILE (--csv | --tab) -o OUT [--workdir DIR]";
+    const char* usage = "usage: tallyvale-cli export FILE (--csv | --tab) -o OUT [--force] [--workdir DIR]";
     std::string file, out, workdir;
+    bool force = false;
     ExportKind kind = ExportKind::None;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -161,20 +165,20 @@ int RunExport(const Args& args)
         else if (a == "--tab" && kind == ExportKind::None) kind = ExportKind::Tab;
         else if (a == "-o" && i + 1 < args.size()) out = args[++i];
         else if (a == "--workdir" && i + 1 < args.size()) workdir = args[++i];
+        else if (a == "--force" && !force) force = true;
         else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
         else return Fail(usage);
     }
     if (file.empty() || out.empty() || kind == ExportKind::None) return Fail(usage);
+    if (auto refusal = OutputRefusal(file, out, force)) return Fail(*refusal);
 
     Scenario s;
     if (auto error = LoadScenario(file, s)) return Fail(*error);
     WorkDir dir;
     if (auto error = dir.open(workdir)) return Fail(*error);
-    std::ofstream stream;
-    std::optional<Message> failure;
-    // The output was named on the command line: replacing it is what was asked for.
-    if (OpenExportFile(out, s, kind, [](const Message&) { return true; }, stream, failure) != ExportOpen::Opened)
-        return Fail(failure.value_or(Message{"FILE ERROR", "Cannot open export file"}));
+    // The rows are gathered whole and written once the run is complete.
+    std::ostringstream stream;
+    stream << ExportHeader(s, kind);
     RunOptions options;
     options.exportKind = kind;
     RunContext context;
@@ -184,9 +188,7 @@ int RunExport(const Args& args)
     auto results = std::make_unique<RunResults>();
     if (RunProjection(s, options, context, *results) != 1)
         return Fail(results->failure.value_or(Message{"FILE ERROR", "the projection did not run"}));
-    stream.close();
-    if (!stream) return Fail(Message{"FILE ERROR", "Cannot open export file"});
-    return 0;
+    return WriteOutput(out, stream.str()) ? 0 : 1;
 }
 
 } // namespace tv::cli

@@ -1,5 +1,6 @@
 // tallyvale-cli report / schedule: a scenario's reports and printed schedule as page text.
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "cli/PrivateDir.h"
 
 #include "engine/Projection.h"
@@ -19,11 +20,6 @@
 
 namespace tv::cli {
 namespace {
-
-void PrintMessage(const Message& m)
-{
-    std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
-}
 
 // Loads the scenario and runs the projection into `dir`. Prints why not and returns false.
 bool LoadAndRun(const std::string& file, RunMode mode, const std::filesystem::path& dir,
@@ -62,13 +58,32 @@ std::string CollectPages(const std::filesystem::path& dir, const std::string& pr
 }
 
 // Written once the working directory is gone, so that a reader that stops early (a closed pipe)
-// cannot leave it behind.
-int Emit(const std::string& text8)
+// cannot leave it behind. Pages hold names in the records' 8-bit text; a terminal or a file named
+// with -o gets UTF-8.
+int Emit(const std::string& text8, const std::string& output)
 {
-    // Pages hold names in the records' 8-bit text; the terminal gets UTF-8.
     const std::string text = Utf8FromText8(text8);
+    if (!output.empty()) return WriteOutput(output, text) ? 0 : 1;
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return StandardOutputWritten() ? 0 : 1;
+}
+
+// "-o OUT" and "--force" taken out of the arguments; false when -o has no file.
+bool TakeOutput(Args& args, std::string& output, bool& force)
+{
+    Args rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size() || !output.empty()) return false;
+            output = args[++i];
+        } else if (args[i] == "--force") {
+            force = true;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = rest;
+    return true;
 }
 
 bool ReportPages(const PageBuild& b)
@@ -84,8 +99,14 @@ bool ReportPages(const PageBuild& b)
 // Loads and projects the scenario in a private working directory, builds pages there with
 // `build` (which returns the page files' prefix and how many to show) and writes their text out.
 template <class Build>
-int ProjectAndShow(const std::string& file, RunMode mode, Build build)
+int ProjectAndShow(const std::string& file, const std::string& output, bool force, RunMode mode, Build build)
 {
+    if (!output.empty()) {
+        if (auto refusal = OutputRefusal(file, output, force)) {
+            std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
+            return 1;
+        }
+    }
     std::string text;
     {
         PrivateDir dir;
@@ -102,23 +123,27 @@ int ProjectAndShow(const std::string& file, RunMode mode, Build build)
         if (!build(results->scenario, *results, dir.path(), prefix, count)) return 1;
         text = CollectPages(dir.path(), prefix, count);
     }
-    return Emit(text);
+    return Emit(text, output);
 }
 
 } // namespace
 
-int RunReport(const Args& args)
+int RunReport(const Args& given)
 {
+    Args args = given;
+    std::string output;
+    bool force = false;
+    const bool outputOk = TakeOutput(args, output, force);
     const bool print = args.size() == 3 && args[2] == "--print";
     const ReportInfo* info = args.size() >= 2 ? FindReportByName(args[0]) : nullptr;
-    if (!info || (args.size() != 2 && !print)) {
-        std::fprintf(stderr, "usage: tallyvale-cli report KIND FILE [--print]\n  KIND:");
+    if (!outputOk || !info || (args.size() != 2 && !print)) {
+        std::fprintf(stderr, "usage: tallyvale-cli report KIND FILE [--print] [-o OUT [--force]]\n  KIND:");
         for (const ReportInfo& r : ReportTable()) std::fprintf(stderr, " %s", r.cliName);
         std::fprintf(stderr, "\n");
         return 2;
     }
     const PageVariant variant = print ? PageVariant::Print : PageVariant::Screen;
-    return ProjectAndShow(args[1], RunMode::List,
+    return ProjectAndShow(args[1], output, force, RunMode::List,
                           [&](const Scenario& s, const RunResults& results,
                               const std::filesystem::path& dir, std::string& prefix, int& count) {
                               const PageBuild b = BuildReport(info->kind, s, results, variant, dir);
@@ -130,13 +155,16 @@ int RunReport(const Args& args)
                           });
 }
 
-int RunSchedule(const Args& args)
+int RunSchedule(const Args& given)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: tallyvale-cli schedule FILE\n");
+    Args args = given;
+    std::string output;
+    bool force = false;
+    if (!TakeOutput(args, output, force) || args.size() != 1) {
+        std::fprintf(stderr, "usage: tallyvale-cli schedule FILE [-o OUT [--force]]\n");
         return 2;
     }
-    return ProjectAndShow(args[0], RunMode::PrintFile,
+    return ProjectAndShow(args[0], output, force, RunMode::PrintFile,
                           [](const Scenario&, const RunResults&, const std::filesystem::path& dir,
                              std::string& prefix, int& count) {
                               const PageBuild b = BuildSchedulePages(dir, false);

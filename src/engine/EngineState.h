@@ -17,6 +17,8 @@ class JournalLine;
 struct RunFile {
     std::FILE* file = nullptr;
     std::string buffer;
+    std::filesystem::path openedAt;
+    int error = 0; // errno of the first write or close that failed (a full disk): the file is short
     bool open(const std::filesystem::path& path);
     void close();
     void write(const char* text, std::size_t size)

@@ -6,6 +6,7 @@
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 #include "model/AccountRules.h"
+#include "model/FileReplace.h"
 #include "model/Birthday.h"
 #include "model/Text.h"
 
@@ -502,6 +503,11 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     }
 
     e.resultsFile.close();
+    // A results or print file the disk cut short is no result: say which file and why.
+    if (e.resultsFile.error != 0) {
+        res.failure = CannotWriteFile(e.resultsFile.openedAt, e.resultsFile.error);
+        return 0;
+    }
     if (ctx.writeRunFiles) WriteRunFiles(res, ctx.workDir, res.warnings);
     for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", FieldCString(s.groups.groupName[g]).c_str());
     for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", s.account(i).group);

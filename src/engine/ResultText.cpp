@@ -2,6 +2,7 @@
 #include "engine/EngineState.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <algorithm>
@@ -91,6 +92,8 @@ bool RunFile::open(const std::filesystem::path& path)
 {
     close();
     file = std::fopen(path.c_str(), "w");
+    openedAt = path;
+    error = file ? 0 : errno;
     buffer.clear();
     return file != nullptr;
 }
@@ -98,15 +101,14 @@ bool RunFile::open(const std::filesystem::path& path)
 void RunFile::close()
 {
     if (!file) return;
-    std::fwrite(buffer.data(), 1, buffer.size(), file);
-    buffer.clear();
-    std::fclose(file);
+    flush();
+    if (std::fclose(file) != 0 && error == 0) error = errno;
     file = nullptr;
 }
 
 void RunFile::flush()
 {
-    std::fwrite(buffer.data(), 1, buffer.size(), file);
+    if (std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size() && error == 0) error = errno != 0 ? errno : EIO;
     buffer.clear();
 }
 

@@ -10,7 +10,7 @@
 #include "model/ScenarioGuards.h"
 
 #include <cstring>
-#include <fstream>
+#include <string_view>
 
 namespace tv {
 
@@ -25,10 +25,10 @@ AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::p
     unsigned char image[AccountsFileSize];
     std::memcpy(image, &s.accounts, sizeof s.accounts);
     std::memcpy(image + sizeof s.accounts, &s.slots, sizeof s.slots);
-    bool writable = !std::filesystem::exists(path, ec) || IsWritableFile(path);
-    if (!writable || !ReplaceFileContents(path, image, sizeof image, faults))
+    if (std::optional<Message> failure =
+            WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(image), sizeof image), faults))
         return AccountsFileResult{AccountsFileResult::Status::Failed,
-                                  {Message{"Write Error", "Cannot write " + name + " accounts file!"}}};
+                                  {*failure, Message{"Write Error", "Cannot write " + name + " accounts file!"}}};
     return AccountsFileResult{};
 }
 
@@ -38,20 +38,19 @@ AccountsFileResult ReadAccountsFile(Scenario& s, const std::filesystem::path& pa
     const Message cannotRead{"Read Error", "Cannot read " + name + " accounts file!"};
     auto failed = [](std::vector<Message> m) { return AccountsFileResult{AccountsFileResult::Status::Failed, std::move(m)}; };
 
-    std::ifstream f(path, std::ios::binary);
-    std::error_code ec;
-    if (!f || !std::filesystem::is_regular_file(path, ec)) return failed({cannotRead});
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return failed({cannotRead});
+    // Read without waiting on it: a pipe or a device is refused with the reader's reason.
+    InputRead in = ReadInputFile(path, AccountsFileSize + 1);
+    if (!in.file) return failed({*in.failure, cannotRead});
+    const std::string& bytes = in.file->bytes;
+    const std::size_t size = bytes.size();
     if (size != OldAccountsFileSize && size != AccountsFileSize)
         return failed({Message{"FILE WARNING", "The file " + name + " does not appear to be a valid accounts file!"},
                        cannotRead});
 
     Scenario t = s;
-    f.read(reinterpret_cast<char*>(&t.accounts), sizeof t.accounts);
-    if (static_cast<std::size_t>(f.gcount()) != sizeof t.accounts) return failed({cannotRead});
-    f.read(reinterpret_cast<char*>(&t.slots), sizeof t.slots);
-    if (static_cast<std::size_t>(f.gcount()) < sizeof t.slots) {
+    std::memcpy(&t.accounts, bytes.data(), sizeof t.accounts);
+    if (size >= sizeof t.accounts + sizeof t.slots) std::memcpy(&t.slots, bytes.data() + sizeof t.accounts, sizeof t.slots);
+    else {
         for (int i = 0; i < MaxAccounts; ++i) {
             t.account(i).slot = static_cast<std::uint16_t>(i);
             t.slots.penaltyRate[i] = 10.0f;

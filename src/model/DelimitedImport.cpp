@@ -1,6 +1,7 @@
 #include "model/DelimitedImport.h"
 
 #include "model/AccountRules.h"
+#include "model/FileReplace.h"
 #include "model/Text.h"
 #include "model/Text8.h"
 
@@ -545,20 +546,16 @@ std::optional<std::string> NormaliseLine(std::string_view line, char delimiter, 
 std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input, char delimiter,
                                               const std::filesystem::path& workDir, ImportNotes* notes)
 {
-    const Message inputError{"File Open Error", Format("Cannot open %s.", input.string().c_str())};
-    std::error_code ec;
-    if (std::filesystem::is_directory(input, ec)) return inputError;
-    std::ifstream in(input, std::ios::binary);
-    if (!in) return inputError;
-
-    // A first pass tells UTF-8 exports from 8-bit ones without holding the file in memory.
-    char chunk[65536];
+    // Opened without waiting on it: a folder, a device or a pipe is refused, and an input beyond
+    // the largest export taken in is refused whole rather than read in part.
+    InputRead read = ReadInputFile(input, MaxInputFileSize);
+    if (!read.file) return read.failure;
+    if (read.file->cut)
+        return Message{"File Open Error", Format("%s is larger than %d MB; exports up to that size are read.",
+                                                 input.string().c_str(), static_cast<int>(MaxInputFileSize >> 20))};
+    const std::string& bytes = read.file->bytes;
     Utf8Check check;
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        check.feed(std::string_view(chunk, static_cast<std::size_t>(in.gcount())));
-    in.clear();
-    in.seekg(0);
-    if (!in) return inputError;
+    check.feed(bytes);
 
     // Built in memory first so that an input that is itself the intermediate file survives.
     std::string out;
@@ -582,10 +579,8 @@ std::optional<Message> NormaliseDelimitedFile(const std::filesystem::path& input
             if (notes->cutExamples.size() < ImportNotes::MaxExamples) notes->cutExamples.emplace_back(piece);
         });
     }
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        reader.feed(std::string_view(chunk, static_cast<std::size_t>(in.gcount())));
+    reader.feed(bytes);
     reader.finish();
-    in.close();
 
     const char* name = IntermediateFileName(delimiter);
     std::ofstream file(workDir / name, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 
 #include "model/AccountRules.h"
 #include "model/DelimitedImport.h"
+#include "model/FileReplace.h"
 #include "model/ImportEncoding.h"
 #include "model/OfxImport.h"
 #include "model/ImportTransactions.h"
@@ -1256,17 +1257,15 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
 
 AssistantAnalysis AnalyseImportFile(const std::filesystem::path& file, const AssistantLayout& layout)
 {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (std::filesystem::is_directory(file, ec) || !in) {
+    // Opened without waiting on it; a folder, a device or a pipe is refused with the reason.
+    // One byte more than is read tells the analysis that the file was longer.
+    InputRead in = ReadInputFile(file, AssistantMaxBytes + 1);
+    if (!in.file) {
         AssistantAnalysis a;
-        a.failure = Message{"File Open Error", Format("Cannot open %s.", file.string().c_str())};
+        a.failure = in.failure;
         return a;
     }
-    // One byte more than is read tells the analysis that the file was longer.
-    std::string bytes(AssistantMaxBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string bytes = std::move(in.file->bytes);
     if (LooksLikeOfx(bytes)) return AnalyseOfxFile(file, layout);
     AssistantLayout named = layout;
     if (named.sourceName.empty()) named.sourceName = file.filename().string();

@@ -1,7 +1,9 @@
 #include "model/Preferences.h"
 
+#include "model/FileReplace.h"
+
 #include <cstring>
-#include <fstream>
+#include <string_view>
 
 namespace tv {
 
@@ -41,10 +43,12 @@ SettingsBlock DefaultPreferences()
 SettingsBlock ReadPreferences(const std::filesystem::path& dir)
 {
     SettingsBlock s = DefaultPreferences();
-    std::ifstream in(dir / PreferencesFileName, std::ios::binary);
-    if (in) {
+    // Read without waiting on it: a pipe or a device in its place leaves the defaults.
+    InputRead in = ReadInputFile(dir / PreferencesFileName, sizeof(SettingsBlock));
+    if (in.file) {
         SettingsBlock read{};
-        if (in.read(reinterpret_cast<char*>(&read), sizeof read)) {
+        if (in.file->bytes.size() == sizeof read) {
+            std::memcpy(&read, in.file->bytes.data(), sizeof read);
             // Margins and orientation come from the scenario that is opened, not from here.
             s = read;
             DefaultMargins(s);
@@ -65,11 +69,8 @@ bool WritePreferences(const std::filesystem::path& dir, const SettingsBlock& liv
     s.windowTop = window.top;
     s.windowWidth = Distance(window.right, window.left);
     s.windowHeight = Distance(window.top, window.bottom);
-    std::ofstream out(dir / PreferencesFileName, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(&s), sizeof s);
-    out.close();
-    return static_cast<bool>(out);
+    // Replaced whole, so that a full disk or a second instance never leaves half a block.
+    return !WriteOutputFile(dir / PreferencesFileName, std::string_view(reinterpret_cast<const char*>(&s), sizeof s));
 }
 
 void CopySettingsForSave(const SettingsBlock& live, int currentWindowWidth, SettingsBlock& scenarioCopy)

@@ -32,7 +32,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 
 namespace tv {
 namespace {
@@ -87,15 +87,6 @@ std::vector<unsigned char> ShortImage(const Scenario& s)
     return out;
 }
 
-Message CannotOpenFile()
-{
-    return Message{"FILE ERROR", "Cannot open file!"};
-}
-
-Message CannotOpen(const std::filesystem::path& path)
-{
-    return Message{"FILE ERROR", "Cannot open " + path.string() + "!"};
-}
 
 } // namespace
 
@@ -176,25 +167,19 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
 
 ReadScenarioResult ReadScenario(Scenario& s, const std::filesystem::path& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    std::error_code ec;
-    if (!f || std::filesystem::is_directory(path, ec)) return ReadScenarioResult{ReadScenarioResult::Status::Unreadable, {}};
-    // Nothing past the largest valid image is ever used, so a huge file costs no more than that.
-    std::vector<unsigned char> bytes(MaxScenarioFileSize);
-    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::size_t got = static_cast<std::size_t>(f.gcount());
-    if (f.bad()) return ReadScenarioResult{ReadScenarioResult::Status::Unreadable, {}};
-    return ReadScenarioBytes(s, bytes.data(), got, path.string());
+    // Nothing past the largest valid image is ever used, so a huge file costs no more than that;
+    // a folder, a device or a pipe is refused without waiting on it.
+    InputRead in = ReadInputFile(path, MaxScenarioFileSize);
+    if (!in.file) return ReadScenarioResult{ReadScenarioResult::Status::Unreadable, in.failure};
+    const std::string& bytes = in.file->bytes;
+    return ReadScenarioBytes(s, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path.string());
 }
 
 std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path, WriteFaults* faults)
 {
     s.initial.eventCount = static_cast<std::int16_t>(std::clamp(s.eventCount, 0, EventTableSize));
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !IsWritableFile(path)) return CannotOpenFile();
     std::vector<unsigned char> image = ScenarioFileImage(s);
-    if (!ReplaceFileContents(path, image.data(), image.size(), faults)) return CannotOpenFile();
-    return std::nullopt;
+    return WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), faults);
 }
 
 SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const AskYesNo& ask)
@@ -204,7 +189,6 @@ SaveResult SaveScenarioAs(Scenario& s, const std::filesystem::path& path, const 
     if (existed) {
         if (!ask(Message{"FILE WARNING", path.string() + " exists - Overwrite anyway?"}))
             return SaveResult{SaveResult::Status::Declined, {}};
-        if (!IsWritableFile(path)) return SaveResult{SaveResult::Status::Failed, CannotOpen(path)};
     }
     std::string previous = s.fileName;
     s.fileName = path.string();
@@ -225,15 +209,10 @@ std::optional<Message> CreateTemporaryScenario(Scenario& s, const std::filesyste
                                                int startCounter, int number)
 {
     std::filesystem::path path = workingDir / TemporaryScenarioName(startCounter, number);
-    std::error_code ec;
-    bool existed = std::filesystem::exists(path, ec);
-    if (existed && !IsWritableFile(path)) return CannotOpen(path);
     s.fileName = path.string();
     s.initial.eventCount = static_cast<std::int16_t>(std::clamp(s.eventCount, 0, EventTableSize));
     std::vector<unsigned char> image = ShortImage(s);
-    if (!ReplaceFileContents(path, image.data(), image.size()))
-        return existed ? CannotOpen(path) : Message{"FILE ERROR", "Cannot open temporary file!"};
-    return std::nullopt;
+    return WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }
 
 } // namespace tv

@@ -20,11 +20,11 @@ inline constexpr std::size_t ShortScenarioBaseSize = 80 + 4124; // what a tempor
 struct ReadScenarioResult {
     enum class Status {
         Ok,
-        Unreadable, // could not be opened: no message, the scenario in memory is untouched
+        Unreadable, // could not be opened or is no regular file: the scenario in memory is untouched
         Invalid,    // a mandatory block is short: the scenario is reset and named "tmp01.ret"
     };
     Status status = Status::Ok;
-    std::optional<Message> message; // set for Invalid
+    std::optional<Message> message; // set for Invalid; for Unreadable the path and the reason
     // Whether the file held the whole settings block. When it did not, s.settings has the default
     // margins and portrait orientation, and the program's own report options should be kept
     // rather than taken from the scenario.
@@ -52,7 +52,7 @@ ReadScenarioResult ReadScenario(Scenario& s, const std::filesystem::path& path);
 
 // Sets initial.eventCount from s.eventCount and writes the complete image over `path`, creating
 // the file when it is missing. The previous file survives any failure, which is reported as
-// "Cannot open file!" / "FILE ERROR". The settings block is written as it stands in s.settings:
+// "Cannot write <path>: <reason>" / "FILE ERROR". The settings block is written as it stands in s.settings:
 // the GUI copies its window width, margins and report options in first.
 // `faults` lets a test make the writing fail part-way (see ReplaceFileContents).
 std::optional<Message> WriteScenario(Scenario& s, const std::filesystem::path& path,

@@ -1,11 +1,12 @@
 #include "model/StartupList.h"
 
+#include "model/FileReplace.h"
 #include "model/Text.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <istream>
+#include <sstream>
 
 namespace tv {
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int RecentCommandIds[RecentCount] = {602, 603, 604, 605, 606, 609};
 constexpr int CounterWrap = 9;
+constexpr std::size_t StartupFileMax = (RecentCount + 2) * (StartupLineMax + 2) + 4096;
 
 bool HasControlCharacter(const std::string& text)
 {
@@ -96,13 +98,10 @@ std::string ValuesLine(const StartupList& list, int counter)
 // A name that would break the line structure of the file is written as an empty line.
 std::string AsLine(const std::string& name) { return HasControlCharacter(name) ? std::string() : name; }
 
+// Replaced whole, so that a full disk or a second instance never leaves half a list.
 bool WriteWhole(const std::filesystem::path& file, const std::string& content)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << content;
-    out.close();
-    return static_cast<bool>(out);
+    return !WriteOutputFile(file, content);
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
@@ -128,15 +127,16 @@ bool ReadStartupList(const std::filesystem::path& dir, StartupList& list)
         WriteWhole(file, "\n" + ValuesLine(list, list.startCounter + 1) + std::string(RecentCount, '\n'));
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    // Read without waiting on it; the file is a few lines, so a bounded read holds all of it.
+    InputRead read = ReadInputFile(file, StartupFileMax);
+    if (!read.file) return false;
+    std::istringstream in(read.file->bytes);
 
     std::string line;
     ReadLine(in, list.currentScenario);
     float counter = static_cast<float>(list.startCounter);
     if (ReadLine(in, line)) ScanValues(line, list, counter);
     for (auto& entry : list.recent) ReadLine(in, entry);
-    in.close();
 
     list.startCounter = counter >= 0.0f && counter < static_cast<float>(CounterWrap) ? static_cast<int>(counter) : 0;
 

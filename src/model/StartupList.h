@@ -16,7 +16,9 @@ namespace tv {
 
 inline constexpr const char* StartupListFileName = "finance.dat";
 inline constexpr int RecentCount = 6;
-inline constexpr std::size_t StartupLineMax = 263; // longest name kept from a line
+// The longest name kept from a line: a whole path of the system. (Files written by earlier
+// versions cut names at 263 characters; they read as they are.)
+inline constexpr std::size_t StartupLineMax = 4096;
 
 struct StartupList {
     std::string currentScenario;  // opened by the shell at start when not empty

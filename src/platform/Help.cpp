@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 
+#include "model/FileReplace.h"
 #include "platform/HelpContexts.h"
 #include "platform/Programs.h"
 #include "TallyvaleVersion.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -382,22 +384,20 @@ bool WriteManualPdf(const std::filesystem::path& file)
     }
     document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Tallyvale Manual"));
 
-    const QString target = QString::fromStdString(file.string());
-    const QString partial = target + QStringLiteral(".part");
+    // Typeset in memory and written whole by the program's file writer.
+    QByteArray bytes;
     {
-        QPdfWriter writer(partial);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(QStringLiteral("Tallyvale Manual"));
         writer.setCreator(QStringLiteral("Tallyvale"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         document.print(&writer);
     }
-    QFile::remove(target);
-    if (QFileInfo(partial).size() == 0 || !QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    if (bytes.isEmpty()) return false;
+    return !WriteOutputFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 std::filesystem::path ManualPdf(const std::filesystem::path& fallbackDirectory)

@@ -2,6 +2,8 @@
 
 #include "platform/MessageBox.h"
 
+#include "model/FileReplace.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -9,7 +11,9 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace tv::platform {
@@ -96,16 +102,12 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
 {
     PrintOutcome outcome;
     const bool toPdf = choice.target == PrintTarget::PdfFile;
-    std::filesystem::path tmp;
     if (toPdf) {
         if (choice.pdfFile.empty()) {
             ShowMessage(parent, render::CannotWriteFile(choice.pdfFile));
             outcome.status = PrintStatus::FileFailed;
             return outcome;
         }
-        tmp = render::TemporarySibling(choice.pdfFile);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(tmp.string()));
     } else if (!printer.isValid()) {
         ShowMessage(parent, render::InvalidPrinter());
         outcome.status = PrintStatus::InvalidPrinter;
@@ -117,14 +119,23 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
     printer.setCopyCount(1);
     render::PrepareDevice(printer, job.setup);
 
-    auto removeTmp = [&] {
-        std::error_code ec;
-        if (toPdf) std::filesystem::remove(tmp, ec);
-    };
+    // A PDF is drawn in memory with the printer's page and resolution and written whole
+    // afterwards by the program's one file writer: nothing half-written is left at its name.
+    QByteArray pdfBytes;
+    QBuffer pdfBuffer(&pdfBytes);
+    std::optional<QPdfWriter> pdf;
+    if (toPdf) {
+        pdfBuffer.open(QIODevice::WriteOnly);
+        pdf.emplace(&pdfBuffer);
+        pdf->setTitle(QString::fromStdString(job.documentName));
+        pdf->setCreator(QStringLiteral("Tallyvale"));
+        pdf->setResolution(printer.resolution());
+        pdf->setPageLayout(printer.pageLayout());
+    }
+    QPagedPaintDevice& device = toPdf ? static_cast<QPagedPaintDevice&>(*pdf) : printer;
 
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        removeTmp();
+    if (!painter.begin(&device)) {
         if (toPdf) {
             ShowMessage(parent, render::CannotWriteFile(choice.pdfFile));
             outcome.status = PrintStatus::FileFailed;
@@ -143,7 +154,7 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
     for (std::size_t k = 0; k < order.size(); ++k) {
         window.setText(ProgressText(job, order[k]));
         QCoreApplication::processEvents();
-        if (k > 0 && !printer.newPage()) {
+        if (k > 0 && !device.newPage()) {
             failure = PrintStatus::PageFailed;
             break;
         }
@@ -164,7 +175,6 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
     if (failure != PrintStatus::Printed) {
         if (!toPdf) printer.abort();
         painter.end();
-        removeTmp();
         if (failure == PrintStatus::PageFailed && job.pageFailureNote)
             ShowMessage(parent, *job.pageFailureNote);
         ShowMessage(parent, render::CannotPrintPage());
@@ -177,12 +187,11 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
         return outcome;
     }
     if (toPdf) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(tmp, ec);
-        if (!ec && size > 0) std::filesystem::rename(tmp, choice.pdfFile, ec);
-        if (ec || size == 0) {
-            removeTmp();
-            ShowMessage(parent, render::CannotWriteFile(choice.pdfFile));
+        pdf.reset(); // finishes the document in the buffer
+        pdfBuffer.close();
+        if (std::optional<Message> notWritten = WriteOutputFile(
+                choice.pdfFile, std::string_view(pdfBytes.constData(), static_cast<std::size_t>(pdfBytes.size())))) {
+            ShowMessage(parent, *notWritten);
             outcome.status = PrintStatus::FileFailed;
             return outcome;
         }

@@ -1,14 +1,15 @@
 #include "render/PagedOutput.h"
 
+#include "model/FileReplace.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <system_error>
-#include <unistd.h>
 
 namespace tv::render {
 namespace {
@@ -73,14 +74,6 @@ void PrepareDevice(QPagedPaintDevice& device, const PageSetup& setup)
     device.setPageLayout(layout);
 }
 
-std::filesystem::path TemporarySibling(const std::filesystem::path& file)
-{
-    static std::atomic<int> counter{0};
-    std::filesystem::path tmp = file;
-    tmp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    return tmp;
-}
-
 Message CannotPrintPage() { return {"Print Error", "Cannot print page!"}; }
 Message InvalidPrinter() { return {"Print Error", "Invalid Printer"}; }
 Message CannotWriteFile(const std::filesystem::path& file)
@@ -91,45 +84,37 @@ Message CannotWriteFile(const std::filesystem::path& file)
 std::optional<Message> WritePdfPages(const std::filesystem::path& file, const std::string& title,
                                      const PageSetup& setup, int pageCount, const DrawPageFn& draw)
 {
-    const std::filesystem::path tmp = TemporarySibling(file);
-    std::error_code ec;
+    std::optional<QByteArray> pdf = DrawPdfPages(title, setup, pageCount, draw);
+    if (!pdf) return CannotPrintPage();
+    return WriteOutputFile(file, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
+}
+
+std::optional<QByteArray> DrawPdfPages(const std::string& title, const PageSetup& setup, int pageCount,
+                                       const DrawPageFn& draw)
+{
+    // Drawn in memory: a device that always opens, so Qt has nothing to complain of, and the
+    // file is written whole afterwards by the one writer of the program's files.
+    QByteArray bytes;
     bool drawn = true;
-    bool opened = false;
     {
-        QPdfWriter writer(QString::fromStdString(tmp.string()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromStdString(title));
         writer.setCreator(QStringLiteral("Tallyvale"));
         writer.setResolution(600);
         writer.setPageSize(QPageSize(QPageSize::Letter));
         PrepareDevice(writer, setup);
         QPainter painter;
-        opened = painter.begin(&writer);
-        if (opened) {
-            for (int i = 0; i < pageCount && drawn; ++i) {
-                if (i > 0 && !writer.newPage()) drawn = false;
-                else drawn = draw(painter, i);
-            }
-            painter.end();
+        if (!painter.begin(&writer)) return std::nullopt;
+        for (int i = 0; i < pageCount && drawn; ++i) {
+            if (i > 0 && !writer.newPage()) drawn = false;
+            else drawn = draw(painter, i);
         }
+        painter.end();
     }
-    if (!opened) {
-        std::filesystem::remove(tmp, ec);
-        return CannotWriteFile(file);
-    }
-    if (!drawn) {
-        std::filesystem::remove(tmp, ec);
-        return CannotPrintPage();
-    }
-    if (std::filesystem::file_size(tmp, ec) == 0 || ec) {
-        std::filesystem::remove(tmp, ec);
-        return CannotWriteFile(file);
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return CannotWriteFile(file);
-    }
-    return std::nullopt;
+    if (!drawn) return std::nullopt;
+    return bytes;
 }
 
 } // namespace tv::render

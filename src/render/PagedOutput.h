@@ -5,6 +5,7 @@
 #include "model/Message.h"
 #include "model/Records.h"
 
+#include <QByteArray>
 #include <QPainter>
 
 #include <filesystem>
@@ -43,15 +44,17 @@ std::vector<int> PageOrder(int pageCount, int from, int to, int copies, bool col
 // applied when drawing) and the orientation is the setup's.
 void PrepareDevice(QPagedPaintDevice& device, const PageSetup& setup);
 
-// Writes `pageCount` pages to a PDF at `file`. The pages go to a temporary file beside it that is
-// renamed over `file` only once complete, so nothing half-written is ever left under that name.
-// Failures: "Cannot open " with the name ("FILE ERROR") when the file cannot be written, or the
+// Writes `pageCount` pages to a PDF at `file`. The pages are drawn in memory and the file is
+// written whole (WriteOutputFile), so nothing half-written is ever left under that name.
+// Failures: "Cannot write <file>: <reason>" ("FILE ERROR") when the file cannot be written, or the
 // drawing failure "Cannot print page!" ("Print Error").
 std::optional<Message> WritePdfPages(const std::filesystem::path& file, const std::string& title,
                                      const PageSetup& setup, int pageCount, const DrawPageFn& draw);
 
-// A temporary name beside `file` for writing it whole before renaming.
-std::filesystem::path TemporarySibling(const std::filesystem::path& file);
+// The PDF of `pageCount` letter pages at 600 dots an inch, in memory; nothing when a page cannot
+// be drawn.
+std::optional<QByteArray> DrawPdfPages(const std::string& title, const PageSetup& setup, int pageCount,
+                                       const DrawPageFn& draw);
 
 // Messages of printing.
 Message CannotPrintPage();   // "Cannot print page!" / "Print Error"

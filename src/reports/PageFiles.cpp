@@ -1,6 +1,9 @@
 #include "reports/PageFiles.h"
 
+#include "model/FileReplace.h"
 #include "model/Text.h"
+
+#include <cerrno>
 
 namespace tv {
 
@@ -20,6 +23,7 @@ bool PageSequence::next()
 {
     if (stopped_) return false;
     finish();
+    if (stopped_) return false; // the page just ended could not be written whole
     ++number_;
     const std::string name = prefix_ + std::to_string(number_);
     out_.open(dir_ / name, std::ios::trunc);
@@ -41,6 +45,12 @@ void PageSequence::finish()
     if (!out_.is_open()) return;
     out_ << endMark_;
     out_.close();
+    if (!out_ && !build_.failure) {
+        // A page the disk cut short would print without its rows: the build fails, saying why.
+        const int error = errno != 0 ? errno : EIO;
+        build_.failure = CannotWriteFile(dir_ / (prefix_ + std::to_string(number_)), error);
+        stopped_ = true;
+    }
 }
 
 bool HeadedPages::start(std::string heading)

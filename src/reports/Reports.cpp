@@ -1,10 +1,13 @@
 #include "reports/Reports.h"
 
+#include "model/FileReplace.h"
 #include "reports/AccountMoneyReport.h"
 #include "reports/EventsReport.h"
 #include "reports/TableReports.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/statvfs.h>
 
 namespace tv {
 
@@ -37,8 +40,35 @@ const ReportInfo* FindReportByName(std::string_view cliName)
     return nullptr;
 }
 
-PageBuild BuildReport(ReportKind kind, const Scenario& scenario, const RunResults& results,
-                      PageVariant variant, const std::filesystem::path& dir)
+namespace {
+
+// A page file that does not end with its end mark was cut short by the disk: the report would
+// show or print without its rows.
+std::optional<Message> CutPage(const std::filesystem::path& dir, PageVariant variant, int pages)
+{
+    for (int p = 1; p <= pages; ++p) {
+        const std::filesystem::path file = dir / (ReportPagePrefix(variant) + std::to_string(p));
+        InputRead in = ReadInputFile(file, MaxInputFileSize);
+        const std::string text = in.file ? in.file->bytes : std::string();
+        auto endsWith = [&](const std::string& mark) {
+            return text.size() >= mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0;
+        };
+        if (endsWith(PageEnd) || endsWith(ItemPageEnd)) continue;
+        struct statvfs disk;
+        const bool full = ::statvfs(dir.c_str(), &disk) == 0 && disk.f_bavail == 0;
+        return CannotWriteFile(file, full ? ENOSPC : EIO);
+    }
+    return std::nullopt;
+}
+
+PageBuild Checked(PageBuild build, const std::filesystem::path& dir, PageVariant variant)
+{
+    if (!build.failure) build.failure = CutPage(dir, variant, build.pages);
+    return build;
+}
+
+PageBuild BuildAny(ReportKind kind, const Scenario& scenario, const RunResults& results, PageVariant variant,
+                   const std::filesystem::path& dir)
 {
     switch (kind) {
     case ReportKind::NetWorth:
@@ -55,6 +85,14 @@ PageBuild BuildReport(ReportKind kind, const Scenario& scenario, const RunResult
     case ReportKind::AccountMoney: return BuildAccountMoneyReport(results, variant, dir);
     }
     return {};
+}
+
+} // namespace
+
+PageBuild BuildReport(ReportKind kind, const Scenario& scenario, const RunResults& results,
+                      PageVariant variant, const std::filesystem::path& dir)
+{
+    return Checked(BuildAny(kind, scenario, results, variant, dir), dir, variant);
 }
 
 } // namespace tv

@@ -45,7 +45,8 @@ PageBuild BuildSchedulePages(const std::filesystem::path& dir, bool savingResult
     for (;;) {
         if (count >= SchedulePageLines) {
             if (!seq.next()) {
-                build.failure = Message{"FILE OPEN ERROR", "page" + std::to_string(seq.number())};
+                build.failure = pages.failure ? *pages.failure
+                                              : Message{"FILE OPEN ERROR", "page" + std::to_string(seq.number())};
                 return build;
             }
             count = 2;
@@ -74,6 +75,7 @@ PageBuild BuildSchedulePages(const std::filesystem::path& dir, bool savingResult
         if (line.empty() || line[0] != '?') ++count;
     }
     seq.finish();
+    if (pages.failure) build.failure = pages.failure; // a page the disk cut short
     build.pages = pages.pages;
     return build;
 }

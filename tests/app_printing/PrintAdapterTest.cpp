@@ -148,7 +148,7 @@ TEST_F(PrintAdapterTest, FailuresSayWhyAndLeaveNoFile)
         const auto bad = dir.path() / "missing" / "out.pdf";
         const auto outcome = platform::PrintPagesAs(nullptr, Job(2), Pdf(bad));
         EXPECT_EQ(outcome.status, PrintStatus::FileFailed);
-        EXPECT_EQ(messages, (std::vector<std::string>{"FILE ERROR|Cannot open " + bad.string()}));
+        EXPECT_EQ(messages, (std::vector<std::string>{"FILE ERROR|Cannot write " + bad.string() + ": No such file or directory"}));
     }
     {
         SCOPED_TRACE("a printer that does not exist");

@@ -91,7 +91,7 @@ TEST(CliPrint, RefusalsAndFailures)
         {"print report balance " + couple + " -o " + out, 2, "usage:"},
         {"print budget 6 " + couple + " -o " + out, 2, "usage:"},
         {"print schedule " + couple, 2, "usage:"},
-        {"print schedule " + couple + " -o " + missingDir, 1, "FILE ERROR: Cannot open " + missingDir},
+        {"print schedule " + couple + " -o " + missingDir, 1, "FILE ERROR: Cannot write " + missingDir + ": No such file or directory"},
         {"print schedule " + (dir.path() / "none.RET").string() + " -o " + out, 1, "Cannot open"},
         {"print mortgage 1 " + couple + " -o " + out, 1, "Event 1 is not a mortgage."},
         {"print budget 1 " + saver + " -o " + out, 1, "Print Results: Cannot print file!"},

@@ -268,7 +268,7 @@ TEST(CreateAccountsFromFile, MissingInputAndUnwritableWorkingDirectoryEndTheComm
     Scenario s = FreshScenario();
     auto missing = dir.path() / "nothing.csv";
     auto result = CreateAccountsFromFile(s, missing, CommaDelimiter, dir.path(), {});
-    EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + missing.string() + "."}));
+    EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + missing.string() + ": No such file or directory"}));
 
     result = CreateAccountsFromFile(s, ImportFixture("checking.bwi"), TabDelimiter, dir.path() / "no-such-dir", {});
     EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open tabout.tmp"}));
@@ -458,7 +458,7 @@ TEST(UpdateAccountsFromFile, MissingInputEndsTheCommand)
     TempDir dir;
     Scenario s = ScenarioToUpdate();
     auto result = UpdateAccountsFromFile(s, dir.path() / "gone.bwi", TabDelimiter, dir.path(), {});
-    EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + (dir.path() / "gone.bwi").string() + "."}));
+    EXPECT_EQ(result.stop, (Message{"File Open Error", "Cannot open " + (dir.path() / "gone.bwi").string() + ": No such file or directory"}));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST(ImportCommand, AFileWithoutAccountsOrABadCommandLineWritesNothing)
 
     run = RunCli(dir, "import --csv missing.csv -o new.RET");
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "File Open Error: Cannot open missing.csv.\n");
+    EXPECT_EQ(run.err, "File Open Error: Cannot open missing.csv: No such file or directory\n");
 
     for (const char* bad : {"import totals.csv -o new.RET", "import --csv totals.csv", "import --tab --csv totals.csv -o x",
                             "update new.RET totals.csv", "update --csv totals.csv"}) {
@@ -151,7 +151,7 @@ TEST(ImportCommand, RefusesToOverwriteTheInputOrAnExistingFileWithoutForce)
         const char* kept;
     } cases[] = {
         {"existing", "import --tab " + input + " -o old.RET", "old.RET"},
-        {"input", "import --tab in.bwi -o in.bwi", "in.bwi"},
+        {"input, even with --force", "import --tab in.bwi -o in.bwi --force", "in.bwi"},
         {"assistant, existing", "import --assistant " + input + " -o old.RET --yes", "old.RET"},
     };
     for (const auto& c : cases) {
@@ -159,7 +159,8 @@ TEST(ImportCommand, RefusesToOverwriteTheInputOrAnExistingFileWithoutForce)
         const std::string before = ReadBytes(dir.path() / c.kept);
         auto run = RunCli(dir, c.arguments);
         EXPECT_EQ(run.code, 1);
-        EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.find("--force") != std::string::npos || run.err.find("is the input file") != std::string::npos)
+            << run.err;
         EXPECT_EQ(ReadBytes(dir.path() / c.kept), before);
     }
     auto run = RunCli(dir, "import --tab " + input + " -o old.RET --force");

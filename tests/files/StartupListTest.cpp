@@ -189,5 +189,27 @@ TEST(RecentMenuItems, NumbersTheEntriesWithTheirCommandIdsAndEndsWithASeparator)
     EXPECT_EQ(RecentMenuItems(list).size(), 3u);
 }
 
+TEST(StartupList, NamesAreKeptWholeWhateverTheirLengthOrBytes)
+{
+    TempDir dir;
+    StartupList list;
+    ReadStartupList(dir.path(), list);
+    const std::string longName = "/home/user/" + std::string(600, 'p') + "/plan.RET"; // past the old 263
+    const std::string latin1 = "/home/user/caf\xe9/plan.RET";                      // not UTF-8
+    list.currentScenario = longName;
+    list.recent[0] = latin1;
+    list.recent[1] = longName + ".old";
+    ASSERT_TRUE(WriteStartupList(dir.path(), list));
+
+    StartupList again;
+    ASSERT_TRUE(ReadStartupList(dir.path(), again));
+    EXPECT_EQ(again.currentScenario, longName);
+    EXPECT_EQ(again.recent[0], latin1);
+    EXPECT_EQ(again.recent[1], longName + ".old");
+    // Written whole: no temporary file of the writer is left beside it.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename(), "finance.dat");
+}
+
 } // namespace
 } // namespace tv

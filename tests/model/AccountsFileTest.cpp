@@ -119,8 +119,9 @@ TEST_F(AccountsFileTest, OnlyTheTwoLengthsAreAccepted)
     EXPECT_EQ(s.slots.table2StartAge, 75);
 
     AccountsFileResult missing = ReadAccountsFile(s, dir_ / "none.ACC");
-    ASSERT_EQ(missing.messages.size(), 1u);
-    EXPECT_EQ(missing.messages[0].caption, "Read Error");
+    ASSERT_EQ(missing.messages.size(), 2u); // the reason, then the shell's own "Cannot read"
+    EXPECT_EQ(missing.messages[0].text, "Cannot open " + (dir_ / "none.ACC").string() + ": No such file or directory");
+    EXPECT_EQ(missing.messages[1].caption, "Read Error");
 }
 
 TEST_F(AccountsFileTest, OverwriteIsAskedAndDecliningIsNotAFailure)
@@ -143,8 +144,10 @@ TEST_F(AccountsFileTest, OverwriteIsAskedAndDecliningIsNotAFailure)
 
     AccountsFileResult failed = WriteAccountsFile(s, dir_ / "no/such/dir.ACC", Yes);
     EXPECT_EQ(failed.status, AccountsFileResult::Status::Failed);
-    ASSERT_EQ(failed.messages.size(), 1u);
-    EXPECT_EQ(failed.messages[0], (Message{"Write Error", "Cannot write " + (dir_ / "no/such/dir.ACC").string() + " accounts file!"}));
+    ASSERT_EQ(failed.messages.size(), 2u);
+    EXPECT_EQ(failed.messages[0], (Message{"FILE ERROR", "Cannot write " + (dir_ / "no/such/dir.ACC").string() +
+                                                             ": No such file or directory"}));
+    EXPECT_EQ(failed.messages[1], (Message{"Write Error", "Cannot write " + (dir_ / "no/such/dir.ACC").string() + " accounts file!"}));
 }
 
 TEST(ReindexAccounts, SortsByNameIgnoringCaseAndNumbersFromZero)

@@ -200,9 +200,11 @@ TEST(ScenarioFile, WriteFailureIsReportedAndKeepsTheScenario)
     Scenario s = Sample();
     auto err = WriteScenario(s, dir / "missing-folder/plan.RET");
     ASSERT_TRUE(err);
-    EXPECT_EQ(*err, (Message{"FILE ERROR", "Cannot open file!"}));
+    EXPECT_EQ(*err, (Message{"FILE ERROR", "Cannot write " + (dir / "missing-folder/plan.RET").string() +
+                                               ": No such file or directory"}));
     fs::create_directory(dir / "plan.RET"); // a folder where the file should be
-    EXPECT_EQ(WriteScenario(s, dir / "plan.RET"), (Message{"FILE ERROR", "Cannot open file!"}));
+    EXPECT_EQ(WriteScenario(s, dir / "plan.RET"),
+              (Message{"FILE ERROR", "Cannot write " + (dir / "plan.RET").string() + ": Is a directory"}));
     EXPECT_EQ(s.accountCount(), 3);
 }
 
@@ -313,7 +315,8 @@ TEST(ScenarioFile, UnreadableFileLeavesTheScenarioAlone)
     std::vector<unsigned char> before = ScenarioFileImage(s);
     ReadScenarioResult r = ReadScenario(s, dir / "nothing-here.RET");
     EXPECT_EQ(r.status, ReadScenarioResult::Status::Unreadable);
-    EXPECT_FALSE(r.message);
+    EXPECT_EQ(r.message, (Message{"File Open Error", "Cannot open " + (dir / "nothing-here.RET").string() +
+                                                         ": No such file or directory"}));
     EXPECT_EQ(ScenarioFileImage(s), before);
     EXPECT_EQ(s.fileName, "mine.RET");
 }
@@ -392,7 +395,8 @@ TEST(ScenarioFile, SaveAsAsksBeforeOverwriting)
 
     r = SaveScenarioAs(s, dir / "no-such-folder/x.RET", [](const Message&) { return true; });
     EXPECT_EQ(r.status, SaveResult::Status::Failed);
-    EXPECT_EQ(r.message, (Message{"FILE ERROR", "Cannot open file!"}));
+    EXPECT_EQ(r.message, (Message{"FILE ERROR", "Cannot write " + (dir / "no-such-folder/x.RET").string() +
+                                                    ": No such file or directory"}));
     EXPECT_EQ(s.fileName, (dir / "fresh.RET").string());
 }
 
@@ -414,7 +418,8 @@ TEST(ScenarioFile, TemporaryScenarioHoldsOnlyTheFirstThreeBlocks)
     EXPECT_EQ(back.slots.penaltyAge[5], 62.0f);
 
     EXPECT_EQ(CreateTemporaryScenario(s, dir / "no-such-folder", 1),
-              (Message{"FILE ERROR", "Cannot open temporary file!"}));
+              (Message{"FILE ERROR", "Cannot write " + (dir / "no-such-folder" / "temp11.ret").string() +
+                                         ": No such file or directory"}));
 }
 
 // Bad values in a file: each is either refused or clamped into a range later code can rely on.

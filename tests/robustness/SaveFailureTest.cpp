@@ -68,7 +68,7 @@ TEST(SavingAScenario, AFailureAtEveryWriteStepLeavesThePreviousFileAsItWas)
             EXPECT_FALSE(result);
             break;
         }
-        EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot open file!"}));
+        EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot write " + path.string() + ": No space left on device"}));
         EXPECT_EQ(Contents(path), previous);
         EXPECT_EQ(FilesIn(dir.path()), files);
     }
@@ -98,7 +98,9 @@ TEST(SavingAccounts, AFailureAtEveryWriteStepLeavesThePreviousFileAsItWas)
             break;
         }
         EXPECT_EQ(result.status, AccountsFileResult::Status::Failed);
-        EXPECT_EQ(result.messages, (std::vector<Message>{{"Write Error", "Cannot write " + path.string() + " accounts file!"}}));
+        EXPECT_EQ(result.messages,
+                  (std::vector<Message>{{"FILE ERROR", "Cannot write " + path.string() + ": No space left on device"},
+                                        {"Write Error", "Cannot write " + path.string() + " accounts file!"}}));
         EXPECT_EQ(Contents(path), previous);
         EXPECT_EQ(FilesIn(dir.path()), files);
     }
@@ -174,7 +176,7 @@ TEST(SavingOnAFullDisk, LeavesThePreviousScenarioAndAccountsFilesAsTheyWere)
             scenarioSaved = !result;
             if (result) {
                 ++refusals;
-                EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot open file!"}));
+                EXPECT_EQ(result, (Message{"FILE ERROR", "Cannot write " + scenarioPath.string() + ": No space left on device"}));
                 EXPECT_EQ(Contents(scenarioPath), previousScenario);
             }
         }

@@ -2,10 +2,12 @@
 
 #include "app/calculators/CalcForm.h"
 #include "charts/AxisScale.h"
+#include "model/FileReplace.h"
 #include "platform/FileDialog.h"
 #include "render/ChartPainter.h"
 #include "render/QtText8.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -74,30 +76,41 @@ PlotWindow::PlotWindow(PlotData plot, PlotLabels labels, std::filesystem::path s
 
 bool PlotWindow::saveTo(const std::filesystem::path& path) const
 {
+    return !writeTo(path);
+}
+
+std::optional<Message> PlotWindow::writeTo(const std::filesystem::path& path) const
+{
     std::string ext = path.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const QString name = QString::fromStdString(path.string());
+    // Drawn in memory and written whole by the program's file writer.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (ext == ".pdf") {
-        QPdfWriter writer(name);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageOrientation(QPageLayout::Landscape);
         writer.setResolution(150);
         QPainter painter;
-        if (!painter.begin(&writer)) return false;
+        if (!painter.begin(&writer)) return Message{"FILE ERROR", "Cannot draw the graph."};
         const QRectF page(0, 0, writer.width(), writer.height());
         painter.fillRect(page, Qt::white);
         render::ChartPaintOptions options;
         options.printing = true;
         render::PaintChart(painter, page.adjusted(75, 75, -75, -75), view_->chart(), options);
-        return painter.end();
+        painter.end();
+    } else {
+        QImage image(1200, 800, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            render::PaintChart(painter, QRectF(image.rect()), view_->chart());
+        }
+        if (!image.save(&buffer, "PNG")) return Message{"FILE ERROR", "Cannot draw the graph."};
     }
-    QImage image(1200, 800, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        render::PaintChart(painter, QRectF(image.rect()), view_->chart());
-    }
-    return image.save(name, "PNG");
+    buffer.close();
+    return WriteOutputFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void PlotWindow::save()
@@ -109,8 +122,7 @@ void PlotWindow::save()
     request.directory = directory_;
     auto chosen = platform::ChooseFile(this, request);
     if (!chosen) return;
-    if (!saveTo(*chosen))
-        Tell(this, Message{"FILE ERROR", "Cannot write " + chosen->filename().string() + "."});
+    if (std::optional<Message> failure = writeTo(*chosen)) Tell(this, *failure);
 }
 
 PlotWindow* ShowPlotFile(QWidget* parent, const std::filesystem::path& file, const PlotLabels& labels)

@@ -5,10 +5,12 @@
 
 #include "calculators/PlotData.h"
 #include "charts/ChartDescription.h"
+#include "model/Message.h"
 
 #include <QDialog>
 
 #include <filesystem>
+#include <optional>
 
 namespace tv::app {
 
@@ -46,6 +48,8 @@ public:
     PlotView* view() const { return view_; }
     // Writes the picture to `path`: a PDF for ".pdf", otherwise a PNG. False when it failed.
     bool saveTo(const std::filesystem::path& path) const;
+    // The same, with the message (path and reason) when it fails.
+    std::optional<Message> writeTo(const std::filesystem::path& path) const;
 
 private:
     void save();

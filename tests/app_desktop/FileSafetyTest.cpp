@@ -1,0 +1,185 @@
+// The desktop program's care for the user's files, through the commands a person uses: a save
+// over another program's changes asks first, failures name the path and the reason, and a last
+// scenario that cannot be read never keeps the window from coming up.
+#include "app/ShellFixture.h"
+
+#include "app/CommandIds.h"
+#include "model/ScenarioFile.h"
+#include "model/StartupList.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace tv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Answer;
+using platform::Buttons;
+
+float StartAgeIn(const fs::path& file)
+{
+    Scenario s;
+    EXPECT_TRUE(ReadScenario(s, file).ok());
+    return s.initial.startAge;
+}
+
+// Another program (a second instance, tallyvale-cli update) saves the file with a new start age.
+void ChangeElsewhere(const fs::path& file, float startAge)
+{
+    Scenario s;
+    ASSERT_TRUE(ReadScenario(s, file).ok());
+    s.initial.startAge = startAge;
+    ASSERT_FALSE(WriteScenario(s, file));
+}
+
+class FileSafety : public ShellFixture {
+protected:
+    void StartWithLast(const fs::path& last)
+    {
+        std::ofstream list(dir / "finance.dat");
+        list << last.string() << "\n  2.00  10.00 -10.00   0.00  10.00 -10.00   0.00   0.00 0\n";
+        list.close();
+        Start();
+    }
+    void Edit(float startAge)
+    {
+        state->scenario.initial.startAge = startAge;
+        state->MarkEdited();
+    }
+    void ChooseSave()
+    {
+        std::vector<QAction*> actions = window->actionsFor(app::cmd::Save);
+        ASSERT_FALSE(actions.empty());
+        actions.front()->trigger(); // File > Save
+    }
+    int Warnings() const
+    {
+        int n = 0;
+        for (const platform::MessageRequest& m : messages)
+            n += m.caption == "FILE WARNING" && m.text.find("was changed by another program") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(FileSafety, SaveAsksBeforeOverwritingAnotherProgramsChanges)
+{
+    const fs::path plan = Example("couple");
+    StartWithLast(plan);
+    ASSERT_EQ(state->scenario.fileName, plan.string());
+    const float mine = 44.0f, theirs = 51.0f;
+
+    struct Case {
+        Answer answer;
+        float onDisk; // the start age the file holds afterwards
+        bool saveAsOffered;
+    };
+    for (const Case& c : {Case{Answer::Cancel, theirs, false}, Case{Answer::No, theirs, true},
+                          Case{Answer::Yes, mine, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        messages.clear();
+        dialogs.clear();
+        Edit(mine);
+        ChangeElsewhere(plan, theirs);
+        answers = {c.answer}; // the Save As dialog, when offered, is cancelled (no file given)
+        ChooseSave();
+        ASSERT_EQ(Warnings(), 1);
+        const platform::MessageRequest& asked = messages.back().caption == "FILE WARNING" ? messages.back() : messages.front();
+        EXPECT_EQ(asked.buttons, Buttons::YesNoCancel);
+        EXPECT_NE(asked.text.find(plan.string()), std::string::npos);
+        EXPECT_FLOAT_EQ(StartAgeIn(plan), c.onDisk);
+        EXPECT_EQ(!dialogs.empty(), c.saveAsOffered);
+        EXPECT_EQ(state->ScenarioModified(), c.answer != Answer::Yes);
+    }
+
+    // After our own save, saving again asks nothing.
+    messages.clear();
+    Edit(45.0f);
+    ChooseSave();
+    EXPECT_EQ(Warnings(), 0);
+    EXPECT_FLOAT_EQ(StartAgeIn(plan), 45.0f);
+}
+
+TEST_F(FileSafety, AChangeOnDiskIsToldOnceWhileEditing)
+{
+    const fs::path plan = Example("couple");
+    StartWithLast(plan);
+    ChangeElsewhere(plan, 52.0f);
+    // The watcher reports through the event loop; the bound only keeps a broken watch from hanging.
+    QTRY_COMPARE_WITH_TIMEOUT(Warnings(), 1, 10000);
+    const platform::MessageRequest& told = messages.back();
+    EXPECT_EQ(told.buttons, Buttons::Ok);
+    EXPECT_NE(told.text.find(plan.string() + " was changed on disk by another program."), std::string::npos);
+}
+
+TEST_F(FileSafety, ASaveThatFailsNamesThePathAndTheReason)
+{
+    const fs::path folder = dir / "plans";
+    fs::create_directory(folder);
+    const fs::path plan = folder / "couple.RET";
+    fs::copy_file(Example("couple"), plan);
+    StartWithLast(plan);
+    Edit(47.0f);
+    fs::remove_all(folder); // the folder went away (an unmounted disk)
+    ChooseSave();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().caption, "FILE ERROR");
+    EXPECT_EQ(messages.back().text, "Cannot write " + plan.string() + ": " + std::strerror(ENOENT));
+    EXPECT_TRUE(state->ScenarioModified());
+
+    // Export to the same missing folder: the same kind of message, and no file.
+    messages.clear();
+    choices = {1};
+    files = {folder / "out.csv"};
+    window->DispatchCommand(app::cmd::ExportResults);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, "Cannot write " + (folder / "out.csv").string() + ": " + std::strerror(ENOENT));
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(FileSafety, ALastScenarioThatCannotBeReadIsNamedAndKept)
+{
+    const fs::path pipe = dir / "blocked.RET";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    StartWithLast(pipe); // a pipe without a writer would block a plain open for ever
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "FILE OPEN ERROR");
+    EXPECT_NE(messages[0].text.find(pipe.string() + " is not a regular file"), std::string::npos);
+    EXPECT_EQ(Title(), "Tallyvale - Untitled");
+    EXPECT_EQ(state->Startup.recent[0], pipe.string());
+
+    // Still offered at the next start, until the user removes it.
+    window->DispatchCommand(app::cmd::Exit);
+    window.reset();
+    StartupList list;
+    ASSERT_TRUE(ReadStartupList(dir, list));
+    EXPECT_EQ(list.recent[0], pipe.string());
+}
+
+TEST_F(FileSafety, ALongPathIsOpenedAndRememberedWhole)
+{
+    fs::path folder = dir;
+    for (int i = 0; i < 6; ++i) folder /= std::string(60, static_cast<char>('a' + i));
+    fs::create_directories(folder);
+    const fs::path plan = folder / "couple.RET";
+    ASSERT_GT(plan.string().size(), 400u);
+    fs::copy_file(Example("couple"), plan);
+    StartWithLast(plan);
+    EXPECT_EQ(Title(), "Tallyvale - " + plan.string());
+    EXPECT_TRUE(messages.empty());
+
+    window->DispatchCommand(app::cmd::Exit); // File > Exit writes the start-up list
+    window.reset();
+    StartupList list;
+    ASSERT_TRUE(ReadStartupList(dir, list));
+    EXPECT_EQ(list.currentScenario, plan.string());
+}
+
+} // namespace
+} // namespace tv
