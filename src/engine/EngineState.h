@@ -187,6 +187,14 @@ struct Engine {
     // A whole age made safe to index the per-age tables.
     static int AgeIndex(float age);
     bool projected() const { return currentAge >= projectionStartAge; }
+    // The market's rates of the current plan year, or null when the run has none for it.
+    const MarketYearRates* marketYear() const
+    {
+        if (ctx.market.empty() || !projected()) return nullptr;
+        const float k = currentAge - projectionStartAge;
+        if (!(k < static_cast<float>(ctx.market.size()))) return nullptr;
+        return &ctx.market[static_cast<std::size_t>(k)];
+    }
 
     // A line of `width` dashes between the parts of a year.
     void writeSeparator(std::size_t width);

@@ -263,6 +263,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
 
     // 1. Red flags, shortfall and the results list.
     res.redFlags = RedFlags{};
+    res.firstShortfallAmount = 0;
     e.shortfallFlag = 0;
     e.shortfallAmount = 0;
     res.list.clear();
@@ -389,6 +390,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         e.mortgagePrincipalYear = 0;
         e.loanPrincipalYear = 0;
         if (e.currentAge == e.projectionStartAge) e.openBalances();
+        if (const MarketYearRates* m = e.marketYear()) e.inflationRate = m->inflation;
         const bool birthdayYear = iv.useBirthday == 1 && e.currentAge == e.projectionStartAge;
         const float shownAge = birthdayYear ? e.startAge : e.currentAge;
         if (e.projected()) {

@@ -3,6 +3,7 @@
 #include "engine/EngineState.h"
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
+#include "model/MarketMix.h"
 #include "model/Text.h"
 
 #include <cmath>
@@ -99,10 +100,19 @@ void Engine::closeYear()
             if (opt.randomAccountRates) writeLine("  Account random interest rates in effect.", LineOrdinary);
             else if (opt.randomGroupRates) writeLine("  Group random interest rates in effect.", LineOrdinary);
         }
+        const MarketYearRates* market = marketYear();
         for (int i = 0; i < accountCount; ++i) {
             Account& a = s.account(i);
             const std::size_t g = a.group < GroupCount ? a.group : 0;
             float r = a.rate;
+            if (market) {
+                // The mixed shares earn the market's returns, the rest the account's own rate.
+                const MarketMix& mix = AccountMarketMix(s, a);
+                if (mix.any())
+                    r = static_cast<float>((static_cast<double>(r) * (100.0 - mix.stocks - mix.bonds) +
+                                            static_cast<double>(market->stocks) * mix.stocks +
+                                            static_cast<double>(market->bonds) * mix.bonds) * 0.01);
+            }
             bool random = false;
             if (opt.randomGroupRates) {
                 if (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f) {

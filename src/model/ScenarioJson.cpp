@@ -28,6 +28,20 @@ ScenarioEvent ClearedEvent()
     return e;
 }
 
+// {"stocks": 60, "bonds": 30}: percentages, either may be left out (0).
+std::optional<Message> ReadMarketMix(const Json& j, MarketMix& mix, const std::string& where)
+{
+    if (!j.is_object()) return JsonError(where, "expected an object with \"stocks\" and \"bonds\"");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "stocks" && it.key() != "bonds") return JsonError(where + "." + it.key(), "unknown field");
+        if (!it.value().is_number()) return JsonError(where + "." + it.key(), "expected a number");
+    }
+    mix.stocks = j.contains("stocks") ? static_cast<float>(j["stocks"].get<double>()) : 0.0f;
+    mix.bonds = j.contains("bonds") ? static_cast<float>(j["bonds"].get<double>()) : 0.0f;
+    if (auto why = MarketMixError(mix.stocks, mix.bonds)) return JsonError(where, *why);
+    return std::nullopt;
+}
+
 } // namespace
 
 Json ScenarioToRecordJson(const Scenario& s)
@@ -48,7 +62,12 @@ Json ScenarioToRecordJson(const Scenario& s)
     int n = s.accountCount();
     if (s.accounts.count != n) j["accountCount"] = s.accounts.count;
     Json accounts = Json::array();
-    for (int i = 0; i < n; ++i) accounts.push_back(RecordJson(s.account(i), def.account(i)));
+    for (int i = 0; i < n; ++i) {
+        Json account = RecordJson(s.account(i), def.account(i));
+        const MarketMix& mix = AccountMarketMix(s, s.account(i));
+        if (mix.any()) account["marketMix"] = Json{{"stocks", FloatToJson(mix.stocks)}, {"bonds", FloatToJson(mix.bonds)}};
+        accounts.push_back(std::move(account));
+    }
     j["accounts"] = accounts;
     // Records past the count are part of the file image; keep the ones that are not blank.
     Json others = Json::object();
@@ -114,6 +133,7 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
         s.initial.eventCount = static_cast<std::int16_t>(s.eventCount);
 
     int n = 0;
+    std::array<MarketMix, MaxAccounts> mixes{}; // per account position, placed by slot below
     if (j.contains("accounts")) {
         const Json& ac = j["accounts"];
         if (!ac.is_array()) return JsonError("accounts", "expected a list");
@@ -122,7 +142,16 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
         n = static_cast<int>(ac.size());
         for (int i = 0; i < n; ++i) {
             s.account(i).id = static_cast<std::uint16_t>(i);
-            if ((err = ReadRecord(ac[static_cast<std::size_t>(i)], s.account(i), Format("accounts[%d]", i)))) return err;
+            const Json& record = ac[static_cast<std::size_t>(i)];
+            const std::string where = Format("accounts[%d]", i);
+            if (!record.is_object() || !record.contains("marketMix")) {
+                if ((err = ReadRecord(record, s.account(i), where))) return err;
+                continue;
+            }
+            Json fields = record;
+            fields.erase("marketMix");
+            if ((err = ReadRecord(fields, s.account(i), where))) return err;
+            if ((err = ReadMarketMix(record["marketMix"], mixes[static_cast<std::size_t>(i)], where + ".marketMix"))) return err;
         }
     }
     s.accounts.count = static_cast<std::int16_t>(n);
@@ -168,6 +197,10 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
         for (std::size_t i = 0; i < b.size(); ++i)
             if ((err = ReadRecord(b[i], s.budgets[i], Format("budgets[%zu]", i)))) return err;
     }
+
+    // The slots are final only now (the slots block may have come after the accounts).
+    for (int i = 0; i < n; ++i)
+        if (mixes[static_cast<std::size_t>(i)].any()) AccountMarketMix(s, s.account(i)) = mixes[static_cast<std::size_t>(i)];
 
     // Hand-written scenarios leave out the derived totals; work them out as the program would.
     if (!j.contains("initial") || !j["initial"].contains("investmentTotal")) RecomputeInitialTotals(s);
