@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <string>
 
 namespace tv {
@@ -215,6 +216,62 @@ TEST(ReturnModels, DrawsKeepTheHistorysMeansAndCorrelations)
     EXPECT_EQ(MarketPathOfTrial(ReturnModel::Bootstrap, 5, 3, 40)[7].stocks, MarketPathOfTrial(ReturnModel::Bootstrap, 5, 3, 40)[7].stocks);
     const auto a = MarketPathOfTrial(ReturnModel::Lognormal, 5, 3, 40), b = MarketPathOfTrial(ReturnModel::Lognormal, 5, 4, 40);
     EXPECT_NE(a[0].stocks, b[0].stocks);
+}
+
+std::unique_ptr<Scenario> Couple()
+{
+    auto s = std::make_unique<Scenario>();
+    NewScenario(*s);
+    const auto error = LoadScenarioAnyFormat(*s, std::string(TV_EXAMPLES_JSON) + "/couple.json");
+    EXPECT_FALSE(error) << (error ? error->text : "");
+    return s;
+}
+
+std::unique_ptr<RunResults> Project(const Scenario& plan, std::span<const MarketYearRates> market)
+{
+    auto s = std::make_unique<Scenario>(plan);
+    RunOptions options;
+    options.today = Today;
+    RunContext context;
+    context.writeRunFiles = false;
+    context.market = market;
+    auto results = std::make_unique<RunResults>();
+    EXPECT_EQ(RunProjection(*s, options, context, *results), 1);
+    return results;
+}
+
+TEST(ReturnModels, MarketYearsDriveInflationYearByYear)
+{
+    // Without a mix, a market that repeats the plan's 3 % inflation changes nothing.
+    const auto couple = Couple();
+    const auto plain = Project(*couple, {});
+    const std::vector<MarketYearRates> steady(35, MarketYearRates{-50, -50, 3});
+    const auto same = Project(*couple, steady);
+    ASSERT_EQ(same->rowCount(), plain->rowCount());
+    for (int row = 0; row < plain->rowCount(); ++row)
+        EXPECT_EQ(same->yearTable[static_cast<std::size_t>(row)], plain->yearTable[static_cast<std::size_t>(row)]) << row;
+
+    // Inflation of 2 % and 20 % by turns: the home's property tax of 5,200 (from 60, raised with
+    // inflation) grows by each year's rate in turn, not by the current year's since the start.
+    std::vector<MarketYearRates> turns(35);
+    for (std::size_t k = 0; k < turns.size(); ++k) turns[k] = {5, 3, k % 2 ? 20.0f : 2.0f};
+    const auto r = Project(*couple, turns);
+    std::vector<double> paid;
+    for (int i = 0; i < r->list.size(); ++i) {
+        std::string line(r->list.lineText(i));
+        const std::size_t at = line.find(" for property taxes");
+        if (at == std::string::npos) continue;
+        std::string digits;
+        for (char c : line.substr(0, at))
+            if ((c >= '0' && c <= '9') || c == '.') digits += c;
+        paid.push_back(std::stod(digits));
+    }
+    ASSERT_GE(paid.size(), 10u);
+    double tax = 5200;
+    for (std::size_t k = 0; k < 10; ++k) {
+        EXPECT_NEAR(paid[k], tax, 0.01 + tax * 1e-6) << "age " << 60 + k;
+        tax *= 1 + (k % 2 ? 0.20 : 0.02);
+    }
 }
 
 TEST(ReturnModels, DefaultModelFollowsTheMix)
