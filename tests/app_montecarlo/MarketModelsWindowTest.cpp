@@ -4,11 +4,13 @@
 
 #include "app/CommandIds.h"
 #include "app/accounts/AccountsPage.h"
+#include "app/montecarlo/LiveProbability.h"
 #include "app/montecarlo/MonteCarloWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,16 @@ protected:
         });
         Q_EMIT page->list()->cellDoubleClicked(row, 0);
         QCoreApplication::processEvents();
+    }
+
+    // Lets events run until `done` holds (or a minute passed).
+    template <class F>
+    bool WaitFor(F done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
     }
 
     bool Wait(app::MonteCarloWindow* mc, QPushButton* button)
@@ -117,6 +129,27 @@ TEST_F(MarketModelsWindowTest, MixHistoricalWorstYearsAndSolver)
 
     ASSERT_TRUE(Wait(mc, mc->solveAgeButton()));
     EXPECT_TRUE(mc->solvedLabel()->text().contains(QStringLiteral("of runs")));
+}
+
+TEST_F(MarketModelsWindowTest, StatusBarProbabilityFollowsEdits)
+{
+    Start({QString::fromStdString(Example("couple").string())});
+    auto* live = window->findChild<app::LiveProbability*>();
+    ASSERT_NE(live, nullptr);
+    // The couple has no mix: 1,000 runs of its random ranges.
+    ASSERT_TRUE(WaitFor([&] { return live->text().endsWith(QStringLiteral("of 1,000 uniform runs")) && live->isEnabled(); }))
+        << live->text().toStdString();
+
+    // A mix set in the account dialog: the figure becomes that of every historical start year.
+    SetMix(0, "100", "0");
+    ASSERT_TRUE(WaitFor([&] { return live->text().contains(QStringLiteral("historical start years")) && live->isEnabled(); }))
+        << live->text().toStdString();
+    MonteCarloOptions options;
+    options.model = ReturnModel::Historical;
+    const MonteCarloResult r = RunMonteCarlo(*std::make_unique<Scenario>(state->scenario), options);
+    EXPECT_EQ(live->text(), QStringLiteral("Plan holds in %1 % of %2 historical start years")
+                                .arg(r.successProbability * 100.0, 0, 'f', 1)
+                                .arg(r.trials));
 }
 
 } // namespace
