@@ -1,5 +1,7 @@
 #include "model/ScenarioJson.h"
 
+#include "model/MarketMixJson.h"
+
 #include "model/PlanJson.h"
 #include "model/RecordJson.h"
 
@@ -28,19 +30,6 @@ ScenarioEvent ClearedEvent()
     return e;
 }
 
-// {"stocks": 60, "bonds": 30}: percentages, either may be left out (0).
-std::optional<Message> ReadMarketMix(const Json& j, MarketMix& mix, const std::string& where)
-{
-    if (!j.is_object()) return JsonError(where, "expected an object with \"stocks\" and \"bonds\"");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "stocks" && it.key() != "bonds") return JsonError(where + "." + it.key(), "unknown field");
-        if (!it.value().is_number()) return JsonError(where + "." + it.key(), "expected a number");
-    }
-    mix.stocks = j.contains("stocks") ? static_cast<float>(j["stocks"].get<double>()) : 0.0f;
-    mix.bonds = j.contains("bonds") ? static_cast<float>(j["bonds"].get<double>()) : 0.0f;
-    if (auto why = MarketMixError(mix.stocks, mix.bonds)) return JsonError(where, *why);
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -65,7 +54,7 @@ Json ScenarioToRecordJson(const Scenario& s)
     for (int i = 0; i < n; ++i) {
         Json account = RecordJson(s.account(i), def.account(i));
         const MarketMix& mix = AccountMarketMix(s, s.account(i));
-        if (mix.any()) account["marketMix"] = Json{{"stocks", FloatToJson(mix.stocks)}, {"bonds", FloatToJson(mix.bonds)}};
+        if (mix.any()) account["marketMix"] = MarketMixJson(mix);
         accounts.push_back(std::move(account));
     }
     j["accounts"] = accounts;
@@ -151,7 +140,7 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
             Json fields = record;
             fields.erase("marketMix");
             if ((err = ReadRecord(fields, s.account(i), where))) return err;
-            if ((err = ReadMarketMix(record["marketMix"], mixes[static_cast<std::size_t>(i)], where + ".marketMix"))) return err;
+            if ((err = ReadMarketMixJson(record["marketMix"], mixes[static_cast<std::size_t>(i)], where + ".marketMix"))) return err;
         }
     }
     s.accounts.count = static_cast<std::int16_t>(n);

@@ -86,7 +86,7 @@ TEST(MonteCarloCli, HistoricalModelAndSolver)
     // The spending events of the couple are the withdrawals; solve the first one found.
     int event = 0;
     for (std::size_t i = 0; i < plan["events"].size() && !event; ++i)
-        if (plan["events"][i]["kind"] == 6 && plan["events"][i].value("option", 0) != 1) event = static_cast<int>(i) + 1;
+        if (plan["events"][i]["kind"] == "withdrawal") event = static_cast<int>(i) + 1;
     ASSERT_GT(event, 0);
     const auto solved = tv::test::RunCli("montecarlo " + file + " --solve-event " + std::to_string(event) + " --target 0.9 --json");
     ASSERT_EQ(solved.code, 0) << solved.err;
