@@ -61,6 +61,7 @@ void CopyPlanForRun(const Scenario& plan, Scenario& run)
     run.fonts = plan.fonts;
     run.settings = plan.settings;
     run.budgets = plan.budgets;
+    run.marketMix = plan.marketMix;
     run.fileName = plan.fileName;
 }
 
