@@ -2,6 +2,7 @@
 // every core, and the maximal example's full journal kept in memory without run files.
 #include "BenchSupport.h"
 #include "engine/MonteCarlo.h"
+#include "model/MarketMix.h"
 #include "model/ScenarioLoad.h"
 
 #include <benchmark/benchmark.h>
@@ -70,8 +71,27 @@ void BM_MaximalJournalInMemory(benchmark::State& state)
     state.counters["lines"] = results->list.size();
 }
 
+// Every historical start year of the maximal example, its first account all in stocks.
+void BM_MaximalHistorical(benchmark::State& state)
+{
+    tv::Scenario base = Example("maximal");
+    if (base.accountCount() > 0) tv::AccountMarketMix(base, base.account(0)) = {100, 0};
+    tv::MonteCarloOptions options;
+    options.model = tv::ReturnModel::Historical;
+    options.jobs = static_cast<int>(state.range(0));
+    options.today = Today;
+    int trials = 0;
+    for (auto _ : state) {
+        const tv::MonteCarloResult r = tv::RunMonteCarlo(base, options);
+        if (r.failure) state.SkipWithError("run failed");
+        trials = r.trials;
+    }
+    state.counters["trials"] = trials;
+}
+
 BENCHMARK(BM_CoupleOneTrial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoupleTenThousandTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MaximalHistorical)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_MaximalJournalInMemory)->Unit(benchmark::kMicrosecond);
 
 } // namespace

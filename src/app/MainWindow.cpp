@@ -7,6 +7,7 @@
 #include "app/editing/BudgetMenu.h"
 #include "app/editing/PlanDialogs.h"
 #include "app/charts/ChartSession.h"
+#include "app/montecarlo/LiveProbability.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -154,6 +156,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     RebuildFolderTabs();
     connect(folderControl_, &QTabBar::currentChanged, this, &MainWindow::OnTabChanged);
     connect(&state_, &AppState::folderRefreshRequested, this, &MainWindow::FolderRefresh);
+    statusBar()->addPermanentWidget(new LiveProbability(state_, this));
     connect(&state_, &AppState::commandRequested, this, &MainWindow::DispatchCommand);
     // Another scenario in memory: every page is built again from it.
     connect(&state_, &AppState::scenarioReplaced, this, [this] {

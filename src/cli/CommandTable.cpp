@@ -25,7 +25,7 @@ const std::vector<Command>& AllCommands()
         {"print", "print schedule|report KIND|budget N|mortgage EVENT FILE -o OUT.pdf [--force]   the printed pages in a PDF",
          RunPrint},
         {"calc", "calc CALCULATOR [--OPTION VALUE ...]   run a financial calculator", RunCalc},
-        {"montecarlo", "montecarlo FILE [--rates accounts|groups] [--trials N] [--seed S] [--jobs J] [--csv OUT [--force] | --json]   the probability that a plan holds over many random runs, with percentile bands", RunMonteCarlo},
+        {"montecarlo", "montecarlo FILE [--model uniform|historical|bootstrap|lognormal] [--rates accounts|groups] [--trials N] [--seed S] [--jobs J] [--solve-event N --target P] [--csv OUT [--force] | --json]   the probability that a plan holds over many random or market runs, with percentile bands; or the highest spending that holds", RunMonteCarlo},
     };
     return commands;
 }

@@ -189,6 +189,22 @@ struct Engine {
     // A whole age made safe to index the per-age tables.
     static int AgeIndex(float age);
     bool projected() const { return currentAge >= projectionStartAge; }
+    // The market's rates of the current plan year, or null when the run has none for it.
+    const MarketYearRates* marketYear() const
+    {
+        if (ctx.market.empty() || !projected()) return nullptr;
+        const float k = currentAge - projectionStartAge;
+        if (!(k < static_cast<float>(ctx.market.size()))) return nullptr;
+        return &ctx.market[static_cast<std::size_t>(k)];
+    }
+    // The inflation rate of whole age `age` in a run with market rates: the market's in its
+    // years, the plan's base rate before and after them.
+    float inflationOfYear(int age) const
+    {
+        const int k = age - static_cast<int>(projectionStartAge);
+        if (k >= 0 && static_cast<std::size_t>(k) < ctx.market.size()) return ctx.market[static_cast<std::size_t>(k)].inflation;
+        return s.initial.inflationRate;
+    }
 
     // A line of `width` dashes between the parts of a year.
     void writeSeparator(std::size_t width);

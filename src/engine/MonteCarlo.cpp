@@ -1,6 +1,8 @@
 #include "engine/MonteCarlo.h"
 
 #include "model/GroupRules.h"
+#include "engine/MarketHistory.h"
+#include "model/MarketMix.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,12 +25,104 @@ std::uint64_t TrialSeed(std::uint64_t master, std::uint64_t trial)
     return z ^ (z >> 31);
 }
 
+// splitmix64 as a stream: the draws of the market models.
+struct MarketRandom {
+    std::uint64_t state;
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0..n-1 by the top 32 bits (n is at most a few hundred: the bias is below 1e-7).
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(((next() >> 32) * n) >> 32); }
+    // Uniform in (0, 1).
+    double open01() { return (static_cast<double>(next() >> 11) + 0.5) * 0x1.0p-53; }
+    // Two standard normal draws (Box-Muller).
+    void normals(double& a, double& b)
+    {
+        const double r = std::sqrt(-2.0 * std::log(open01()));
+        const double t = 6.283185307179586 * open01();
+        a = r * std::cos(t);
+        b = r * std::sin(t);
+    }
+};
+
+// What the trials of a market model draw from: the history, and for the lognormal model the
+// means and the Cholesky factor of the covariance of the yearly log returns.
+struct MarketPlan {
+    ReturnModel model = ReturnModel::Uniform;
+    const std::vector<MarketYear>* history = nullptr;
+    int years = 0; // plan years of a trial
+    double mean[3] = {};
+    double factor[3][3] = {};
+};
+
+MarketPlan MakeMarketPlan(ReturnModel model, int years)
+{
+    MarketPlan p;
+    p.model = model;
+    p.history = &MarketHistory();
+    p.years = years;
+    if (model != ReturnModel::Lognormal) return p;
+    const MarketMoments m = LogReturnMoments(*p.history);
+    double cov[3][3];
+    for (int a = 0; a < 3; ++a) {
+        p.mean[a] = m.mean[a];
+        for (int b = 0; b < 3; ++b) cov[a][b] = m.correlation[a][b] * m.sd[a] * m.sd[b];
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double sum = cov[i][j];
+            for (int k = 0; k < j; ++k) sum -= p.factor[i][k] * p.factor[j][k];
+            p.factor[i][j] = i == j ? std::sqrt(std::max(sum, 0.0)) : (p.factor[j][j] > 0 ? sum / p.factor[j][j] : 0.0);
+        }
+    return p;
+}
+
+MarketYearRates RatesOf(const MarketYear& y)
+{
+    return {static_cast<float>(y.stocks), static_cast<float>(y.bonds), static_cast<float>(y.inflation)};
+}
+
+// The market years of trial `trial`.
+void DrawMarketPath(const MarketPlan& plan, std::uint64_t seed, int trial, std::vector<MarketYearRates>& path)
+{
+    const std::vector<MarketYear>& h = *plan.history;
+    path.resize(static_cast<std::size_t>(plan.years));
+    if (plan.model == ReturnModel::Historical) {
+        for (std::size_t k = 0; k < path.size(); ++k) path[k] = RatesOf(h[static_cast<std::size_t>(trial) + k]);
+        return;
+    }
+    // A stream apart from the one the uniform model's generator would take for this trial.
+    MarketRandom random{TrialSeed(seed ^ 0x6D61726B6574ull, static_cast<std::uint64_t>(trial))};
+    if (plan.model == ReturnModel::Bootstrap) {
+        for (MarketYearRates& y : path) y = RatesOf(h[random.below(h.size())]);
+        return;
+    }
+    for (MarketYearRates& y : path) {
+        double z[4];
+        random.normals(z[0], z[1]);
+        random.normals(z[2], z[3]);
+        double x[3];
+        for (int i = 0; i < 3; ++i) {
+            x[i] = plan.mean[i];
+            for (int k = 0; k <= i; ++k) x[i] += plan.factor[i][k] * z[k];
+        }
+        y = {static_cast<float>(100.0 * std::expm1(x[0])), static_cast<float>(100.0 * std::expm1(x[1])),
+             static_cast<float>(100.0 * std::expm1(x[2]))};
+    }
+}
+
 // What one trial leaves for the summary.
 struct TrialStore {
     int rows = 0;
     int percentileTrials = 0;
     int medianTrials = 0;
     std::vector<std::int16_t> shortfallAge; // per trial: -1 when the plan held, -2 when not run
+    std::vector<float> shortfallAmount;     // per trial: what no account could cover at the first shortfall
+    std::vector<float> endNetWorth;         // per trial: net worth at the closing row
     std::vector<float> netWorth;            // [trial * rows + row], first percentileTrials trials
     std::vector<float> liquid;
     std::vector<YearRow> columns;           // [trial * rows + row], first medianTrials trials
@@ -38,19 +132,27 @@ struct TrialStore {
 // copy of the plan there).
 struct TrialWorker {
     RunResults results;
+    std::vector<MarketYearRates> path;
 };
 
-void RunTrial(const Scenario& base, const RunOptions& options, std::uint64_t seed, int trial, TrialWorker& w,
-              TrialStore& store)
+void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan& market, std::uint64_t seed, int trial,
+              TrialWorker& w, TrialStore& store)
 {
     RunContext context;
     context.keepJournal = false;
     context.writeRunFiles = false;
     context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+    if (market.model != ReturnModel::Uniform) {
+        DrawMarketPath(market, seed, trial, w.path);
+        context.market = w.path;
+    }
     RunProjection(base, options, context, w.results);
     const RunResults& r = w.results;
     const RedFlag& flag = r.redFlags.liquidDepleted;
-    store.shortfallAge[static_cast<std::size_t>(trial)] = static_cast<std::int16_t>(flag.raised ? flag.age : -1);
+    const std::size_t index = static_cast<std::size_t>(trial);
+    store.shortfallAge[index] = static_cast<std::int16_t>(flag.raised ? flag.age : -1);
+    store.shortfallAmount[index] = flag.raised ? r.firstShortfallAmount : 0.0f;
+    store.endNetWorth[index] = r.rowCount() > 0 ? r.yearTable[static_cast<std::size_t>(r.rowCount() - 1)][ColNetWorth] : 0.0f;
     const int rows = std::min(store.rows, r.rowCount());
     if (trial < store.percentileTrials) {
         const std::size_t at = static_cast<std::size_t>(trial) * static_cast<std::size_t>(store.rows);
@@ -151,20 +253,46 @@ MonteCarloRates DefaultMonteCarloRates(const Scenario& s)
     return HasRandomRanges(s, MonteCarloRates::Groups) ? MonteCarloRates::Groups : MonteCarloRates::Accounts;
 }
 
+const char* ReturnModelName(ReturnModel model)
+{
+    switch (model) {
+    case ReturnModel::Uniform: return "uniform";
+    case ReturnModel::Historical: return "historical";
+    case ReturnModel::Bootstrap: return "bootstrap";
+    case ReturnModel::Lognormal: return "lognormal";
+    }
+    return "uniform";
+}
+
+std::optional<ReturnModel> ReturnModelFromName(std::string_view name)
+{
+    for (ReturnModel m : {ReturnModel::Uniform, ReturnModel::Historical, ReturnModel::Bootstrap, ReturnModel::Lognormal})
+        if (name == ReturnModelName(m)) return m;
+    return std::nullopt;
+}
+
+ReturnModel DefaultReturnModel(const Scenario& s)
+{
+    return HasMarketMix(s) ? ReturnModel::Historical : ReturnModel::Uniform;
+}
+
 MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions& options)
 {
     MonteCarloResult result;
+    result.model = options.model;
     result.trials = options.trials;
     result.seed = options.seed;
     result.rates = options.rates;
-    if (options.trials < 1 || options.trials > MonteCarloMaxTrials) {
+    const bool uniform = options.model == ReturnModel::Uniform;
+    if (options.model != ReturnModel::Historical && (options.trials < 1 || options.trials > MonteCarloMaxTrials)) {
         result.failure = Message{"Monte Carlo", "The number of trials must be between 1 and 1000000."};
         return result;
     }
 
     RunOptions run;
-    run.randomAccountRates = options.rates == MonteCarloRates::Accounts;
-    run.randomGroupRates = options.rates == MonteCarloRates::Groups;
+    // The market models replace the random ranges: accounts without a mix keep their own rates.
+    run.randomAccountRates = uniform && options.rates == MonteCarloRates::Accounts;
+    run.randomGroupRates = uniform && options.rates == MonteCarloRates::Groups;
     run.today = options.today ? *options.today : LocalNow();
 
     // A first run on this thread finds the rows, and a scenario that cannot run says so once.
@@ -179,11 +307,29 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     }
     const RunResults& shape = probe->results;
 
+    // Every projected row but the closing one is a plan year with its market returns.
+    const int planYears = std::max(shape.rowCount() - 1, 1);
+    const MarketPlan market = MakeMarketPlan(options.model, planYears);
+    int trials = options.trials;
+    if (options.model == ReturnModel::Historical) {
+        const int years = static_cast<int>(market.history->size());
+        trials = years - planYears + 1;
+        if (trials < 1) {
+            result.failure = Message{"Monte Carlo", "The projection runs " + std::to_string(planYears) +
+                                                        " years, longer than the " + std::to_string(years) +
+                                                        " years of market history."};
+            return result;
+        }
+        result.trials = trials;
+    }
+
     TrialStore store;
     store.rows = shape.rowCount();
-    store.percentileTrials = std::min(options.trials, MonteCarloPercentileTrials);
-    store.medianTrials = std::min(options.trials, MonteCarloMedianTrials);
-    store.shortfallAge.assign(static_cast<std::size_t>(options.trials), -2);
+    store.percentileTrials = options.outcomesOnly ? 0 : std::min(trials, MonteCarloPercentileTrials);
+    store.medianTrials = options.outcomesOnly ? 0 : std::min(trials, MonteCarloMedianTrials);
+    store.shortfallAge.assign(static_cast<std::size_t>(trials), -2);
+    store.shortfallAmount.assign(static_cast<std::size_t>(trials), 0.0f);
+    store.endNetWorth.assign(static_cast<std::size_t>(trials), 0.0f);
     const std::size_t rows = static_cast<std::size_t>(store.rows);
     store.netWorth.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
     store.liquid.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
@@ -192,7 +338,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
 
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, 256);
-    jobs = std::min(jobs, options.trials);
+    jobs = std::min(jobs, trials);
 
     // Trials are handed out in small blocks; each trial writes only its own entries.
     constexpr int Block = 16;
@@ -204,14 +350,14 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
         auto worker = std::make_unique<TrialWorker>();
         for (;;) {
             const int first = next.fetch_add(Block);
-            if (first >= options.trials) return;
-            const int last = std::min(first + Block, options.trials);
+            if (first >= trials) return;
+            const int last = std::min(first + Block, trials);
             for (int t = first; t < last; ++t) {
                 if (stop.load(std::memory_order_relaxed) || cancelled()) {
                     stop = true;
                     return;
                 }
-                RunTrial(scenario, run, options.seed, t, *worker, store);
+                RunTrial(scenario, run, market, options.seed, t, *worker, store);
                 done.fetch_add(1, std::memory_order_relaxed);
             }
         }
@@ -235,13 +381,13 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
             if (cancelled()) stop = true;
             if (options.progress && running > 0) {
                 lock.unlock();
-                options.progress(done.load(), options.trials);
+                options.progress(done.load(), trials);
                 lock.lock();
             }
         }
     }
     for (std::thread& t : threads) t.join();
-    if (options.progress) options.progress(done.load(), options.trials);
+    if (options.progress) options.progress(done.load(), trials);
 
     if (stop.load() || cancelled()) {
         result.cancelled = true;
@@ -249,14 +395,56 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
         result.ages.clear();
         return result;
     }
-    result.completed = options.trials;
-    for (std::int16_t age : store.shortfallAge) {
+    result.completed = trials;
+    std::vector<float> amounts;
+    for (std::size_t t = 0; t < store.shortfallAge.size(); ++t) {
+        const std::int16_t age = store.shortfallAge[t];
         if (age == -1) ++result.successes;
-        else if (age >= 0) ++result.shortfallAges[age];
+        else if (age >= 0) {
+            ++result.shortfallAges[age];
+            amounts.push_back(store.shortfallAmount[t]);
+        }
     }
     result.successProbability = static_cast<double>(result.successes) / static_cast<double>(result.completed);
-    Summarize(store, jobs, result);
+    result.shortfallAmountMedian = NearestRankPercentile(amounts, 50);
+    result.shortfallAmountP10 = NearestRankPercentile(amounts, 10);
+    if (options.model == ReturnModel::Historical) {
+        const int first = market.history->front().year;
+        for (int t = 0; t < trials; ++t) {
+            const std::size_t i = static_cast<std::size_t>(t);
+            const int age = store.shortfallAge[i];
+            result.startYears.push_back({first + t, age < 0, age < 0 ? -1 : age, store.shortfallAmount[i], store.endNetWorth[i]});
+        }
+    }
+    if (options.outcomesOnly) result.ages.clear();
+    else Summarize(store, jobs, result);
     return result;
+}
+
+std::vector<MarketYearRates> MarketPathOfTrial(ReturnModel model, std::uint64_t seed, int trial, int years)
+{
+    std::vector<MarketYearRates> path;
+    if (model == ReturnModel::Uniform || years < 1 || trial < 0) return path;
+    const MarketPlan plan = MakeMarketPlan(model, years);
+    if (model == ReturnModel::Historical && static_cast<std::size_t>(trial) + static_cast<std::size_t>(years) > plan.history->size())
+        return path;
+    DrawMarketPath(plan, seed, trial, path);
+    return path;
+}
+
+std::vector<StartYearOutcome> WorstStartYears(const MonteCarloResult& result, std::size_t count)
+{
+    std::vector<StartYearOutcome> years = result.startYears;
+    std::stable_sort(years.begin(), years.end(), [](const StartYearOutcome& a, const StartYearOutcome& b) {
+        if (a.held != b.held) return !a.held;
+        if (!a.held) {
+            if (a.shortfallAge != b.shortfallAge) return a.shortfallAge < b.shortfallAge;
+            return a.shortfallAmount > b.shortfallAmount;
+        }
+        return a.endNetWorth < b.endNetWorth;
+    });
+    if (years.size() > count) years.resize(count);
+    return years;
 }
 
 } // namespace tv

@@ -41,11 +41,20 @@ void Engine::payPropertyTaxes(int index)
         PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
         const float base = tax;
         int y = WholeEventAge(ev.startAge);
-        if (g.valid && g.base == base && g.inflation == inflationRate && g.year >= y && g.year <= wholeAge()) {
-            tax = g.tax;
-            y = g.year;
+        if (!ctx.market.empty()) {
+            // With market rates each year has its own inflation: the tax grows by each past year's.
+            if (g.valid && g.base == base && g.year >= y && g.year <= wholeAge()) {
+                tax = g.tax;
+                y = g.year;
+            }
+            for (; y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationOfYear(y) * 0.01));
+        } else {
+            if (g.valid && g.base == base && g.inflation == inflationRate && g.year >= y && g.year <= wholeAge()) {
+                tax = g.tax;
+                y = g.year;
+            }
+            for (; y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
         }
-        for (; y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
         g = {true, base, inflationRate, y, tax};
     }
     journal.propertyTaxes(index, tax);

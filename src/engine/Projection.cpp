@@ -62,6 +62,7 @@ void CopyPlanForRun(const Scenario& plan, Scenario& run)
     run.fonts = plan.fonts;
     run.settings = plan.settings;
     run.budgets = plan.budgets;
+    run.marketMix = plan.marketMix;
     run.fileName = plan.fileName;
 }
 
@@ -264,6 +265,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
 
     // 1. Red flags, shortfall and the results list.
     res.redFlags = RedFlags{};
+    res.firstShortfallAmount = 0;
     e.shortfallFlag = 0;
     e.shortfallAmount = 0;
     res.list.clear();
@@ -390,6 +392,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         e.mortgagePrincipalYear = 0;
         e.loanPrincipalYear = 0;
         if (e.currentAge == e.projectionStartAge) e.openBalances();
+        if (const MarketYearRates* m = e.marketYear()) e.inflationRate = m->inflation;
         const bool birthdayYear = iv.useBirthday == 1 && e.currentAge == e.projectionStartAge;
         const float shownAge = birthdayYear ? e.startAge : e.currentAge;
         if (e.projected()) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,14 @@ struct ResultsList {
     void clear();
 };
 
+// The market's returns in one plan year, percentages: the shares of the accounts with a market
+// mix earn the stock and bond returns, and the plan's inflation rate is the year's.
+struct MarketYearRates {
+    float stocks = 0;
+    float bonds = 0;
+    float inflation = 0;
+};
+
 // Caller-owned sinks and persistent state of runs.
 struct RunContext {
     std::filesystem::path workDir;     // the plot file, bigfile.tmp, infile.tmp, outfile.tmp, ptmpsch.dat go here
@@ -149,6 +158,10 @@ struct RunContext {
                                        // kept whenever the run files are written)
     RandomGenerator random;            // kept across runs, reseeded only by RunOptions::seed
     int shortfallYears = 0;            // consecutive random-rate shortfall years; survives runs
+    // Market returns by plan year (0 = the start year); empty for a run on the plan's own rates.
+    // Years past its end keep the plan's own rates. Rate-change events leave the inflation rate
+    // of those years to the market.
+    std::span<const MarketYearRates> market;
 };
 
 // The columns of a YearRow.
@@ -298,6 +311,7 @@ struct RunResults {
     std::array<float, AgeTableSize> liabilitiesByAge{};
 
     RedFlags redFlags;
+    float firstShortfallAmount = 0;    // what no account could cover when the liquid accounts first ran short
     std::array<GroupRateStats, GroupCount> groupRates{};
 
     // The plan as this run worked on it: its own copy, never the caller's. Accounts stand in the

@@ -17,7 +17,8 @@ void Engine::changeRates(int index, const char* desc)
         taxRate = ev::newTaxRate(ev);
         journal.newRate(index, "Tax Rate", taxRate);
     }
-    if (inflationRate != ev::newInflationRate(ev)) {
+    // Years with market rates take their inflation from the market.
+    if (ctx.market.empty() && inflationRate != ev::newInflationRate(ev)) {
         inflationRate = ev::newInflationRate(ev);
         journal.newRate(index, "Inflation Rate", inflationRate);
     }

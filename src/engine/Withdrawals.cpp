@@ -83,7 +83,10 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
         keepOutgoing(inv, amount);
     }
     // Without an Investment account the rest is lost, but the shortage is still flagged.
-    if (!res.redFlags.liquidDepleted.raised) res.redFlags.liquidDepleted = {true, wholeAge()};
+    if (!res.redFlags.liquidDepleted.raised) {
+        res.redFlags.liquidDepleted = {true, wholeAge()};
+        res.firstShortfallAmount = amount;
+    }
 }
 
 void Engine::allocationShares()

@@ -4,6 +4,7 @@
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 #include "model/GroupRules.h"
+#include "model/MarketMix.h"
 #include "model/Text.h"
 
 #include <cmath>
@@ -112,12 +113,21 @@ void Engine::closeYear()
             if (opt.randomAccountRates) writeLine("  Account random interest rates in effect.", LineOrdinary);
             else if (opt.randomGroupRates) writeLine("  Group random interest rates in effect.", LineOrdinary);
         }
+        const MarketYearRates* market = marketYear();
         for (int i = 0; i < accountCount; ++i) {
             Account& a = s.account(i);
             // Only an account of a group in use takes that group's random rate.
             const int group = AccountGroup(s.groups, a);
             const std::size_t g = group < 0 ? 0 : static_cast<std::size_t>(group);
             float r = a.rate;
+            if (market) {
+                // The mixed shares earn the market's returns, the rest the account's own rate.
+                const MarketMix& mix = AccountMarketMix(s, a);
+                if (mix.any())
+                    r = static_cast<float>((static_cast<double>(r) * (100.0 - mix.stocks - mix.bonds) +
+                                            static_cast<double>(market->stocks) * mix.stocks +
+                                            static_cast<double>(market->bonds) * mix.bonds) * 0.01);
+            }
             bool random = false;
             if (opt.randomGroupRates) {
                 if (group >= 0 && (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f)) {

@@ -58,6 +58,8 @@ AccountsFileResult ReadAccountsFile(Scenario& s, const std::filesystem::path& pa
             t.slots.assetAllocation[i] = 0;
         }
     }
+    // The file carries no market mixes: the accounts it brings start without one.
+    t.marketMix.fill(MarketMix{});
     EnforceLoadGuarantees(t);
     s = t;
     return AccountsFileResult{};

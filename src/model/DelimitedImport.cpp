@@ -353,6 +353,7 @@ void FillImportedAccount(Scenario& s, int index, const std::string& name, float 
     if (slot < MaxAccounts) {
         s.slots.assetAllocation[slot] = 0;
         s.slots.rmdAssignment[slot] = 0;
+        s.marketMix[slot] = MarketMix{};
     }
 }
 
@@ -605,6 +606,7 @@ ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& in
         return result;
     }
 
+    s.marketMix.fill(MarketMix{});
     for (int i = 0; i < MaxAccounts; ++i) {
         s.slots.assetAllocation[i] = 0;
         s.slots.firstWithdrawalAge[i] = 0;

@@ -1,5 +1,6 @@
 #include "model/PlanJson.h"
 
+#include "model/MarketMixJson.h"
 #include "model/PlanCodec.h"
 #include "model/RecordJson.h"
 #include "model/Text8.h"
@@ -697,6 +698,8 @@ Json PlanJsonFromScenario(const Scenario& s)
         // The slot is read before the records are made, so it is named whenever it is not the position.
         if (slots[i] >= 0 && slots[i] != static_cast<int>(i)) stored["slot"] = slots[i];
         if (!stored.empty()) a["stored"] = stored;
+        const MarketMix& mix = AccountMarketMix(actual, actual.account(static_cast<int>(i)));
+        if (mix.any()) a["marketMix"] = MarketMixJson(mix);
         accounts.push_back(a);
     }
     j["accounts"] = accounts;
@@ -768,7 +771,7 @@ std::optional<Message> ScenarioFromPlanJson(const Json& j, Scenario& out)
                                       r("id", a.id, def.id);
                                       AccountFields(r, a, def);
                                   },
-                                  {"stored"})))
+                                  {"stored", "marketMix"})))
                 return err;
             p.accounts.push_back(std::move(a));
         }
@@ -855,6 +858,14 @@ std::optional<Message> ScenarioFromPlanJson(const Json& j, Scenario& out)
     for (std::size_t i = 0; i < p.accounts.size(); ++i)
         if ((err = ApplyDelta(j["accounts"][i], "stored", s.account(static_cast<int>(i)), Format("accounts[%zu].stored", i))))
             return err;
+    // Market mixes go by the accounts' slots, final only now.
+    for (std::size_t i = 0; i < p.accounts.size(); ++i) {
+        const Json& a = j["accounts"][i];
+        if (!a.contains("marketMix")) continue;
+        MarketMix mix;
+        if ((err = ReadMarketMixJson(a["marketMix"], mix, Format("accounts[%zu].marketMix", i)))) return err;
+        AccountMarketMix(s, s.account(static_cast<int>(i))) = mix;
+    }
     for (std::size_t i = 0; i < p.events.size(); ++i)
         if ((err = ApplyDelta(j["events"][i], "stored", s.events[i], Format("events[%zu].stored", i)))) return err;
     if (j.contains("stored") && (err = ApplyStored(j["stored"], s))) return err;

@@ -1,6 +1,7 @@
 // The scenario held in memory: one value holding every table of the planning data.
 #pragma once
 
+#include "model/MarketMix.h"
 #include "model/Records.h"
 
 #include <array>
@@ -29,6 +30,8 @@ struct Scenario {
     std::array<Budget, BudgetCount> budgets{};
     // The identity of the event in each record of `events`, beside the records.
     std::array<EventId, EventTableSize> eventIds{};
+    // Per account slot: the shares that follow the markets in the Monte Carlo return models.
+    std::array<MarketMix, MaxAccounts> marketMix{};
 
     // The name shown in the title bar and used for saving ("tmp01.ret" when none).
     std::string fileName = "tmp01.ret";

@@ -10,7 +10,9 @@
 //   7128+160n     3*60    report, folder text, schedule text fonts   no
 //   7308+160n     152     settings block                     no: short -> default margins, portrait
 //   7460+160n     6990    five Budget records                no
-//   14450+160n            end of a complete file; anything after it is ignored
+//   14450+160n    408     optional market mix block (MarketMixBlock.h), only when an account
+//                         has a mix
+//   14858+160n            end of a complete file; anything after it is ignored
 //
 // What the reader guarantees beyond the layout (see ScenarioGuards.h for the full list):
 // - an eventCount above 120 is refused as invalid: the events come before the account block, so
@@ -27,6 +29,7 @@
 
 #include "model/FileReplace.h"
 #include "model/PlanRules.h"
+#include "model/MarketMixBlock.h"
 #include "model/ScenarioGuards.h"
 #include "model/Text.h"
 
@@ -37,7 +40,7 @@
 namespace tv {
 namespace {
 
-constexpr std::size_t MaxScenarioFileSize = ScenarioFileBaseSize + 160 * MaxEvents;
+constexpr std::size_t MaxScenarioFileSize = ScenarioFileBaseSize + 160 * MaxEvents + sizeof(MarketMixBlock);
 
 class Cursor {
 public:
@@ -99,6 +102,7 @@ std::vector<unsigned char> ScenarioFileImage(const Scenario& s)
     for (const FontRecord& f : s.fonts) Append(out, f);
     Append(out, s.settings);
     for (const Budget& b : s.budgets) Append(out, b);
+    AppendMarketMixBlock(s, out);
     return out;
 }
 
@@ -147,6 +151,9 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
         for (int b = 0; b < BudgetCount; ++b)
             if (t.budgets[b].name[0] == '\0') SetText(t.budgets[b].name, "Budget " + std::to_string(b + 1));
     }
+    MarketMixBlock mix{};
+    const std::size_t mixBytes = in.take(&mix, sizeof mix);
+    ReadMarketMixBlock(mix, mixBytes, t);
 
     RepairGroupRates(t.groups);
     t.eventCount = n;

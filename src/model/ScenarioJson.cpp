@@ -1,5 +1,7 @@
 #include "model/ScenarioJson.h"
 
+#include "model/MarketMixJson.h"
+
 #include "model/PlanJson.h"
 #include "model/PlanRules.h"
 #include "model/RecordJson.h"
@@ -29,6 +31,7 @@ ScenarioEvent ClearedEvent()
     return e;
 }
 
+
 } // namespace
 
 Json ScenarioToRecordJson(const Scenario& s)
@@ -49,7 +52,12 @@ Json ScenarioToRecordJson(const Scenario& s)
     int n = s.accountCount();
     if (s.accounts.count != n) j["accountCount"] = s.accounts.count;
     Json accounts = Json::array();
-    for (int i = 0; i < n; ++i) accounts.push_back(RecordJson(s.account(i), def.account(i)));
+    for (int i = 0; i < n; ++i) {
+        Json account = RecordJson(s.account(i), def.account(i));
+        const MarketMix& mix = AccountMarketMix(s, s.account(i));
+        if (mix.any()) account["marketMix"] = MarketMixJson(mix);
+        accounts.push_back(std::move(account));
+    }
     j["accounts"] = accounts;
     // Records past the count are part of the file image; keep the ones that are not blank.
     Json others = Json::object();
@@ -122,6 +130,7 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
         s.initial.eventCount = static_cast<std::int16_t>(s.eventCount);
 
     int n = 0;
+    std::array<MarketMix, MaxAccounts> mixes{}; // per account position, placed by slot below
     if (j.contains("accounts")) {
         const Json& ac = j["accounts"];
         if (!ac.is_array()) return JsonError("accounts", "expected a list");
@@ -130,7 +139,16 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
         n = static_cast<int>(ac.size());
         for (int i = 0; i < n; ++i) {
             s.account(i).id = static_cast<std::uint16_t>(i);
-            if ((err = ReadRecord(ac[static_cast<std::size_t>(i)], s.account(i), Format("accounts[%d]", i)))) return err;
+            const Json& record = ac[static_cast<std::size_t>(i)];
+            const std::string where = Format("accounts[%d]", i);
+            if (!record.is_object() || !record.contains("marketMix")) {
+                if ((err = ReadRecord(record, s.account(i), where))) return err;
+                continue;
+            }
+            Json fields = record;
+            fields.erase("marketMix");
+            if ((err = ReadRecord(fields, s.account(i), where))) return err;
+            if ((err = ReadMarketMixJson(record["marketMix"], mixes[static_cast<std::size_t>(i)], where + ".marketMix"))) return err;
         }
     }
     s.accounts.count = static_cast<std::int16_t>(n);
@@ -176,6 +194,10 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
         for (std::size_t i = 0; i < b.size(); ++i)
             if ((err = ReadRecord(b[i], s.budgets[i], Format("budgets[%zu]", i)))) return err;
     }
+
+    // The slots are final only now (the slots block may have come after the accounts).
+    for (int i = 0; i < n; ++i)
+        if (mixes[static_cast<std::size_t>(i)].any()) AccountMarketMix(s, s.account(i)) = mixes[static_cast<std::size_t>(i)];
 
     // Hand-written scenarios leave out the derived totals; work them out as the program would.
     if (!j.contains("initial") || !j["initial"].contains("investmentTotal")) RecomputeInitialTotals(s);

@@ -5,6 +5,8 @@
 // Two versions are read. Version 2 (PlanJson.h) names fields by their role in the plan and is
 // what ScenarioToJson writes. Version 1, the first form (any object without "version" 2), names
 // every field of every stored record (RecordFields.h, RecordJson.h):
+// An account with a market mix carries "marketMix": {"stocks": 60, "bonds": 30} (percentages; a
+// mix that does not fit 0..100 together is refused).
 //
 // Reading version 1 is tolerant: a missing field keeps the value of a new scenario, a short array
 // replaces only its first elements, a used account without "id" gets its position as id, and a

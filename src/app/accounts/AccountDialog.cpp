@@ -91,6 +91,11 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
         rmdTable_->addItem(QStringLiteral("Table %1 (%2)").arg(t + 1).arg(description));
     }
 
+    stocks_ = NumberEdit("stocks");
+    bonds_ = NumberEdit("bonds");
+    stocks_->setToolTip(QStringLiteral("Share of the account that follows the stock market in the Monte Carlo return models"));
+    bonds_->setToolTip(QStringLiteral("Share of the account that follows the bond market in the Monte Carlo return models"));
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Account name"), name_);
     form->addRow(QStringLiteral("Account type"), kind_);
@@ -108,6 +113,8 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     form->addRow(QStringLiteral("Penalty rate %"), penaltyRate_);
     form->addRow(QString(), assetAllocation_);
     form->addRow(QStringLiteral("RMD table"), rmdTable_);
+    form->addRow(QStringLiteral("Market mix: stocks %"), stocks_);
+    form->addRow(QStringLiteral("Market mix: bonds %"), bonds_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     if (help) buttons->addButton(QDialogButtonBox::Help);
@@ -174,6 +181,10 @@ void AccountDialog::fill()
         assetAllocation_->setChecked(SideTables(scenario_).assetAllocation[slot] == 1);
         rmdTable_->setCurrentIndex(RmdTableOf(scenario_, a));
     }
+    // A new account starts without a mix whatever its slot held before.
+    const MarketMix mix = mode_ == AccountDialogMode::New ? MarketMix{} : scenario_.marketMix[static_cast<std::size_t>(slot)];
+    stocks_->setText(Printed("%-6.2f", mix.stocks));
+    bonds_->setText(Printed("%-6.2f", mix.bonds));
     penaltyAge_->setText(Printed("%-6.2f", SideTables(scenario_).penaltyAge[slot]));
     penaltyRate_->setText(Printed("%-8.3f", SideTables(scenario_).penaltyRate[slot]));
 
@@ -222,6 +233,11 @@ void AccountDialog::accept()
     if (!penaltyRate) return fail(penaltyRate_, "RATE ERROR", rateRange);
     const std::optional<float> penaltyAge = ReadNumber(penaltyAge_->text(), NumberChars, 0.0f, 120.0f);
     if (!penaltyAge) return fail(penaltyAge_, "PENALTY AGE ERROR", BetweenText("age", 0.0, 120.0));
+    const std::optional<float> stocks = ReadNumber(stocks_->text(), NumberChars, 0.0f, MarketMixMax);
+    if (!stocks) return fail(stocks_, "MARKET MIX ERROR", *MarketMixError(-1, 0));
+    const std::optional<float> bonds = ReadNumber(bonds_->text(), NumberChars, 0.0f, MarketMixMax);
+    if (!bonds) return fail(bonds_, "MARKET MIX ERROR", *MarketMixError(0, -1));
+    if (auto why = MarketMixError(*stocks, *bonds)) return fail(bonds_, "MARKET MIX ERROR", *why);
 
     Account& a = scenario_.account(index_);
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
@@ -236,6 +252,7 @@ void AccountDialog::accept()
     SetText(a.accessOrderText, render::Text8FromQt(accessOrder_->text(), 3));
     SideTables(scenario_).penaltyRate[slot] = *penaltyRate;
     SideTables(scenario_).penaltyAge[slot] = std::trunc(*penaltyAge);
+    scenario_.marketMix[static_cast<std::size_t>(slot)] = {*stocks, *bonds};
 
     // An imported record gets its id and is counted by the importer once the dialog said OK.
     if (mode_ == AccountDialogMode::New) {
@@ -271,7 +288,8 @@ ImportReview ReviewImportInDialog(QWidget* parent, Scenario& scenario, int index
     AccountDialog dialog(scenario, AccountDialogMode::Import, index, parent, std::move(help));
     if (dialog.exec() != QDialog::Accepted) return ImportReview::Cancel;
     const bool same = std::memcmp(&before.accounts, &scenario.accounts, sizeof before.accounts) == 0 &&
-                      std::memcmp(&SideTables(before), &SideTables(scenario), sizeof(SlotRmdBlock)) == 0;
+                      std::memcmp(&SideTables(before), &SideTables(scenario), sizeof(SlotRmdBlock)) == 0 &&
+                      std::memcmp(&before.marketMix, &scenario.marketMix, sizeof before.marketMix) == 0;
     return same ? ImportReview::Accept : ImportReview::AcceptChanged;
 }
 

@@ -62,6 +62,8 @@ private:
     QLineEdit* penaltyRate_;
     QCheckBox* assetAllocation_;
     QComboBox* rmdTable_;
+    QLineEdit* stocks_; // market mix, percent
+    QLineEdit* bonds_;
     QPushButton* calculate_;
 };
 

@@ -66,6 +66,7 @@ void DeleteAccountAt(Scenario& s, int index)
         side.assetAllocation[slot] = 0;
         side.penaltyAge[slot] = 0;
         side.penaltyRate[slot] = 0;
+        s.marketMix[slot] = MarketMix{};
     }
     for (int i = index; i + 1 < count; ++i) s.account(i) = s.account(i + 1);
     Account& freed = s.account(count - 1);

@@ -2,6 +2,9 @@
 
 #include "app/AppState.h"
 #include "charts/ChartColours.h"
+#include "engine/MoneyText.h"
+#include "model/MarketMix.h"
+#include "render/QtText8.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,6 +74,15 @@ charts::ChartDescription ShortfallHistogram(const MonteCarloResult& r)
     return d;
 }
 
+// The models in the order of the picker.
+constexpr ReturnModel PickerModels[] = {ReturnModel::Uniform, ReturnModel::Historical, ReturnModel::Bootstrap,
+                                        ReturnModel::Lognormal};
+
+QString Money(float amount)
+{
+    return QString::fromStdString(Money13(amount));
+}
+
 QString Thousands(long long n)
 {
     QString digits = QString::number(n);
@@ -119,6 +132,36 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     rates_->addItem(QStringLiteral("Group random rates"));
     rates_->addItem(QStringLiteral("Account random rates"));
     rates_->setCurrentIndex(DefaultMonteCarloRates(state_.scenario) == MonteCarloRates::Groups ? 0 : 1);
+    model_ = new QComboBox;
+    model_->setObjectName(QStringLiteral("model"));
+    model_->addItem(QStringLiteral("Uniform: random ranges of the accounts or groups"));
+    model_->addItem(QStringLiteral("Historical: every start year since 1871"));
+    model_->addItem(QStringLiteral("Bootstrap: historical years drawn at random"));
+    model_->addItem(QStringLiteral("Lognormal: the history's means and correlations"));
+    model_->setToolTip(QStringLiteral("The market models give the accounts' market mixes stock and bond returns and the "
+                                      "plan its inflation, year by year"));
+    const ReturnModel defaultModel = DefaultReturnModel(state_.scenario);
+    for (int i = 0; i < 4; ++i)
+        if (PickerModels[i] == defaultModel) model_->setCurrentIndex(i);
+    worstYears_ = new QListWidget;
+    worstYears_->setObjectName(QStringLiteral("worstYears"));
+    worstYears_->setMaximumHeight(110);
+    solveEvent_ = new QComboBox;
+    solveEvent_->setObjectName(QStringLiteral("solveEvent"));
+    target_ = new QSpinBox;
+    target_->setObjectName(QStringLiteral("target"));
+    target_->setRange(1, 100);
+    target_->setValue(90);
+    target_->setSuffix(QStringLiteral(" %"));
+    solveAmount_ = new QPushButton(QStringLiteral("Highest &spending"));
+    solveAmount_->setObjectName(QStringLiteral("solveAmount"));
+    solveAmount_->setToolTip(QStringLiteral("Highest spending that holds in the target share of runs"));
+    solveAge_ = new QPushButton(QStringLiteral("&Earliest start age"));
+    solveAge_->setObjectName(QStringLiteral("solveAge"));
+    solveAge_->setToolTip(QStringLiteral("Earliest start age of the withdrawal that holds in the target share of runs"));
+    solved_ = new QLabel;
+    solved_->setObjectName(QStringLiteral("solved"));
+    solved_->setWordWrap(true);
     run_ = new QPushButton(QStringLiteral("&Run"));
     run_->setObjectName(QStringLiteral("run"));
     cancel_ = new QPushButton(QStringLiteral("&Cancel"));
@@ -154,6 +197,7 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Trials"), trials_);
     form->addRow(QStringLiteral("&Seed"), seed_);
+    form->addRow(QStringLiteral("R&eturn model"), model_);
     form->addRow(QStringLiteral("R&andom rates"), rates_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(run_);
@@ -168,9 +212,25 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right, 1);
+    auto* solver = new QHBoxLayout;
+    solver->addWidget(new QLabel(QStringLiteral("Withdrawal")));
+    solver->addWidget(solveEvent_, 1);
+    solver->addWidget(new QLabel(QStringLiteral("holding in")));
+    solver->addWidget(target_);
+    solver->addWidget(new QLabel(QStringLiteral("of runs:")));
+    solver->addWidget(solveAmount_);
+    solver->addWidget(solveAge_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status_);
+    layout->addLayout(solver);
+    layout->addWidget(solved_);
+    worstCaption_ = new QLabel(QStringLiteral("Worst start years:"));
+    worstCaption_->setObjectName(QStringLiteral("worstCaption"));
+    layout->addWidget(worstCaption_);
+    layout->addWidget(worstYears_);
+    worstCaption_->setVisible(false);
+    worstYears_->setVisible(false);
     layout->addWidget(fan_, 3);
     layout->addWidget(histogram_, 1);
     // The charts appear with the first results.
@@ -180,6 +240,11 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     resize(900, 680);
 
     connect(run_, &QPushButton::clicked, this, &MonteCarloWindow::start);
+    connect(solveAmount_, &QPushButton::clicked, this, [this] { solve(SolveFor::Amount); });
+    connect(solveAge_, &QPushButton::clicked, this, [this] { solve(SolveFor::StartAge); });
+    connect(model_, &QComboBox::currentIndexChanged, this, &MonteCarloWindow::modelChosen);
+    fillWithdrawals();
+    modelChosen();
     connect(cancel_, &QPushButton::clicked, this, &MonteCarloWindow::cancel);
     connect(&state_, &AppState::resultsStaleChanged, this, [this](bool stale) {
         if (stale) markStale();
@@ -200,21 +265,42 @@ void MonteCarloWindow::joinWorker()
     if (worker_.joinable()) worker_.join();
 }
 
+MonteCarloOptions MonteCarloWindow::fieldOptions(bool& ok)
+{
+    MonteCarloOptions options;
+    const qulonglong seed = seed_->text().toULongLong(&ok);
+    if (!ok) {
+        platform::ShowMessage(this, Message{"Monte Carlo", "The seed must be a whole number from 0 up."});
+        return options;
+    }
+    options.model = PickerModels[std::clamp(model_->currentIndex(), 0, 3)];
+    options.trials = trials_->value();
+    options.seed = seed;
+    options.rates = rates_->currentIndex() == 0 ? MonteCarloRates::Groups : MonteCarloRates::Accounts;
+    options.cancel = &cancelFlag_;
+    return options;
+}
+
+void MonteCarloWindow::startWorker(std::function<void()> work)
+{
+    cancelFlag_ = false;
+    finished_ = false;
+    run_->setEnabled(false);
+    solveAmount_->setEnabled(false);
+    solveAge_->setEnabled(false);
+    cancel_->setEnabled(true);
+    progress_->setValue(0);
+    stale_ = false;
+    worker_ = std::thread(std::move(work));
+}
+
 void MonteCarloWindow::start()
 {
     if (running()) return;
     joinWorker();
     bool ok = false;
-    const qulonglong seed = seed_->text().toULongLong(&ok);
-    if (!ok) {
-        platform::ShowMessage(this, Message{"Monte Carlo", "The seed must be a whole number from 0 up."});
-        return;
-    }
-    MonteCarloOptions options;
-    options.trials = trials_->value();
-    options.seed = seed;
-    options.rates = rates_->currentIndex() == 0 ? MonteCarloRates::Groups : MonteCarloRates::Accounts;
-    options.cancel = &cancelFlag_;
+    MonteCarloOptions options = fieldOptions(ok);
+    if (!ok) return;
     options.progress = [this](int done, int total) {
         QMetaObject::invokeMethod(
             this, [this, done, total] {
@@ -222,20 +308,105 @@ void MonteCarloWindow::start()
             },
             Qt::QueuedConnection);
     };
-    cancelFlag_ = false;
-    finished_ = false;
-    run_->setEnabled(false);
-    cancel_->setEnabled(true);
-    progress_->setValue(0);
-    status_->setText(QStringLiteral("Running %1 trials...").arg(Thousands(options.trials)));
+    status_->setText(options.model == ReturnModel::Historical
+                         ? QStringLiteral("Running every historical start year...")
+                         : QStringLiteral("Running %1 trials...").arg(Thousands(options.trials)));
     // The trials work on a copy: edits made meanwhile only mark the result out of date.
     auto scenario = std::make_shared<Scenario>(state_.scenario);
-    stale_ = false;
-    worker_ = std::thread([this, scenario, options] {
+    startWorker([this, scenario, options] {
         MonteCarloResult result = RunMonteCarlo(*scenario, options);
         QMetaObject::invokeMethod(this, [this, result = std::move(result)]() mutable { finish(std::move(result)); },
                                   Qt::QueuedConnection);
     });
+}
+
+void MonteCarloWindow::solve(SolveFor what)
+{
+    if (running()) return;
+    joinWorker();
+    if (solveEvent_->currentIndex() < 0) {
+        platform::ShowMessage(this, Message{"Monte Carlo", "The scenario has no withdrawal of an amount to solve for."});
+        return;
+    }
+    bool ok = false;
+    const MonteCarloOptions options = fieldOptions(ok);
+    if (!ok) return;
+    const int event = solveEvent_->currentData().toInt();
+    const int percent = target_->value();
+    auto scenario = std::make_shared<Scenario>(state_.scenario);
+    if (auto why = SolvableWithdrawal(*scenario, event)) {
+        platform::ShowMessage(this, *why);
+        return;
+    }
+    solved_->setText(QStringLiteral("Solving..."));
+    status_->setText(what == SolveFor::Amount ? QStringLiteral("Looking for the highest spending that holds...")
+                                              : QStringLiteral("Looking for the earliest start age that holds..."));
+    startWorker([this, scenario, options, what, event, percent] {
+        SolveResult result = what == SolveFor::Amount ? SolveWithdrawalAmount(*scenario, options, event, percent / 100.0)
+                                                      : SolveWithdrawalStartAge(*scenario, options, event, percent / 100.0);
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result), what, event, percent]() mutable { finishSolve(std::move(result), what, event, percent); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MonteCarloWindow::finishSolve(SolveResult result, SolveFor what, int event, int targetPercent)
+{
+    finished_ = true;
+    joinWorker();
+    run_->setEnabled(true);
+    cancel_->setEnabled(false);
+    fillWithdrawals();
+    progress_->setValue(result.cancelled ? 0 : 100);
+    const QString name = solveEvent_->findData(event) >= 0 ? solveEvent_->itemText(solveEvent_->findData(event))
+                                                           : QStringLiteral("the withdrawal");
+    if (result.failure) {
+        solved_->setText(QString::fromStdString(result.failure->text));
+        platform::ShowMessage(this, *result.failure);
+    } else if (result.cancelled) {
+        solved_->setText(QStringLiteral("Solving cancelled."));
+    } else if (!result.found) {
+        solved_->setText(what == SolveFor::Amount
+                             ? QStringLiteral("%1 does not hold in %2 % of runs even with nothing withdrawn (%3 %).")
+                                   .arg(name).arg(targetPercent).arg(result.probability * 100.0, 0, 'f', 1)
+                             : QStringLiteral("%1 does not hold in %2 % of runs at any start age up to its end age (%3 % at the latest).")
+                                   .arg(name).arg(targetPercent).arg(result.probability * 100.0, 0, 'f', 1));
+    } else if (what == SolveFor::Amount) {
+        solved_->setText(QStringLiteral("Highest spending that holds in %1 % of runs: %2 a year at first for %3 (holds in %4 %).")
+                             .arg(targetPercent).arg(Money(result.amount), name).arg(result.probability * 100.0, 0, 'f', 1));
+    } else {
+        solved_->setText(QStringLiteral("Earliest start age that holds in %1 % of runs: %2 for %3 (holds in %4 %).")
+                             .arg(targetPercent).arg(result.startAge).arg(name).arg(result.probability * 100.0, 0, 'f', 1));
+    }
+    solveResult_ = std::move(result);
+    status_->setText(QStringLiteral("Solver done after %1 runs of the trials.").arg(solveResult_->runs));
+    Q_EMIT runEnded();
+}
+
+void MonteCarloWindow::fillWithdrawals()
+{
+    // The list names the events by description; an item keeps its event's table position, and
+    // the list is made again whenever the scenario changes.
+    const QString chosen = solveEvent_->currentText();
+    solveEvent_->clear();
+    const Scenario& s = state_.scenario;
+    for (int i = 0; i < std::clamp(s.eventCount, 0, MaxEvents); ++i)
+        if (!SolvableWithdrawal(s, i))
+            solveEvent_->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(render::QtFromText8(GetText(s.events[static_cast<std::size_t>(i)].description))), i);
+    const int again = solveEvent_->findText(chosen);
+    if (again >= 0) solveEvent_->setCurrentIndex(again);
+    const bool any = solveEvent_->count() > 0;
+    solveAmount_->setEnabled(any && !running());
+    solveAge_->setEnabled(any && !running());
+}
+
+void MonteCarloWindow::modelChosen()
+{
+    const ReturnModel model = PickerModels[std::clamp(model_->currentIndex(), 0, 3)];
+    // One trial per start year: the count does not apply; the ranges apply to the uniform model only.
+    trials_->setEnabled(model != ReturnModel::Historical);
+    seed_->setEnabled(model != ReturnModel::Historical);
+    rates_->setEnabled(model == ReturnModel::Uniform);
 }
 
 void MonteCarloWindow::cancel()
@@ -252,6 +423,7 @@ void MonteCarloWindow::finish(MonteCarloResult result)
     joinWorker();
     run_->setEnabled(true);
     cancel_->setEnabled(false);
+    fillWithdrawals();
     if (result.failure) {
         status_->setText(QString::fromStdString(result.failure->text));
         platform::ShowMessage(this, *result.failure);
@@ -272,17 +444,39 @@ void MonteCarloWindow::showResult()
     if (!result_) return;
     const MonteCarloResult& r = *result_;
     probability_->setText(QString::asprintf("%.1f %%", r.successProbability * 100.0));
-    QString text = QStringLiteral("%1 trials, seed %2, %3 random rates: the plan holds in %4 of them (no money short "
-                                  "that no account could cover).")
-                       .arg(Thousands(r.trials), QString::number(static_cast<qulonglong>(r.seed)),
-                            r.rates == MonteCarloRates::Groups ? QStringLiteral("group") : QStringLiteral("account"),
-                            Thousands(r.successes));
-    if (!HasRandomRanges(state_.scenario, r.rates))
+    QString text;
+    if (r.model == ReturnModel::Uniform)
+        text = QStringLiteral("%1 trials, seed %2, %3 random rates: the plan holds in %4 of them (no money short "
+                              "that no account could cover).")
+                   .arg(Thousands(r.trials), QString::number(static_cast<qulonglong>(r.seed)),
+                        r.rates == MonteCarloRates::Groups ? QStringLiteral("group") : QStringLiteral("account"),
+                        Thousands(r.successes));
+    else if (r.model == ReturnModel::Historical)
+        text = QStringLiteral("Every start year from %1 to %2 (%3 runs): the plan holds in %4 of them.")
+                   .arg(r.startYears.empty() ? 0 : r.startYears.front().year)
+                   .arg(r.startYears.empty() ? 0 : r.startYears.back().year)
+                   .arg(Thousands(r.trials), Thousands(r.successes));
+    else
+        text = QStringLiteral("%1 trials, seed %2, %3 market returns: the plan holds in %4 of them.")
+                   .arg(Thousands(r.trials), QString::number(static_cast<qulonglong>(r.seed)),
+                        QString::fromLatin1(ReturnModelName(r.model)), Thousands(r.successes));
+    if (r.successes < r.completed)
+        text += QStringLiteral(" First shortfall: median %1, 10th percentile %2.")
+                    .arg(Money(r.shortfallAmountMedian), Money(r.shortfallAmountP10));
+    if (r.model != ReturnModel::Uniform && !HasMarketMix(state_.scenario))
+        text += QStringLiteral(" No account has a market mix (set one in the account dialog): only inflation follows the market.");
+    else if (r.model == ReturnModel::Uniform && !HasRandomRanges(state_.scenario, r.rates))
         text += r.rates == MonteCarloRates::Groups
                     ? QStringLiteral(" No group has a random range (set them in the group names dialog): every trial is the plain projection.")
                     : QStringLiteral(" No account has a random range (set them in the account dialog): every trial is the plain projection.");
     if (stale_) text += QStringLiteral(" The scenario has changed since: these results are out of date.");
     status_->setText(text);
+    worstYears_->clear();
+    for (const StartYearOutcome& y : WorstStartYears(r, 10))
+        worstYears_->addItem(y.held ? QStringLiteral("%1: held, net worth at the end %2").arg(y.year).arg(Money(y.endNetWorth))
+                                    : QStringLiteral("%1: short at age %2, %3 not covered").arg(y.year).arg(y.shortfallAge).arg(Money(y.shortfallAmount)));
+    worstCaption_->setVisible(r.model == ReturnModel::Historical);
+    worstYears_->setVisible(r.model == ReturnModel::Historical);
     fan_->setChart(FanChart(r));
     histogram_->setChart(ShortfallHistogram(r));
     fan_->setVisible(true);
@@ -291,6 +485,7 @@ void MonteCarloWindow::showResult()
 
 void MonteCarloWindow::markStale()
 {
+    if (!running()) fillWithdrawals();
     if (stale_) return;
     stale_ = true;
     if (result_ && !running()) showResult();

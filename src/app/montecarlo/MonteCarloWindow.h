@@ -1,7 +1,10 @@
-// The Monte Carlo window: many projections of the open scenario with fresh random rates, run off
-// the GUI thread with a progress bar and Cancel; the probability that the plan holds in large
-// type, a fan chart of the net-worth percentile bands and a histogram of the first shortfall ages.
-// Any edit of the scenario marks the results shown as out of date.
+// The Monte Carlo window: many projections of the open scenario with fresh random rates or market
+// returns (the return model is picked here), run off the GUI thread with a progress bar and
+// Cancel; the probability that the plan holds in large type, a fan chart of the net-worth
+// percentile bands, a histogram of the first shortfall ages and, for the historical model, the
+// worst start years. The solver finds the highest spending, or the earliest start age, of a
+// chosen withdrawal that holds in a share of the runs. Any edit of the scenario marks the results
+// shown as out of date.
 #pragma once
 
 #include "charts/ChartDescription.h"
@@ -11,6 +14,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -18,6 +22,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -54,6 +59,10 @@ public:
     void start();
     // Asks a running run to stop; the results shown before stay.
     void cancel();
+    // The solver on the withdrawal chosen in its list, with the model, trials and seed of the
+    // fields: the highest first-year amount, or the earliest start age, holding in the target.
+    enum class SolveFor { Amount, StartAge };
+    void solve(SolveFor what);
     bool running() const { return worker_.joinable() && !finished_; }
 
     // For tests.
@@ -67,6 +76,14 @@ public:
     QSpinBox* trialsField() const { return trials_; }
     QLineEdit* seedField() const { return seed_; }
     QComboBox* ratesField() const { return rates_; }
+    QComboBox* modelField() const { return model_; }
+    QListWidget* worstYearsList() const { return worstYears_; }
+    QComboBox* solveEventField() const { return solveEvent_; }
+    QSpinBox* targetField() const { return target_; }
+    QPushButton* solveAmountButton() const { return solveAmount_; }
+    QPushButton* solveAgeButton() const { return solveAge_; }
+    QLabel* solvedLabel() const { return solved_; }
+    const std::optional<SolveResult>& solveResult() const { return solveResult_; }
     MonteCarloChartView* fanChart() const { return fan_; }
     MonteCarloChartView* histogram() const { return histogram_; }
 
@@ -75,7 +92,12 @@ Q_SIGNALS:
     void runEnded();
 
 private:
+    MonteCarloOptions fieldOptions(bool& ok);
+    void startWorker(std::function<void()> work);
     void finish(MonteCarloResult result);
+    void finishSolve(SolveResult result, SolveFor what, int event, int targetPercent);
+    void fillWithdrawals();
+    void modelChosen();
     void showResult();
     void markStale();
     void joinWorker();
@@ -84,6 +106,14 @@ private:
     QSpinBox* trials_ = nullptr;
     QLineEdit* seed_ = nullptr;
     QComboBox* rates_ = nullptr;
+    QComboBox* model_ = nullptr;
+    QListWidget* worstYears_ = nullptr;
+    QLabel* worstCaption_ = nullptr;
+    QComboBox* solveEvent_ = nullptr; // plain withdrawals; the item data is the table position
+    QSpinBox* target_ = nullptr;      // percent of runs
+    QPushButton* solveAmount_ = nullptr;
+    QPushButton* solveAge_ = nullptr;
+    QLabel* solved_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;
@@ -93,6 +123,7 @@ private:
     MonteCarloChartView* histogram_ = nullptr;
 
     std::optional<MonteCarloResult> result_;
+    std::optional<SolveResult> solveResult_;
     bool stale_ = false;
     std::thread worker_;
     std::atomic<bool> cancelFlag_{false};

@@ -1,0 +1,34 @@
+#include "model/MarketMix.h"
+
+#include "model/Scenario.h"
+
+#include <cmath>
+
+namespace tv {
+
+std::optional<std::string> MarketMixError(float stocks, float bonds)
+{
+    if (!(stocks >= 0.0f && stocks <= MarketMixMax)) return "The stocks share must be between 0 and 100.";
+    if (!(bonds >= 0.0f && bonds <= MarketMixMax)) return "The bonds share must be between 0 and 100.";
+    if (stocks + bonds > MarketMixMax) return "The stocks and bonds shares together must not exceed 100.";
+    return std::nullopt;
+}
+
+const MarketMix& AccountMarketMix(const Scenario& s, const Account& a)
+{
+    return s.marketMix[a.slot < MaxAccounts ? a.slot : 0];
+}
+
+MarketMix& AccountMarketMix(Scenario& s, const Account& a)
+{
+    return s.marketMix[a.slot < MaxAccounts ? a.slot : 0];
+}
+
+bool HasMarketMix(const Scenario& s)
+{
+    for (int i = 0; i < s.accountCount(); ++i)
+        if (AccountMarketMix(s, s.account(i)).any()) return true;
+    return false;
+}
+
+} // namespace tv
