@@ -159,6 +159,12 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
                 ended = true;
                 break;
             }
+            // A row of balances only (the closing row) ends the rows with flows.
+            if (column == YearRowSize && d.flowRows == d.rowCount()) ++d.flowRows;
+            // What is owed is what the parts hold beyond the net worth.
+            double owed = static_cast<double>(row[ColInvestment]) + row[ColTaxFree] + row[ColRetirement] +
+                          row[ColAsset] + row[ColEquity] - row[ColNetWorth];
+            d.liabilities.push_back(std::isfinite(owed) && std::fabs(owed) >= 0.005 ? static_cast<float>(owed) : 0.0f);
             d.rows.push_back(row);
             d.balances.push_back(std::move(balances));
         }
