@@ -47,7 +47,8 @@ bool LoadAndRun(const std::string& file, RunMode mode, const std::filesystem::pa
 }
 
 // The text of page files "<prefix>1" .. "<prefix>count", each ended by a newline.
-std::string CollectPages(const std::filesystem::path& dir, const std::string& prefix, int count)
+// With `dropEndMarks`, each page's closing marker line is left out.
+std::string CollectPages(const std::filesystem::path& dir, const std::string& prefix, int count, bool dropEndMarks)
 {
     std::string all;
     for (int p = 1; p <= count; ++p) {
@@ -55,7 +56,18 @@ std::string CollectPages(const std::filesystem::path& dir, const std::string& pr
         std::ostringstream text;
         text << in.rdbuf();
         std::string page = text.str();
-        if (page.empty() || page.back() != '\n') page += '\n';
+        // The page files end with a marker line for the page reader ("Dooooone", "Dooone"); a
+        // person reading the output gets the page without it.
+        for (const char* marker : {"Dooooone", "Dooone"}) {
+            if (!dropEndMarks) break;
+            const std::size_t at = page.rfind(marker);
+            if (at != std::string::npos && (at == 0 || page[at - 1] == '\n') &&
+                page.find_first_not_of("\r\n", at + std::char_traits<char>::length(marker)) == std::string::npos) {
+                page.erase(at);
+                break;
+            }
+        }
+        if (!page.empty() && page.back() != '\n') page += '\n';
         all += page;
     }
     return all;
@@ -84,7 +96,7 @@ bool ReportPages(const PageBuild& b)
 // Loads and projects the scenario in a private working directory, builds pages there with
 // `build` (which returns the page files' prefix and how many to show) and writes their text out.
 template <class Build>
-int ProjectAndShow(const std::string& file, RunMode mode, Build build)
+int ProjectAndShow(const std::string& file, RunMode mode, bool dropEndMarks, Build build)
 {
     std::string text;
     {
@@ -100,7 +112,7 @@ int ProjectAndShow(const std::string& file, RunMode mode, Build build)
         int count = 0;
         // The run's copy of the plan: its accounts in the order of the run's tables.
         if (!build(results->scenario, *results, dir.path(), prefix, count)) return 1;
-        text = CollectPages(dir.path(), prefix, count);
+        text = CollectPages(dir.path(), prefix, count, dropEndMarks);
     }
     return Emit(text);
 }
@@ -118,7 +130,8 @@ int RunReport(const Args& args)
         return 2;
     }
     const PageVariant variant = print ? PageVariant::Print : PageVariant::Screen;
-    return ProjectAndShow(args[1], RunMode::List,
+    // A report is read by a person: no end marks. The schedule keeps them between its pages.
+    return ProjectAndShow(args[1], RunMode::List, true,
                           [&](const Scenario& s, const RunResults& results,
                               const std::filesystem::path& dir, std::string& prefix, int& count) {
                               const PageBuild b = BuildReport(info->kind, s, results, variant, dir);
@@ -136,7 +149,7 @@ int RunSchedule(const Args& args)
         std::fprintf(stderr, "usage: tallyvale-cli schedule FILE\n");
         return 2;
     }
-    return ProjectAndShow(args[0], RunMode::PrintFile,
+    return ProjectAndShow(args[0], RunMode::PrintFile, false,
                           [](const Scenario&, const RunResults&, const std::filesystem::path& dir,
                              std::string& prefix, int& count) {
                               const PageBuild b = BuildSchedulePages(dir, false);
