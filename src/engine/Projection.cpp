@@ -333,7 +333,15 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         res.accountNameTable.push_back(GetText(s.account(i).name));
         e.plotFile.print("%s\n", res.accountNameTable.back().c_str());
     }
-    if (!opt.savingResults) e.writeLine("??", LineHeading);
+    if (!opt.savingResults) {
+        e.writeLine("??", LineHeading);
+    } else {
+        // A saved results file has no pages to head: its columns are named once, above the journal,
+        // aligned with the year headers ("%-5.1f" and seven "\t%15s").
+        e.writeLine("     \t     Investment\t       Tax-Free\t     Retirement\t          Asset\t         Equity", LineOrdinary);
+        e.writeLine("Age  \t       Accounts\t       Accounts\t       Accounts\t       Accounts\t       Accounts\t"
+                    "    Liabilities\t      Net Worth", LineOrdinary);
+    }
 
     // 4. A failed set-up, or a set-up-only run, ends here.
     if (res.failure || opt.setupOnly) return 0;
