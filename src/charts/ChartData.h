@@ -7,6 +7,7 @@
 #include "engine/Projection.h"
 #include "model/Scenario.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -22,12 +23,14 @@ struct ChartData {
     std::vector<float> liabilities;             // per row, what is owed (empty: none known)
     // The rows with a year of flows: the projected years. A run's last row (and a plot file's row
     // of balances only) is the closing row at the end age: balances only.
-    int flowRows = 0;
+    int flowRows = -1; // -1: every row
+
     float startAge = 0;                         // the scenario's ages (zoom limits)
     float endAge = 0;
 
     int rowCount() const { return static_cast<int>(rows.size()); }
-    bool hasFlows(int r) const { return r >= 0 && r < flowRows; }
+    bool hasFlows(int r) const { return r >= 0 && r < rowCount() && (flowRows < 0 || r < flowRows); }
+    int flowRowCount() const { return flowRows < 0 ? rowCount() : std::min(flowRows, rowCount()); }
     float liabilitiesOf(int r) const
     {
         return r >= 0 && r < static_cast<int>(liabilities.size()) ? liabilities[static_cast<std::size_t>(r)] : 0.0f;

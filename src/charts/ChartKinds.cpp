@@ -117,7 +117,7 @@ ChartDescription BuildChart(const ChartData& data, ChartKind kind, AccountSpan a
     ChartDescription d;
     d.title = TitleOf(kind);
     // Flows end at the last projected year: the closing row holds balances only.
-    const int rows = IsFlowKind(kind) ? std::min(data.flowRows, data.rowCount()) : data.rowCount();
+    const int rows = IsFlowKind(kind) ? data.flowRowCount() : data.rowCount();
     for (int r = 0; r < rows; ++r) d.xLabels.push_back(std::to_string(data.ageOfRow(r)));
     switch (kind) {
     case ChartKind::NetWorth: AddRowSeries(data, d, kNetWorth, rows); break;

@@ -118,6 +118,7 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
     ChartData& d = out.file->data;
     auto isDone = [](std::string_view l) { return Trim(l).substr(0, 4) == "Done"; };
 
+    d.flowRows = 0;
     // The years: a "Done" among them ends the file early (copies of cut files end so).
     bool ended = false;
     for (int y = 0; y < years && !ended; ++y) {

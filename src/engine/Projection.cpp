@@ -155,7 +155,6 @@ void Engine::writeOpeningRow(float shownAge)
                      &totals.equity, &liabilities}) {
         if (std::fabs(*v) < 1.0f) *v = 0.0f;
     }
-    float assetSum = 0;
     for (int i = 0; i < accountCount; ++i) {
         const Account& a = s.account(i);
         if (plotted) {
@@ -163,14 +162,14 @@ void Engine::writeOpeningRow(float shownAge)
             plotFile.write("\n", 1);
         }
         res.accountBalanceTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)] = a.balance;
-        if (a.kind == KindAsset) assetSum += a.balance;
     }
     const float worth = totals.investment + totals.taxFree + totals.retirement + totals.equity +
                         totals.asset - liabilities;
     if (plotted) {
         const float plotAge = opt.plotRange ? currentAge : shownAge;
         plotFile.fixed(plotAge, 0, 1);
-        for (float v : {totals.investment, totals.taxFree, totals.retirement, assetSum, totals.equity, worth}) {
+        // The asset total as the table row holds it (asset accounts and financed property).
+        for (float v : {totals.investment, totals.taxFree, totals.retirement, totals.asset, totals.equity, worth}) {
             plotFile.write(" ", 1);
             plotFile.fixed(v, 0, 2);
         }
