@@ -170,7 +170,8 @@ TEST(ExampleFigures, FractionalStartAgeNeverReadsAsTheNextYear)
     EXPECT_EQ(data.ageText(0), "20.9");
     EXPECT_EQ(data.ageText(1), "21");
     std::vector<std::string> described;
-    DescribeEvents(*run.scenario, [&](const std::string& line, int) { described.push_back(line); return 0; });
+    // The run's copy of the plan carries the start age the run used.
+    DescribeEvents(run.results->scenario, [&](const std::string& line, int) { described.push_back(line); return 0; });
     ASSERT_FALSE(described.empty());
     EXPECT_EQ(described[0].substr(0, 20), " 20.9 Initial Rates ");
 }
