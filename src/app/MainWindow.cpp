@@ -285,6 +285,18 @@ void MainWindow::BuildMenus()
     AddItem(graphs, "Print Current &Graph\tCtrl+g", cmd::PrintGraphMenu);
     graphs->addSeparator();
     AddItem(graphs, "Page Setup\tCtrl+y", cmd::PageSetup);
+    graphs->addSeparator();
+    // A preference of the chart window: round value steps and high-contrast colours by default,
+    // the original ten-step scaling and colour table when checked.
+    QAction* classic = graphs->addAction(QStringLiteral("Classic Chart Scaling"));
+    classic->setObjectName(QStringLiteral("classicChartScaling"));
+    classic->setCheckable(true);
+    classic->setChecked(ChartSessionOf(state_).chart.classicLook);
+    connect(classic, &QAction::toggled, this, [this](bool on) {
+        ChartSessionOf(state_).chart.classicLook = on;
+        if (QWidget* page = centralWidget()) page->update();
+        for (QWidget* w : findChildren<QWidget*>()) if (w->isVisible()) w->update();
+    });
 
     QMenu* tips = bar->addMenu(QStringLiteral("Quick Tips"));
     AddItem(tips, "Importing Account Data From A Tab-Delimited File\tSHIFT F1", cmd::TipImporting);

@@ -105,6 +105,45 @@ AxisScale ScaleValueAxis(float min, float max)
     return s;
 }
 
+AxisScale RoundStepAxis(float min, float max, double minimumStep)
+{
+    double lo = std::isfinite(min) && min < -0.01f ? std::max(static_cast<double>(min), -1e30) : 0.0;
+    double hi = std::isfinite(max) && max > 0.01f ? std::min(static_cast<double>(max), 1e30) : 0.0;
+    AxisScale s;
+    if (lo == 0.0 && hi == 0.0) {
+        // Nothing to show: five steps of the smallest step.
+        const double step = minimumStep > 0.0 ? minimumStep : 0.2;
+        s.minimum = 0.0f;
+        s.step = static_cast<float>(step);
+        s.steps = 5;
+        s.range = static_cast<float>(5 * step);
+        s.top = s.range;
+        return s;
+    }
+    const double span = hi - lo;
+    double power = std::pow(10.0, std::floor(std::log10(span / 10.0)));
+    static const double factors[] = {1.0, 2.0, 2.5, 5.0};
+    for (int tries = 0; tries < 8; ++tries, power *= 10.0) {
+        for (double f : factors) {
+            const double step = f * power;
+            if (step < minimumStep) continue;
+            // A hair of tolerance: 1,000,000 over steps of 100,000 is ten steps, not eleven.
+            const double below = std::floor(lo / step + 1e-9);
+            const double above = std::ceil(hi / step - 1e-9);
+            const double n = std::max(1.0, above - below);
+            if (n <= 10.0) {
+                s.minimum = static_cast<float>(below * step);
+                s.step = static_cast<float>(step);
+                s.steps = static_cast<int>(n);
+                s.range = static_cast<float>(n * step);
+                s.top = s.minimum + s.range;
+                return s;
+            }
+        }
+    }
+    return ScaleValueAxis(min, max);
+}
+
 AxisScale WholeStepAxis(float maximum)
 {
     double step = std::isfinite(maximum) && maximum > 0.0f ? std::ceil(maximum / 9.0) : 1.0;
@@ -149,7 +188,8 @@ std::string AxisLabelText(double value, ValueLabels labels)
     char buf[400];
     switch (labels) {
     case ValueLabels::Money: {
-        if (value == 0.0) return "0";
+        // Zero (and what rounds to it) reads "0", never "-$0" or "$0".
+        if (std::fabs(value) < 0.5) return "0";
         // The money text without its cents.
         std::snprintf(buf, sizeof buf, "%-13.2f", std::fabs(value));
         std::string text = MoneyText(buf);

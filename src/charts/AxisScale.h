@@ -14,7 +14,13 @@ struct AxisScale {
     float range = 1.0f;
     float step = 0.1f;
     float top = 0;   // the top found by the scaling, before the range is taken from it
+    int steps = 10;  // grid steps from the minimum to minimum + range
 };
+
+// The axis in round steps (1, 2, 2.5 or 5 times a power of ten, at least `minimumStep`): the
+// fewest steps, ten at most, that cover min .. max with 0 on a grid line. Residues under a cent
+// (-0.001 of a rounded total) count as 0, so they never add a grid step below zero.
+AxisScale RoundStepAxis(float min, float max, double minimumStep = 0.0);
 
 // The axis of a chart of counts from 0 to `maximum`: ten whole-number steps that clear the
 // maximum by a step, the step rounded up to a whole number below 10 and to a multiple of half its

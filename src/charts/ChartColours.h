@@ -25,6 +25,35 @@ inline constexpr std::array<Rgb, 13> ColourTable = {{
 inline constexpr Rgb GridColour = ColourTable[11];
 inline constexpr Rgb PieOutline = {119, 119, 119};
 
+// The series colours as drawn by default: the same hues, darkened where they are hard to read on
+// white (yellow, light green, cyan, orange, pink), so that every line and legend box keeps a
+// contrast of at least 3:1 against the page. The classic look draws ColourTable as it is.
+inline constexpr std::array<Rgb, 13> ContrastTable = {{
+    {0, 0, 0},
+    {0, 0, 255},
+    {214, 0, 0},
+    {150, 120, 0},   // yellow -> dark gold
+    {136, 0, 204},
+    {0, 140, 0},     // green -> darker green
+    {136, 0, 72},
+    {10, 85, 85},
+    {200, 100, 0},   // orange -> darker orange
+    {196, 0, 196},   // pink -> magenta
+    {0, 128, 140},   // cyan -> teal
+    {100, 100, 100},
+    {200, 200, 200},
+}};
+
+// The colour drawn for a chart colour: a table colour becomes its ContrastTable counterpart
+// unless `classic`; any other colour stays as it is.
+inline constexpr Rgb DrawnColour(Rgb c, bool classic)
+{
+    if (classic) return c;
+    for (std::size_t i = 1; i <= 10; ++i)
+        if (ColourTable[i] == c) return ContrastTable[i];
+    return c;
+}
+
 // Colour of the n-th series (from 0): colour n + 1, the ten series colours repeating.
 inline constexpr Rgb SeriesColour(int n)
 {

@@ -25,15 +25,23 @@ const SeriesSpec kOutgoing[] = {{"Total Outgoing", ColTotalOutgoing}, {"Withdraw
                                 {"Interest Paid", ColInterestPaid}, {"Other/Loan/Mortgage", ColDepreciation},
                                 {"Taxes Paid", ColTaxes}, {"Penalties Paid", ColPenalties}};
 
+// The series of the first `rows` rows.
 template <std::size_t N>
-void AddRowSeries(const ChartData& data, ChartDescription& d, const SeriesSpec (&specs)[N])
+void AddRowSeries(const ChartData& data, ChartDescription& d, const SeriesSpec (&specs)[N], int rows)
 {
+    rows = std::clamp(rows, 0, data.rowCount());
     for (std::size_t n = 0; n < N; ++n) {
         ChartSeries s{specs[n].name, SeriesColour(static_cast<int>(n)), {}};
-        s.values.reserve(data.rows.size());
-        for (const YearRow& row : data.rows) s.values.push_back(row[static_cast<std::size_t>(specs[n].column)]);
+        s.values.reserve(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            s.values.push_back(data.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(specs[n].column)]);
         d.series.push_back(std::move(s));
     }
+}
+
+bool IsFlowKind(ChartKind kind)
+{
+    return kind == ChartKind::IncomingOutgoing || kind == ChartKind::Incoming || kind == ChartKind::Outgoing;
 }
 
 AccountSpan Clamped(const ChartData& data, AccountSpan span)
@@ -108,12 +116,14 @@ ChartDescription BuildChart(const ChartData& data, ChartKind kind, AccountSpan a
 {
     ChartDescription d;
     d.title = TitleOf(kind);
-    for (int r = 0; r < data.rowCount(); ++r) d.xLabels.push_back(std::to_string(data.ageOfRow(r)));
+    // Flows end at the last projected year: the closing row holds balances only.
+    const int rows = IsFlowKind(kind) ? data.flowRowCount() : data.rowCount();
+    for (int r = 0; r < rows; ++r) d.xLabels.push_back(std::to_string(data.ageOfRow(r)));
     switch (kind) {
-    case ChartKind::NetWorth: AddRowSeries(data, d, kNetWorth); break;
-    case ChartKind::IncomingOutgoing: AddRowSeries(data, d, kInOut); break;
-    case ChartKind::Incoming: AddRowSeries(data, d, kIncoming); break;
-    case ChartKind::Outgoing: AddRowSeries(data, d, kOutgoing); break;
+    case ChartKind::NetWorth: AddRowSeries(data, d, kNetWorth, rows); break;
+    case ChartKind::IncomingOutgoing: AddRowSeries(data, d, kInOut, rows); break;
+    case ChartKind::Incoming: AddRowSeries(data, d, kIncoming, rows); break;
+    case ChartKind::Outgoing: AddRowSeries(data, d, kOutgoing, rows); break;
     case ChartKind::Accounts: AddAccountSeries(data, d, accounts); break;
     case ChartKind::Groups: AddGroupSeries(data, d); break;
     case ChartKind::Composition: break;
@@ -125,9 +135,10 @@ PieDescription BuildComposition(const ChartData& data, ChartKind previous, int r
 {
     PieDescription pie;
     char title[32];
-    std::snprintf(title, sizeof title, "Age %d", data.ageOfRow(row));
+    std::snprintf(title, sizeof title, "Age %s", data.ageText(row).c_str());
     pie.title = title;
     if (row < 0 || row >= data.rowCount()) return pie;
+    if (IsFlowKind(previous) && !data.hasFlows(row)) return pie; // the closing row has no flows
     ChartDescription chart = BuildChart(data, previous, accounts);
     // Net worth, incoming and outgoing leave their total out; incoming/outgoing has no total line.
     std::size_t skip = previous == ChartKind::NetWorth || previous == ChartKind::Incoming

@@ -19,6 +19,7 @@ struct ChartState {
     ChartStyle style = ChartStyle::Line;
     bool legendHidden = false;
     bool legendAfter = false;
+    bool classicLook = false; // Graphs > Classic Chart Scaling: the original axis steps and colours
 
     bool zoomed = false;
     float zoomMaximum = 0;   // the value where the last mark was set; the axis maximum while zoomed

@@ -118,6 +118,7 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
     ChartData& d = out.file->data;
     auto isDone = [](std::string_view l) { return Trim(l).substr(0, 4) == "Done"; };
 
+    d.flowRows = 0;
     // The years: a "Done" among them ends the file early (copies of cut files end so).
     bool ended = false;
     for (int y = 0; y < years && !ended; ++y) {
@@ -159,6 +160,12 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
                 ended = true;
                 break;
             }
+            // A row of balances only (the closing row) ends the rows with flows.
+            if (column == YearRowSize && d.flowRows == d.rowCount()) ++d.flowRows;
+            // What is owed is what the parts hold beyond the net worth.
+            double owed = static_cast<double>(row[ColInvestment]) + row[ColTaxFree] + row[ColRetirement] +
+                          row[ColAsset] + row[ColEquity] - row[ColNetWorth];
+            d.liabilities.push_back(std::isfinite(owed) && std::fabs(owed) >= 0.005 ? static_cast<float>(owed) : 0.0f);
             d.rows.push_back(row);
             d.balances.push_back(std::move(balances));
         }

@@ -1,5 +1,7 @@
 #include "charts/SummaryPanel.h"
 
+#include "reports/NetWorthCents.h"
+
 namespace tv::charts {
 
 std::vector<PanelLine> SummaryPanelLines(const ChartData& data, int row)
@@ -8,14 +10,20 @@ std::vector<PanelLine> SummaryPanelLines(const ChartData& data, int row)
     if (row < 0 || row >= data.rowCount()) return lines;
     const YearRow& r = data.rows[static_cast<std::size_t>(row)];
     auto add = [&](const char* label, int column, bool heading = false) {
-        lines.push_back({label, r[static_cast<std::size_t>(column)], heading});
+        lines.push_back({label, static_cast<double>(r[static_cast<std::size_t>(column)]), heading});
     };
-    add("Net Worth", ColNetWorth, true);
+    // Net worth = the five totals - liabilities, to the cent as shown.
+    const NetWorthCents n = NetWorthOf(r[ColInvestment], r[ColTaxFree], r[ColRetirement], r[ColAsset], r[ColEquity],
+                                       data.liabilitiesOf(row));
+    lines.push_back({"Net Worth", FromCents(n.netWorth()), true});
     add("Investment Savings", ColInvestment);
     add("Tax Free Savings", ColTaxFree);
     add("Retirement Savings", ColRetirement);
     add("Assets", ColAsset);
     add("Equity", ColEquity);
+    lines.push_back({"Liabilities", -static_cast<double>(data.liabilitiesOf(row)), false});
+    // The closing row holds balances only: no year of incoming and outgoing money.
+    if (!data.hasFlows(row)) return lines;
     add("Incoming", ColTotalIncoming, true);
     add("Deposits", ColDeposits);
     add("Taxable Income", ColTaxableIncome);

@@ -10,7 +10,7 @@ namespace tv::charts {
 
 struct PanelLine {
     std::string label;
-    float value = 0;
+    double value = 0; // net worth is a sum of cents, beyond a float's precision
     bool heading = false; // "Net Worth", "Incoming", "Outgoing": the block's heading and its figure
 };
 

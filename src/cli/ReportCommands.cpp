@@ -43,7 +43,8 @@ bool LoadAndRun(const std::string& file, RunMode mode, const std::filesystem::pa
 }
 
 // The text of page files "<prefix>1" .. "<prefix>count", each ended by a newline.
-std::string CollectPages(const std::filesystem::path& dir, const std::string& prefix, int count)
+// With `dropEndMarks`, each page's closing marker line is left out.
+std::string CollectPages(const std::filesystem::path& dir, const std::string& prefix, int count, bool dropEndMarks)
 {
     std::string all;
     for (int p = 1; p <= count; ++p) {
@@ -51,7 +52,18 @@ std::string CollectPages(const std::filesystem::path& dir, const std::string& pr
         std::ostringstream text;
         text << in.rdbuf();
         std::string page = text.str();
-        if (page.empty() || page.back() != '\n') page += '\n';
+        // The page files end with a marker line for the page reader ("Dooooone", "Dooone"); a
+        // person reading the output gets the page without it.
+        for (const char* marker : {"Dooooone", "Dooone"}) {
+            if (!dropEndMarks) break;
+            const std::size_t at = page.rfind(marker);
+            if (at != std::string::npos && (at == 0 || page[at - 1] == '\n') &&
+                page.find_first_not_of("\r\n", at + std::char_traits<char>::length(marker)) == std::string::npos) {
+                page.erase(at);
+                break;
+            }
+        }
+        if (!page.empty() && page.back() != '\n') page += '\n';
         all += page;
     }
     return all;
@@ -99,7 +111,8 @@ bool ReportPages(const PageBuild& b)
 // Loads and projects the scenario in a private working directory, builds pages there with
 // `build` (which returns the page files' prefix and how many to show) and writes their text out.
 template <class Build>
-int ProjectAndShow(const std::string& file, const std::string& output, bool force, RunMode mode, Build build)
+int ProjectAndShow(const std::string& file, const std::string& output, bool force, RunMode mode, bool dropEndMarks,
+                   Build build)
 {
     if (!output.empty()) {
         if (auto refusal = OutputRefusal(file, output, force)) {
@@ -121,7 +134,7 @@ int ProjectAndShow(const std::string& file, const std::string& output, bool forc
         int count = 0;
         // The run's copy of the plan: its accounts in the order of the run's tables.
         if (!build(results->scenario, *results, dir.path(), prefix, count)) return 1;
-        text = CollectPages(dir.path(), prefix, count);
+        text = CollectPages(dir.path(), prefix, count, dropEndMarks);
     }
     return Emit(text, output);
 }
@@ -143,7 +156,8 @@ int RunReport(const Args& given)
         return 2;
     }
     const PageVariant variant = print ? PageVariant::Print : PageVariant::Screen;
-    return ProjectAndShow(args[1], output, force, RunMode::List,
+    // A report is read by a person: no end marks. The schedule keeps them between its pages.
+    return ProjectAndShow(args[1], output, force, RunMode::List, true,
                           [&](const Scenario& s, const RunResults& results,
                               const std::filesystem::path& dir, std::string& prefix, int& count) {
                               const PageBuild b = BuildReport(info->kind, s, results, variant, dir);
@@ -164,7 +178,7 @@ int RunSchedule(const Args& given)
         std::fprintf(stderr, "usage: tallyvale-cli schedule FILE [-o OUT [--force]]\n");
         return 2;
     }
-    return ProjectAndShow(args[0], output, force, RunMode::PrintFile,
+    return ProjectAndShow(args[0], output, force, RunMode::PrintFile, false,
                           [](const Scenario&, const RunResults&, const std::filesystem::path& dir,
                              std::string& prefix, int& count) {
                               const PageBuild b = BuildSchedulePages(dir, false);

@@ -278,6 +278,8 @@ struct Engine {
     void closeYear();
     void writeYearFlows();
     void writeOpeningRow(float shownAge);
+    void writeClosingRowEnd();
+    bool plotsThisYear() const; // the plot file takes the current year's row
     void writeHeader(int separator, float shownAge);
     void checkRetirementAge();
 

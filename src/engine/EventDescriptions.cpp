@@ -1,6 +1,7 @@
 #include "engine/EventDescriptions.h"
 
 #include "engine/MoneyText.h"
+#include "model/Birthday.h"
 #include "model/Text.h"
 
 #include <algorithm>
@@ -290,7 +291,7 @@ void DescribeEvents(Scenario& s, const DescriptionSink& sink)
     for (ScenarioEvent& e : s.events) e.listLine = NotListed;
     int n = EventCount(s);
     if (n == 0) return;
-    std::string initial = HeaderAge(s.initial.startAge) + " Initial Rates " + " Tax=" + Trimmed(s.initial.taxRate) +
+    std::string initial = HeaderAge(ShownStartAge(s.initial.startAge)) + " Initial Rates " + " Tax=" + Trimmed(s.initial.taxRate) +
                           "%" + " Inflation=" + Trimmed(s.initial.inflationRate) + "%";
     if (sink) sink(initial, InitialRatesLine);
     for (int i = 0; i < n; ++i) DescribeEvent(s, i, sink);

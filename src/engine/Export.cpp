@@ -1,4 +1,5 @@
 #include "engine/Projection.h"
+#include "engine/ExportRow.h"
 
 #include <fstream>
 
@@ -13,10 +14,13 @@ std::string ExportHeader(const Scenario& scenario, ExportKind kind)
     std::string header = "Age";
     header += sep;
     for (int i = 0; i < sorted.accountCount(); ++i) {
-        header += GetText(sorted.account(i).name);
+        header += ExportField(GetText(sorted.account(i).name), kind);
         header += sep;
     }
-    header += "Equity";
+    // Property: what loans and mortgages bought, beyond the accounts; Total: the net worth.
+    header += "Property";
+    header += sep;
+    header += "Liabilities";
     header += sep;
     header += "Total\n";
     return header;

@@ -3,6 +3,8 @@
 #include "engine/Loan.h"
 #include "model/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace tv {
@@ -38,7 +40,7 @@ bool Schedulable(const ScenarioEvent& m)
 }
 
 MortgageScheduleRow Row(int age, float principal, float interest, float totalPrincipal,
-                        float totalInterest, float down, float value, float amount)
+                        float totalInterest, float down, float value, float amount, bool paidOff = false)
 {
     MortgageScheduleRow row;
     row.age = age;
@@ -51,7 +53,7 @@ MortgageScheduleRow Row(int age, float principal, float interest, float totalPri
     row.inflatedEquity = down + totalPrincipal + value - amount;
     row.propertyValue = value;
     const float owed = amount - (down + totalPrincipal);
-    row.liability = owed < 0.0f ? 0.0f : owed;
+    row.liability = owed < 0.0f || paidOff ? 0.0f : owed;
     return row;
 }
 
@@ -85,13 +87,20 @@ std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& m, fl
             extra = m.acceleratedPayment;
             extraFrom = monthsBefore;
         }
-        const AmortizedRange year =
+        AmortizedRange year =
             amortizeMonths(principal, r, months, monthsPaid, monthsPaid + 11, extra, extraFrom);
         monthsPaid += 12;
+        // The last payment of the term settles what is left: the monthly sums in floats leave a
+        // few dollars of rounding owed (the couple's home showed $1.94), which no lender keeps.
+        const bool lastYear = monthsPaid >= months;
+        if (lastYear) {
+            const float rest = principal - totalPrincipal - year.principal;
+            if (std::fabs(rest) <= std::max(0.01f * static_cast<float>(months), principal * 1e-4f)) year.principal += rest;
+        }
         totalPrincipal = totalPrincipal + year.principal;
         totalInterest = totalInterest + year.interest;
         rows.push_back(Row(y + 1, year.principal, year.interest, totalPrincipal, totalInterest, down,
-                           value, m.amount));
+                           value, m.amount, lastYear));
         const float next = static_cast<float>(y + 1);
         if ((m.applyRate != 0.0f && m.applyRate <= next) || (m.endAge != 0.0f && m.endAge <= next))
             break;

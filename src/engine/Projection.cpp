@@ -3,6 +3,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/EventDescriptions.h"
+#include "engine/ExportRow.h"
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
 #include "model/AccountRules.h"
@@ -104,12 +105,13 @@ void SortAccountsByAccessOrder(Scenario& scenario)
 
 namespace {
 
-// The net worth the year header shows: totals below 1 in magnitude count as 0 there.
-float ShownNetWorth(const KindTotals& t, float liabilities)
+// The year header shows totals below 1 in magnitude as 0.
+float ShownAmount(float v) { return std::fabs(v) < 1.0f ? 0.0f : v; }
+
+KindTotals ShownTotals(const KindTotals& t)
 {
-    auto shown = [](float v) { return std::fabs(v) < 1.0f ? 0.0f : v; };
-    return shown(t.investment) + shown(t.taxFree) + shown(t.retirement) + shown(t.asset) + shown(t.equity) -
-           shown(liabilities);
+    return {ShownAmount(t.investment), ShownAmount(t.taxFree), ShownAmount(t.retirement), ShownAmount(t.asset),
+            ShownAmount(t.equity)};
 }
 
 struct PlotRangeBounds {
@@ -162,22 +164,19 @@ void Engine::writeOpeningRow(float shownAge)
     if (row < 0 || row >= MaxYearRows) return;
     // Export row.
     if (opt.exportKind != ExportKind::None && ctx.exportStream) {
-        const char separator = opt.exportKind == ExportKind::Comma ? ',' : '\t';
-        std::string out;
-        char text[64];
-        auto cell = [&](float value, char end) {
-            out.append(text, FixedText(text, value, 2));
-            out.push_back(end);
-        };
-        cell(currentAge, separator);
-        for (int i = 0; i < accountCount; ++i) cell(s.account(i).balance, separator);
-        cell(totals.equity, separator);
-        cell(ShownNetWorth(totals, liabilities), '\n');
+        std::vector<float> balances;
+        balances.reserve(static_cast<std::size_t>(accountCount));
+        for (int i = 0; i < accountCount; ++i) balances.push_back(s.account(i).balance);
+        const std::string out = ExportRow(shownAge, balances, ShownTotals(totals), ShownAmount(liabilities), opt.exportKind);
         ctx.exportStream->write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    const bool plotted = plotFile.file && (!opt.plotRange || !plotRangeActive ||
-                                           (currentAge >= plotFrom && currentAge <= plotTo));
-    float assetSum = 0;
+    const bool plotted = plotsThisYear();
+    // The header writes totals under a dollar as 0; the row takes them the same way, so that a
+    // residue never draws below zero and the row's parts add up to its net worth.
+    for (float* v : {&totals.investment, &totals.taxFree, &totals.retirement, &totals.asset,
+                     &totals.equity, &liabilities}) {
+        if (std::fabs(*v) < 1.0f) *v = 0.0f;
+    }
     for (int i = 0; i < accountCount; ++i) {
         const Account& a = s.account(i);
         if (plotted) {
@@ -185,27 +184,45 @@ void Engine::writeOpeningRow(float shownAge)
             plotFile.write("\n", 1);
         }
         res.accountBalanceTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)] = a.balance;
-        if (a.kind == KindAsset) assetSum += a.balance;
     }
     const float worth = totals.investment + totals.taxFree + totals.retirement + totals.equity +
                         totals.asset - liabilities;
     if (plotted) {
         const float plotAge = opt.plotRange ? currentAge : shownAge;
         plotFile.fixed(plotAge, 0, 1);
-        for (float v : {totals.investment, totals.taxFree, totals.retirement, assetSum, totals.equity, worth}) {
+        // The asset total as the table row holds it (asset accounts and financed property).
+        for (float v : {totals.investment, totals.taxFree, totals.retirement, totals.asset, totals.equity, worth}) {
             plotFile.write(" ", 1);
             plotFile.fixed(v, 0, 2);
         }
         plotFile.write(" ", 1);
     }
     YearRow& r = res.yearTable[static_cast<std::size_t>(row)];
-    r[ColAge] = currentAge;
+    r[ColAge] = shownAge;
     r[ColInvestment] = totals.investment;
     r[ColTaxFree] = totals.taxFree;
     r[ColRetirement] = totals.retirement;
-    r[ColAsset] = assetSum;
+    // The asset total as the year header shows it: the asset accounts and the financed part of
+    // property, which the liabilities hold as owed; net worth = the five totals - liabilities.
+    r[ColAsset] = totals.asset;
     r[ColEquity] = totals.equity;
     r[ColNetWorth] = worth;
+}
+
+bool Engine::plotsThisYear() const
+{
+    return plotFile.file && (!opt.plotRange || !plotRangeActive || (currentAge >= plotFrom && currentAge <= plotTo));
+}
+
+void Engine::writeClosingRowEnd()
+{
+    // The plot line ends after its balances (a reader takes the seven numbers as a row without
+    // flows); the table's flow columns are 0.
+    if (plotsThisYear()) plotFile.write("\n", 1);
+    const int row = res.yearRowIndex;
+    if (row < 0 || row >= MaxYearRows) return;
+    YearRow& r = res.yearTable[static_cast<std::size_t>(row)];
+    for (int c = ColTotalIncoming; c < YearRowSize; ++c) r[static_cast<std::size_t>(c)] = 0.0f;
 }
 
 void Engine::writeSeparator(std::size_t width)
@@ -338,7 +355,15 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         res.accountNameTable.push_back(GetText(s.account(i).name));
         e.plotFile.print("%s\n", res.accountNameTable.back().c_str());
     }
-    if (!opt.savingResults) e.writeLine("??", LineHeading);
+    if (!opt.savingResults) {
+        e.writeLine("??", LineHeading);
+    } else {
+        // A saved results file has no pages to head: its columns are named once, above the journal,
+        // aligned with the year headers ("%-5.1f" and seven "\t%15s").
+        e.writeLine("     \t     Investment\t       Tax-Free\t     Retirement\t          Asset\t         Equity", LineOrdinary);
+        e.writeLine("Age  \t       Accounts\t       Accounts\t       Accounts\t       Accounts\t       Accounts\t"
+                    "    Liabilities\t      Net Worth", LineOrdinary);
+    }
 
     // 4. A failed set-up, or a set-up-only run, ends here.
     if (res.failure || opt.setupOnly) return 0;
@@ -394,7 +419,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         if (e.currentAge == e.projectionStartAge) e.openBalances();
         if (const MarketYearRates* m = e.marketYear()) e.inflationRate = m->inflation;
         const bool birthdayYear = iv.useBirthday == 1 && e.currentAge == e.projectionStartAge;
-        const float shownAge = birthdayYear ? e.startAge : e.currentAge;
+        const float shownAge = birthdayYear ? ShownStartAge(e.startAge) : e.currentAge;
         if (e.projected()) {
             // Cards are loans: the property list holds them, in event order.
             for (int k = 0; k < e.propertyEventCount; ++k) {
@@ -432,8 +457,9 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     // Closing row.
     if (res.yearRowIndex + 1 < MaxYearRows) ++res.yearRowIndex;
     if (e.projected()) {
+        // The closing row holds the balances at the end age only: no year of flows follows it.
         e.writeOpeningRow(e.currentAge);
-        e.writeYearFlows();
+        e.writeClosingRowEnd();
     }
     e.writeHeader(175, e.currentAge);
     e.writeSeparator(175);

@@ -42,4 +42,11 @@ float StartAgeFromBirthday(float startAge, bool useBirthday, int birthMonth, int
     return useBirthday ? whole + BirthdayFraction(birthMonth, birthDay, todayMonth, todayDay) : whole;
 }
 
+float ShownStartAge(float age)
+{
+    if (!std::isfinite(age)) return age;
+    // A small allowance keeps ages such as 20.3, stored a hair below, at their own tenth.
+    return static_cast<float>(std::floor(static_cast<double>(age) * 10.0 + 1e-4) / 10.0);
+}
+
 } // namespace tv

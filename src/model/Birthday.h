@@ -16,4 +16,8 @@ float BirthdayFraction(int birthMonth, int birthDay);
 float StartAgeFromBirthday(float startAge, bool useBirthday, int birthMonth, int birthDay, int todayMonth,
                            int todayDay);
 
+// A fractional start age as every view writes it: cut (not rounded) to tenths, so that 20.997 reads
+// 20.9 and never shows the next year's 21.0.
+float ShownStartAge(float age);
+
 } // namespace tv

@@ -234,8 +234,29 @@ double ChartFontPixelSize(const QPainter& painter, const QRectF& rect, const Cha
     return std::clamp(size, 8.0 * scale, 14.0 * scale);
 }
 
+namespace {
+ChartGeometry PaintChartScaled(QPainter& painter, const QRectF& rect, const ChartDescription& chart,
+                               const ChartPaintOptions& options, bool classicScale);
+} // namespace
+
 ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescription& chart,
                          const ChartPaintOptions& options)
+{
+    if (!options.classicLook) {
+        ChartDescription drawn = chart;
+        for (ChartSeries& s : drawn.series) s.colour = DrawnColour(s.colour, false);
+        for (ChartBand& b : drawn.bands) b.colour = DrawnColour(b.colour, false);
+        ChartPaintOptions classic = options;
+        classic.classicLook = true;
+        return PaintChartScaled(painter, rect, drawn, classic, false);
+    }
+    return PaintChartScaled(painter, rect, chart, options, true);
+}
+
+namespace {
+
+ChartGeometry PaintChartScaled(QPainter& painter, const QRectF& rect, const ChartDescription& chart,
+                               const ChartPaintOptions& options, bool classicScale)
 {
     ChartGeometry g;
     if (rect.width() < 4 || rect.height() < 4) return g;
@@ -254,8 +275,10 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
 
     Shown shown = ShownSlots(chart, options);
     ValueRange vr = ChartValueRange(chart, shown.first, shown.count);
-    AxisScale axis = ScaleValueAxis(vr.min, vr.max);
+    AxisScale axis = classicScale ? ScaleValueAxis(vr.min, vr.max)
+                                  : RoundStepAxis(vr.min, vr.max, chart.valueLabels == ValueLabels::Money ? 1.0 : 0.0);
     if (chart.wholeSteps && vr.min >= 0.0f) axis = WholeStepAxis(vr.max);
+    const int steps = std::clamp(axis.steps, 1, 10);
 
     // Title.
     double y = rect.top() + margin / 2;
@@ -270,7 +293,7 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     // Value labels decide the left margin.
     QString labels[11];
     double labelWidth = 0;
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i <= steps; ++i) {
         labels[i] = QString::fromStdString(AxisLabelText(AxisLabelValue(axis, i), chart.valueLabels));
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(labels[i]));
     }
@@ -308,8 +331,8 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
 
     // Grid: a grey line at every value label, a grey line at the right edge of every slot.
     painter.setPen(QPen(ToQColor(GridColour), thin));
-    double labelStep = plotHeight / 10.0;
-    for (int i = 0; i <= 10; ++i) {
+    double labelStep = plotHeight / steps;
+    for (int i = 0; i <= steps; ++i) {
         double ly = bottom - i * labelStep;
         painter.drawLine(QPointF(left, ly), QPointF(left + plotWidth, ly));
     }
@@ -331,8 +354,8 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     // Value labels, each centred on its grid line; labels that would touch are thinned out.
     painter.setPen(Qt::black);
     int every = 1;
-    while (every < 10 && labelStep * every < line * 0.9) ++every;
-    for (int i = 0; i <= 10; i += every) {
+    while (every < steps && labelStep * every < line * 0.9) ++every;
+    for (int i = 0; i <= steps; i += every) {
         double ly = bottom - i * labelStep;
         QString text = Fitted(fm, labels[i], labelWidth);
         painter.drawText(QPointF(left - margin / 2 - fm.horizontalAdvance(text), ly - line / 2 + fm.ascent()), text);
@@ -398,9 +421,13 @@ ChartGeometry PaintChart(QPainter& painter, const QRectF& rect, const ChartDescr
     return g;
 }
 
-PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription& pie,
+} // namespace
+
+PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription& source,
                      const ChartPaintOptions& options)
 {
+    PieDescription pie = source;
+    for (Rgb& c : pie.colours) c = DrawnColour(c, options.classicLook);
     PieGeometry g;
     if (rect.width() < 4 || rect.height() < 4) return g;
     painter.save();

@@ -28,6 +28,9 @@ struct ChartPaintOptions {
     int slotCount = -1;      // -1: every slot from firstSlot on
     double fontPixelSize = 0; // 0: chosen from the rectangle and the device resolution
     double pieShadowOffset = 4; // pixels at 96 dpi; 2 in the summary quadrants
+    // The classic look: the grid of ten steps from the leading digit and the original colour
+    // table. Otherwise the value axis takes round steps and the series colours darker hues.
+    bool classicLook = false;
 };
 
 // The font charts use: fixed pitch, normal weight, pixelSize high (0: derived from rect).

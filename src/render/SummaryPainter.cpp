@@ -3,6 +3,7 @@
 #include "charts/SummaryPanel.h"
 #include "engine/MoneyText.h"
 #include "render/QtText8.h"
+#include "reports/NetWorthCents.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -33,8 +34,8 @@ void PaintSummaryPanel(QPainter& painter, const QRectF& rect, const ChartData& d
     // Whole-pixel clips stay rectangles for the raster engine; fractional ones become paths.
     painter.setClipRect(rect.toAlignedRect());
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // The panel's 23 lines (title, 21 figures, a gap) must fit the quadrant's height.
-    double size = std::min(ChartFontPixelSize(painter, rect, options), rect.height() / 24.0 / 1.2);
+    // The panel's 24 lines (title, 22 figures, a gap) must fit the quadrant's height.
+    double size = std::min(ChartFontPixelSize(painter, rect, options), rect.height() / 25.0 / 1.2);
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
@@ -50,7 +51,7 @@ void PaintSummaryPanel(QPainter& painter, const QRectF& rect, const ChartData& d
 
     double y = rect.top() + pad / 2;
     char title[32];
-    std::snprintf(title, sizeof title, "Age %d", data.ageOfRow(row));
+    std::snprintf(title, sizeof title, "Age %s", data.ageText(row).c_str());
     painter.setFont(bold);
     painter.drawText(QRectF(rect.left(), y, rect.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
                      lines.empty() ? QString() : QString::fromLatin1(title));
@@ -58,7 +59,7 @@ void PaintSummaryPanel(QPainter& painter, const QRectF& rect, const ChartData& d
     for (const PanelLine& l : lines) {
         painter.setFont(l.heading ? bold : font);
         double indent = l.heading ? pad : pad * 3;
-        QString value = QString::fromStdString(Money13(l.value));
+        QString value = QString::fromStdString(MoneyOfCents(ToCents(l.value)));
         painter.drawText(QRectF(rect.left() + indent, y, rect.width() - indent - pad, line),
                          Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(l.label.c_str()));
         painter.drawText(QRectF(rect.left() + pad, y, rect.width() - 2 * pad, line), Qt::AlignRight | Qt::AlignVCenter,

@@ -1,6 +1,7 @@
 #include "reports/TableReports.h"
 
 #include "model/Text.h"
+#include "reports/NetWorthCents.h"
 
 #include <algorithm>
 #include <vector>
@@ -83,6 +84,17 @@ PageBuild BuildTableReport(int kind, const RunResults& results, PageVariant vari
     for (int r = 0; r < rows; ++r) {
         const YearRow& row = results.yearTable[r];
         std::string line = Format("%5.1f", static_cast<double>(row[ColAge]));
+        if (std::clamp(kind, 1, 3) == 1) {
+            // Net worth = the five totals - liabilities, to the cent as printed.
+            const int age = std::clamp(static_cast<int>(row[ColAge]), 0, MaxAge);
+            const NetWorthCents n = NetWorthOf(row[ColInvestment], row[ColTaxFree], row[ColRetirement], row[ColAsset],
+                                               row[ColEquity], results.liabilitiesByAge[age]);
+            line += Format("\t%13.2f", FromCents(n.netWorth()));
+            for (std::int64_t p : n.parts) line += Format("\t%13.2f", FromCents(p));
+            line += Format("\t%13.2f", FromCents(n.liabilities));
+            if (!out.row(line + "\n")) break;
+            continue;
+        }
         for (int c : k.columns) {
             float v;
             if (c < 0) {

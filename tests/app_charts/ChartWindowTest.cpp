@@ -114,7 +114,8 @@ TEST_F(ChartWindow, ZoomWithShiftKeptAcrossChartFoldersDroppedByResults)
     window->FolderRefresh(app::ResultsFolder);
     page = Show(app::OutgoingFolder);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->chartGeometry().slotCount, 36) << "the results folder removed the zoom";
+    // Ages 60 to 94: the outgoing chart ends at the last projected year.
+    EXPECT_EQ(page->chartGeometry().slotCount, 35) << "the results folder removed the zoom";
 }
 
 TEST_F(ChartWindow, CompositionByDoubleClickAndBackStylesAndLegendKeys)

@@ -145,3 +145,45 @@ TEST(WholeStepAxisTest, CountsGetWholeGridLinesClearingTheMaximum)
         EXPECT_EQ(WholeStepAxis(c.max).step, c.step);
     }
 }
+
+namespace tv::charts {
+namespace {
+
+TEST(RoundStepAxis, StepsOfOneTwoTwoAndAHalfOrFiveCoverTheValuesWithZeroOnALine)
+{
+    struct Case {
+        float min, max;
+        float minimum, step;
+        int steps;
+    };
+    const Case cases[] = {
+        {0, 1000000, 0, 100000, 10},          // exactly ten steps
+        {0, 1050000, 0, 200000, 6},           // 0 .. 1,200,000
+        {-0.001f, 986000, 0, 100000, 10},     // a residue under a cent adds no step below zero
+        {-3482, 2593368, -500000, 500000, 7}, // -500,000 .. 3,000,000
+        {0, 73000, 0, 10000, 8},              // 0 .. 80,000
+        {-1900, 0, -2000, 200, 10},           // all below zero
+        {0, 0, 0, 1, 5},                      // an empty plan: 0, $1 .. $5, no "$0" ticks
+        {0, 230, 0, 25, 10},                  // 2.5 times a power of ten
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + " .. " + std::to_string(c.max));
+        const AxisScale a = RoundStepAxis(c.min, c.max, 1.0);
+        EXPECT_FLOAT_EQ(a.minimum, c.minimum);
+        EXPECT_FLOAT_EQ(a.step, c.step);
+        EXPECT_EQ(a.steps, c.steps);
+        EXPECT_FLOAT_EQ(a.range, a.step * static_cast<float>(a.steps));
+        EXPECT_LE(a.minimum, std::min(0.0f, c.min < -0.01f ? c.min : 0.0f));
+        EXPECT_GE(a.minimum + a.range, c.max);
+    }
+}
+
+TEST(RoundStepAxis, ZeroReadsZero)
+{
+    for (double v : {0.0, -1e-9, 1e-7, -0.3})
+        EXPECT_EQ(AxisLabelText(v, ValueLabels::Money), "0") << v;
+    EXPECT_EQ(AxisLabelText(-250000.0, ValueLabels::Money), "-$250,000");
+}
+
+} // namespace
+} // namespace tv::charts

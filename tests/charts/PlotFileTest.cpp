@@ -53,6 +53,13 @@ TEST(PlotFile, ReadsWhatAProjectionWrote)
         EXPECT_EQ(d.accountNames, live.accountNames);
         EXPECT_EQ(d.accountGroups, live.accountGroups);
         EXPECT_EQ(d.groupNames, live.groupNames);
+        // A saved graph, like the live chart, has no year of flows at the closing row, and owes
+        // what the run owed.
+        EXPECT_EQ(d.flowRowCount(), live.rowCount() - 1);
+        EXPECT_EQ(live.flowRowCount(), live.rowCount() - 1);
+        for (int r = 0; r < d.rowCount(); ++r)
+            // The file has no column of its own: it is the parts less a net worth printed from a float.
+            EXPECT_NEAR(d.liabilitiesOf(r), live.liabilitiesOf(r), 1.0 + std::fabs(live.rows[r][ColNetWorth]) * 5e-7) << r;
         for (int r = 0; r < d.rowCount(); ++r) {
             for (int c = 1; c < YearRowSize; ++c) {
                 float a = d.rows[r][c], b = live.rows[r][c];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace tv {
@@ -27,6 +28,19 @@ std::pair<int, int> PngSize(const std::string& bytes)
 std::string Example(const char* stem)
 {
     return std::string("'") + TV_EXAMPLES_BIN + "/" + stem + ".RET'";
+}
+
+TEST(CliChart, NoQtWarningWithoutARuntimeDirectory)
+{
+    // Run from cron or a container there is often no XDG_RUNTIME_DIR; the command stays quiet.
+    test::TempDir dir;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keep = saved ? saved : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    CliRun r = RunCli("chart networth " + Example("couple") + " -o '" + (dir.path() / "n.png").string() + "'");
+    if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CliChart, EveryKindOfEveryExample)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace tv::test {
@@ -48,7 +49,9 @@ TEST(Export, TotalIsTheNetWorthTheResultsShow)
 {
     // The couple at 60: 200000 investment + 92000 tax-free + 530000 retirement + 24000 asset +
     // 140000 equity and nothing owed yet = 986000; the equity account is not counted twice.
-    // At 61 the mortgage is owed: 1355894.38 as the year header shows it.
+    // At 61 the mortgage is owed: the year header's parts 199503.95 + 97520.00 + 584617.50 +
+    // 144787.14 + 453132.88 - 123667.14 = 1355894.33 (its own float sum reads .38). Every row's
+    // Total is its balances + Property - Liabilities to the cent.
     Scenario s = Couple();
     std::ostringstream out;
     RunOptions options;
@@ -64,7 +67,18 @@ TEST(Export, TotalIsTheNetWorthTheResultsShow)
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0].substr(0, 6), "60.00,");
     EXPECT_EQ(rows[0].substr(rows[0].rfind(',') + 1), "986000.00");
-    EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "1355894.38");
+    EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "1355894.33");
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        std::vector<long long> cells;
+        std::istringstream in(row);
+        for (std::string cell; std::getline(in, cell, ',');) cells.push_back(std::llround(std::stod(cell) * 100));
+        ASSERT_GE(cells.size(), 4u);
+        long long sum = 0;
+        for (std::size_t i = 1; i + 3 < cells.size(); ++i) sum += cells[i];
+        sum += cells[cells.size() - 3] - cells[cells.size() - 2];
+        EXPECT_EQ(sum, cells.back());
+    }
 }
 
 TEST(Loans, RepaidOrSoldLeaveNothingOwed)

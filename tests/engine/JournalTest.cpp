@@ -194,7 +194,9 @@ TEST(RunFiles, PlotAndRecordFiles)
     EXPECT_EQ(in.substr(in.size() - 7), "Dooone\n");
     const std::string big = run->file("bigfile.tmp");
     EXPECT_EQ(big.rfind(" 45.0\tGift\t2\t       100.00\n 45.0\tInterest Earned\t2\t         0.00\n", 0), 0u);
-    EXPECT_NE(big.find(" 47.0\tPenalties\t6\t         0.00\nDooone\n"), std::string::npos);
+    // The closing row (47) holds balances only: the last year of totals is 46.
+    EXPECT_NE(big.find(" 46.0\tPenalties\t6\t         0.00\nDooone\n"), std::string::npos);
+    EXPECT_EQ(big.find(" 47.0\t"), std::string::npos);
     EXPECT_EQ(run->file("outfile.tmp"), "Dooone\n");
 }
 
@@ -202,8 +204,8 @@ TEST(Export, HeaderAndRowsInTabAndCommaForms)
 {
     struct Case { ExportKind kind; const char* header; const char* first; };
     const Case cases[] = {
-        {ExportKind::Comma, "Age,Cash,House,Equity,Total\n", "45.00,1000.00,5000.00,0.00,6000.00\n"},
-        {ExportKind::Tab, "Age\tCash\tHouse\tEquity\tTotal\n", "45.00\t1000.00\t5000.00\t0.00\t6000.00\n"},
+        {ExportKind::Comma, "Age,Cash,House,Property,Liabilities,Total\n", "45.00,1000.00,5000.00,0.00,0.00,6000.00\n"},
+        {ExportKind::Tab, "Age\tCash\tHouse\tProperty\tLiabilities\tTotal\n", "45.00\t1000.00\t5000.00\t0.00\t0.00\t6000.00\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);

@@ -30,8 +30,9 @@ TEST(MortgageSchedule, ThirtyYearsFromForty)
     EXPECT_EQ(rows.front().liability, 160000.0f);
     EXPECT_EQ(rows.front().propertyValue, 200000.0f);
     EXPECT_EQ(rows.back().age, 70);
-    EXPECT_LE(rows.back().liability, 0.5f);
-    EXPECT_NEAR(rows.back().totalPrincipal, 160000.0f, 0.5f);
+    // The term's last payment settles the loan: nothing owed, the whole principal repaid.
+    EXPECT_EQ(rows.back().liability, 0.0f);
+    EXPECT_FLOAT_EQ(rows.back().totalPrincipal, 160000.0f);
     // 160000 x 0.005 / (1 - 1.005^-360) = 959.28 a month; the first 12 months, worked out month
     // by month in single precision with a separate script.
     const auto year = rows[1].texts();
@@ -42,6 +43,25 @@ TEST(MortgageSchedule, ThirtyYearsFromForty)
     EXPECT_EQ(year[8], "       206000.00"); // appreciation 3 %
     EXPECT_EQ(year[6], "        41964.82"); // down payment + principal
     EXPECT_EQ(year[7], "        47964.83"); // ... + the gain in value
+}
+
+TEST(MortgageSchedule, EveryTermEndsWithNothingOwed)
+{
+    struct Case { float amount, down, rate; int years; };
+    const Case cases[] = {{200000, 40000, 6, 30}, {420000, 290000, 4.5f, 15}, {99999.99f, 0, 7.25f, 10},
+                          {1500000, 300000, 3.1f, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        ScenarioEvent e = Mortgage();
+        e.amount = c.amount;
+        e.secondAmount = c.down;
+        e.rate = c.rate;
+        e.years = static_cast<std::uint16_t>(c.years);
+        const auto rows = fillMortgageSchedule(e, 40.0f);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.years + 1));
+        EXPECT_EQ(rows.back().texts().back(), "            0.00");
+        EXPECT_FLOAT_EQ(rows.back().totalPrincipal, c.amount - c.down);
+    }
 }
 
 TEST(MortgageSchedule, PayoffOrSaleEndsIt)

@@ -86,7 +86,7 @@ TEST(ProjectionCli, ExportAndDescribe)
     const auto rows = Lines(cwd.read("balances.csv"));
     ASSERT_EQ(rows.size(), 1u + 35 + 1); // header, ages 60..94, the closing row 95
     EXPECT_EQ(rows[0].rfind("Age,", 0), 0u);
-    EXPECT_EQ(rows[0].substr(rows[0].size() - 13), ",Equity,Total");
+    EXPECT_EQ(rows[0].substr(rows[0].size() - 27), ",Property,Liabilities,Total");
     EXPECT_EQ(rows[1].rfind("60.00,", 0), 0u);
     EXPECT_EQ(rows.back().rfind("95.00,", 0), 0u);
 

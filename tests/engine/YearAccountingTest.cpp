@@ -56,7 +56,8 @@ TEST(YearAccounting, BirthdayFractionShortensTheFirstYear)
     EXPECT_EQ(lines.at(0).substr(0, 5), "45.2 ");
     EXPECT_NEAR(run->results->yearTable[0][ColNonTaxableIncome], 400.0f, 0.001f);
     EXPECT_NEAR(run->results->yearTable[1][ColNonTaxableIncome], 520.0f, 0.001f);
-    EXPECT_FLOAT_EQ(run->results->yearTable[0][ColAge], 45.0f);
+    // The first row carries the age every view writes for it.
+    EXPECT_FLOAT_EQ(run->results->yearTable[0][ColAge], 45.2f);
     // The plot line of the start year carries the fractional age.
     EXPECT_NE(run->file("plotinf01.tmp").find("\n45.2 0.00 10000.00 0.00 0.00 0.00 10000.00 "), std::string::npos);
 }

@@ -72,6 +72,7 @@ TEST(ChartPainting, MatchesReviewedReferences)
         {"outgoing-bar3d", ChartKind::Outgoing, ChartStyle::Bar3D, LegendPlacement::Hidden, false},
         {"incoming-pie", ChartKind::Incoming, ChartStyle::Line, LegendPlacement::Before, true},
         {"summary", ChartKind::Composition, ChartStyle::Line, LegendPlacement::Before, false},
+        {"networth-round", ChartKind::NetWorth, ChartStyle::Line, LegendPlacement::Before, false},
     };
     bool update = std::getenv("TV_UPDATE_REFERENCES") != nullptr;
     for (const Picture& p : pictures) {
@@ -82,10 +83,13 @@ TEST(ChartPainting, MatchesReviewedReferences)
             render::ChartPaintOptions o;
             o.style = p.style;
             o.legend = p.legend;
+            // The first pictures show the classic look; the last the default round steps and colours.
+            o.classicLook = std::string(p.name) != "networth-round";
             QRectF r(0, 0, 640, 420);
             if (p.kind == ChartKind::Composition) {
                 render::SummaryView view;
                 view.selectedRow = 2;
+                view.options = o;
                 render::PaintSummary(painter, r, data, view);
             } else if (p.pie) {
                 render::PaintPie(painter, r, BuildComposition(data, p.kind, 2), o);

@@ -23,18 +23,21 @@ TEST(CliReport, ScreenAndPrintPages)
     auto screen = RunCli("report networth " + Couple);
     ASSERT_EQ(screen.code, 0);
     EXPECT_EQ(screen.out.rfind(" Age\tNet Worth\tInvestment Accounts\t", 0), 0u);
-    EXPECT_EQ(Count(screen.out, "Dooooone"), 1);
+    // A report is for a person: no end marker line, and Qt says nothing on standard error.
+    EXPECT_EQ(Count(screen.out, "Dooo"), 0);
+    EXPECT_EQ(screen.out.back(), '\n');
     EXPECT_NE(screen.out.find("\n 60.0\t"), std::string::npos);
 
     auto print = RunCli("report outgoing " + Couple + " --print");
     ASSERT_EQ(print.code, 0);
+    EXPECT_EQ(Count(print.out, "Dooo"), 0);
     EXPECT_NE(print.out.find("---------------------------\n\n"), std::string::npos);
 
     auto built = RunCli("report account-money " + std::string(TV_EXAMPLES_BIN) + "/couple.RET");
     ASSERT_EQ(built.code, 0);
     EXPECT_EQ(built.out.rfind("Age\t", 0), 0u);
     EXPECT_NE(built.out.find("-I\t"), std::string::npos);
-    EXPECT_EQ(built.out.substr(built.out.size() - 7), "Dooone\n");
+    EXPECT_EQ(Count(built.out, "Dooo"), 0);
 }
 
 TEST(CliReport, Schedule)

@@ -21,10 +21,11 @@ TEST(TableReports, RowsOfEachKind)
         int kind;
         std::string title, row;
     };
-    // Row 0 holds its column number in every column; liabilities at age 30 are 300.
+    // Row 0 holds its column number in every column; liabilities at age 30 are 300, so the net
+    // worth is the parts less what is owed: 1 + 2 + 3 + 4 + 5 - 300 = -285.
     const Case cases[] = {
         {1, NetWorthTitle,
-         " 30.5\t         6.00\t         1.00\t         2.00\t         3.00\t         4.00\t"
+         " 30.5\t      -285.00\t         1.00\t         2.00\t         3.00\t         4.00\t"
          "         5.00\t       300.00\n"},
         {2,
          " Age\tTotal Incoming\tDeposits\tInterest From Taxable\tInterest From Non Taxable\t"

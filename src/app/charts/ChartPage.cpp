@@ -85,6 +85,7 @@ render::ChartPaintOptions OptionsOf(const ChartState& cs, int rowCount, bool pri
     o.style = cs.style;
     o.legend = cs.legend();
     o.printing = printing;
+    o.classicLook = cs.classicLook;
     o.firstSlot = cs.shownFirst(rowCount);
     o.slotCount = cs.shownCount(rowCount);
     return o;

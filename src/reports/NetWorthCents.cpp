@@ -1,0 +1,46 @@
+#include "reports/NetWorthCents.h"
+
+#include <cmath>
+
+namespace tv {
+
+std::int64_t ToCents(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) > 9.0e15) return 0;
+    return static_cast<std::int64_t>(std::llround(amount * 100.0));
+}
+
+std::string MoneyOfCents(std::int64_t cents)
+{
+    const bool negative = cents < 0;
+    std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    // Written backwards: the cents, the point, then the digits with a comma every three.
+    char text[48];
+    char* p = text + sizeof text;
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+    *--p = '.';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + m % 10);
+        m /= 10;
+        ++digits;
+    } while (m > 0);
+    if (negative) *--p = '-';
+    *--p = '$';
+    return std::string(p, static_cast<std::size_t>(text + sizeof text - p));
+}
+
+NetWorthCents NetWorthOf(float investment, float taxFree, float retirement, float asset, float equity,
+                         float liabilities)
+{
+    NetWorthCents n;
+    n.parts = {ToCents(investment), ToCents(taxFree), ToCents(retirement), ToCents(asset), ToCents(equity)};
+    n.liabilities = ToCents(liabilities);
+    return n;
+}
+
+} // namespace tv

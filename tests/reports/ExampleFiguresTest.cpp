@@ -1,0 +1,180 @@
+// The figures of every example plan, row by row, as the net worth report, the Summary's year panel
+// and the export show them: the parts and the total beside them add up to the cent; the closing row
+// carries balances only; a fractional start age never reads as the next year.
+#include "TempDir.h"
+#include "charts/ChartData.h"
+#include "charts/ChartKinds.h"
+#include "charts/SummaryPanel.h"
+#include "engine/EventDescriptions.h"
+#include "engine/Projection.h"
+#include "model/ScenarioLoad.h"
+#include "reports/TableReports.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char sep)
+{
+    std::vector<std::string> out;
+    std::string cell;
+    std::istringstream in(text);
+    while (std::getline(in, cell, sep)) out.push_back(cell);
+    return out;
+}
+
+long long Cents(const std::string& number) { return std::llround(std::stod(number) * 100.0); }
+
+struct ExampleRun {
+    std::unique_ptr<Scenario> scenario = std::make_unique<Scenario>();
+    std::unique_ptr<RunResults> results = std::make_unique<RunResults>();
+    std::string exported;
+};
+
+// Projects an example with the comma export on; today is 13 December, 18 days before the maximal
+// plan's birthday on 31 December (a start age of 20 + 347/365 = 20.95).
+ExampleRun ProjectExample(const std::filesystem::path& file, const test::TempDir& dir)
+{
+    ExampleRun r;
+    NewScenario(*r.scenario);
+    EXPECT_FALSE(LoadScenarioAnyFormat(*r.scenario, file).has_value());
+    std::ostringstream out;
+    RunOptions options;
+    options.exportKind = ExportKind::Comma;
+    options.today = DateTime{2026, 12, 13, 10, 0, 0};
+    RunContext context;
+    context.workDir = dir.path();
+    context.exportStream = &out;
+    EXPECT_EQ(RunProjection(*r.scenario, options, context, *r.results), 1);
+    r.exported = out.str();
+    return r;
+}
+
+std::vector<std::filesystem::path> Examples()
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TV_EXAMPLES_BIN))
+        if (entry.path().extension() == ".RET") files.push_back(entry.path());
+    return files;
+}
+
+TEST(ExampleFigures, NetWorthIsItsPartsLessLiabilitiesInEveryView)
+{
+    const auto files = Examples();
+    ASSERT_GE(files.size(), 3u);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        test::TempDir dir;
+        ExampleRun run = ProjectExample(file, dir);
+        const int projected = run.results->yearRowIndex; // rows 0 .. yearRowIndex - 1; then the closing row
+
+        // The net worth report: Net Worth = Investment + Tax-Free + Retirement + Asset + Equity - Liabilities.
+        PageBuild report = BuildTableReport(1, *run.results, PageVariant::Screen, dir.path());
+        ASSERT_EQ(report.pages, 1);
+        const auto lines = Split(dir.read("spage1"), '\n');
+        int rows = 0;
+        for (const std::string& line : lines) {
+            const auto cells = Split(line, '\t');
+            if (cells.size() != 8 || cells[0].find('.') == std::string::npos) continue;
+            SCOPED_TRACE(line);
+            ++rows;
+            long long parts = 0;
+            for (int c = 2; c <= 6; ++c) parts += Cents(cells[static_cast<std::size_t>(c)]);
+            EXPECT_EQ(Cents(cells[1]), parts - Cents(cells[7]));
+        }
+        EXPECT_EQ(rows, projected);
+
+        // The Summary's year panel, every row including the closing one.
+        charts::ChartData data = charts::ChartDataFromRun(*run.results, *run.scenario);
+        ASSERT_EQ(data.rowCount(), projected + 1);
+        for (int r = 0; r < data.rowCount(); ++r) {
+            SCOPED_TRACE(r);
+            const auto panel = charts::SummaryPanelLines(data, r);
+            ASSERT_GE(panel.size(), 7u);
+            EXPECT_EQ(panel[0].label, "Net Worth");
+            EXPECT_EQ(panel[6].label, "Liabilities");
+            long long sum = 0;
+            for (std::size_t i = 1; i <= 6; ++i) sum += std::llround(panel[i].value * 100.0);
+            EXPECT_EQ(std::llround(panel[0].value * 100.0), sum);
+            // The closing row shows no year of incoming and outgoing money.
+            const bool closing = r == data.rowCount() - 1;
+            EXPECT_EQ(panel.size() == 7u, closing);
+        }
+
+        // The export: Total = every balance + Property - Liabilities, one row per projected
+        // year and the closing row.
+        const auto exportRows = Split(run.exported, '\n');
+        ASSERT_EQ(static_cast<int>(exportRows.size()), projected + 1);
+        for (const std::string& row : exportRows) {
+            SCOPED_TRACE(row);
+            const auto cells = Split(row, ',');
+            ASSERT_GE(cells.size(), 5u);
+            long long sum = 0;
+            for (std::size_t c = 1; c + 3 < cells.size(); ++c) sum += Cents(cells[c]);
+            sum += Cents(cells[cells.size() - 3]) - Cents(cells[cells.size() - 2]);
+            EXPECT_EQ(Cents(cells.back()), sum);
+        }
+    }
+}
+
+TEST(ExampleFigures, FlowChartsEndAtTheLastProjectedYear)
+{
+    for (const auto& file : Examples()) {
+        SCOPED_TRACE(file.filename().string());
+        test::TempDir dir;
+        ExampleRun run = ProjectExample(file, dir);
+        charts::ChartData data = charts::ChartDataFromRun(*run.results, *run.scenario);
+        const int endAge = static_cast<int>(run.scenario->initial.endAge);
+        // Net worth runs to the end age; the flows stop the year before it.
+        const charts::ChartDescription worth = charts::BuildChart(data, charts::ChartKind::NetWorth);
+        EXPECT_EQ(worth.xLabels.back(), std::to_string(endAge));
+        for (charts::ChartKind kind : {charts::ChartKind::IncomingOutgoing, charts::ChartKind::Incoming,
+                                       charts::ChartKind::Outgoing}) {
+            const charts::ChartDescription flows = charts::BuildChart(data, kind);
+            ASSERT_FALSE(flows.xLabels.empty());
+            EXPECT_EQ(flows.xLabels.back(), std::to_string(endAge - 1));
+            for (const charts::ChartSeries& s : flows.series) EXPECT_EQ(s.values.size(), flows.xLabels.size());
+        }
+        // The closing year's composition of incoming money has no parts.
+        const charts::PieDescription pie =
+                charts::BuildComposition(data, charts::ChartKind::Incoming, data.rowCount() - 1);
+        EXPECT_TRUE(pie.values.empty());
+    }
+}
+
+TEST(ExampleFigures, FractionalStartAgeNeverReadsAsTheNextYear)
+{
+    // Maximal: start 20, birthday 31 December, today 13 December: 20 + 347/365 = 20.95, shown 20.9.
+    test::TempDir dir;
+    ExampleRun run = ProjectExample(std::filesystem::path(TV_EXAMPLES_BIN) / "maximal.RET", dir);
+    ASSERT_EQ(run.results->yearRowIndex > 2, true);
+    // Every view's first two years: the report, the export, the chart data, the event list line.
+    PageBuild report = BuildTableReport(1, *run.results, PageVariant::Screen, dir.path());
+    ASSERT_EQ(report.pages, 1);
+    const auto lines = Split(dir.read("spage1"), '\n');
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 5), " 20.9");
+    EXPECT_EQ(lines[2].substr(0, 5), " 21.0");
+    const auto exported = Split(run.exported, '\n');
+    EXPECT_EQ(exported[0].substr(0, 6), "20.90,");
+    EXPECT_EQ(exported[1].substr(0, 6), "21.00,");
+    charts::ChartData data = charts::ChartDataFromRun(*run.results, *run.scenario);
+    EXPECT_EQ(data.ageText(0), "20.9");
+    EXPECT_EQ(data.ageText(1), "21");
+    std::vector<std::string> described;
+    // The run's copy of the plan carries the start age the run used.
+    DescribeEvents(run.results->scenario, [&](const std::string& line, int) { described.push_back(line); return 0; });
+    ASSERT_FALSE(described.empty());
+    EXPECT_EQ(described[0].substr(0, 20), " 20.9 Initial Rates ");
+}
+
+} // namespace
+} // namespace tv
