@@ -203,6 +203,8 @@ int RunApplication(int argc, char** argv)
     UseScenarioBackups({state.DataDirectory / "backups", 5});
     std::unique_ptr<MainWindow> window = StartMainWindow(state, options);
     RecoveryKeeper recovery(state, *window, {state.DataDirectory / "recovery", ::getpid()});
+    // The program ends with its main window, whatever other window (help, a graph) is open.
+    QObject::connect(window.get(), &MainWindow::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window->show();
     recovery.OfferRecovered();
     recovery.Start();
