@@ -40,12 +40,13 @@ protected:
 
     // Opens the mortgage's dialog with `button` under the events list and presses "Do Refinancing
     // Analysis" there; `inRefinance` acts on the refinance analysis.
-    void RefinanceFrom(const char* button, std::function<void(QDialog*)> inRefinance)
+    void RefinanceFrom(const char* button, std::function<void(QDialog*)> inRefinance, bool creates)
     {
         OnEventRow("House", button, [inRefinance](QDialog* mortgage) {
             OnNextModal(inRefinance);
             Press(mortgage, "refinance");
         });
+        if (!creates) return;
         // The refinanced mortgage's own dialog opens next; it is looked at and closed.
         OnNextModal([](QDialog*) {});
         QApplication::processEvents();
@@ -90,7 +91,7 @@ TEST_F(MortgageAnalyses, RefinancingACopyAddsTheCopySoldAtTheRefinancingAndTheNe
         Type(refinance, "closingCosts", "0");
         Type(refinance, "points", "0");
         Press(refinance, "createEvent");
-    });
+    }, true);
     // The original, the copy (sold to the refinancing at 65) and the refinanced mortgage.
     const std::vector<const ScenarioEvent*> mortgages = Mortgages();
     ASSERT_EQ(mortgages.size(), 3u);
@@ -117,7 +118,7 @@ TEST_F(MortgageAnalyses, RefinancingAfterTheMortgageEndedIsRefused)
         Press(refinance, "doAnalysis");
         amount = Shown(refinance, "resultAmount");
         Press(refinance, "createEvent");
-    });
+    }, false);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().caption, "Age Error!");
     EXPECT_NE(messages.back().text.find("80"), std::string::npos) << messages.back().text;
@@ -180,6 +181,10 @@ TEST_F(MortgageAnalyses, TheRefinanceGraphOpensInFrontOfItsDetails)
             Type(refinance, "refinanceAge", "65");
             Type(refinance, "newRate", "3");
             Type(refinance, "newYears", "15");
+            Type(refinance, "closingCosts", "2000");
+            Type(refinance, "points", "1");
+            Type(refinance, "taxRate", "25");
+            Type(refinance, "savingsRate", "3");
             OnNextModal([&](QDialog* detailsWindow) {
                 details = detailsWindow;
                 Press(detailsWindow, "graph");

@@ -9,11 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTest>
 #include <QToolButton>
 
 #include <fstream>
@@ -28,6 +28,14 @@ std::vector<std::string> LinesOf(const std::filesystem::path& file)
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Lets the program's timers run for `ms` milliseconds.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void PressF1(QWidget* widget)
@@ -60,7 +68,7 @@ TEST_F(ShellWorkflows, SaveGraphsOfAHundredYearPlan)
     window->FolderRefresh(app::NetWorthFolder);
     const std::vector<std::string> plot = LinesOf(dir / state->PlotInfoFile);
     ASSERT_GT(plot.size(), 5u);
-    ASSERT_EQ(plot[4], "100");
+    ASSERT_EQ(std::stod(plot[4]), 100.0);
 
     files = {dir / "century.bwp"};
     window->DispatchCommand(app::cmd::SaveGraphs);
@@ -83,12 +91,12 @@ TEST_F(ShellWorkflows, ExitWithTheHelpWindowOpenEndsTheProgramAndKeepsNothingDis
     ASSERT_TRUE(platform::CurrentHelpView().visible);
     app::RecoveryKeeper keeper(*state, *window, {dir / "recovery", 4242, 5});
     keeper.Start();
-    QTest::qWait(30);
+    Wait(30);
     ASSERT_TRUE(std::filesystem::exists(keeper.ScenarioFile()));
 
     answers = {platform::Answer::No}; // do not save the changes
     window->DispatchCommand(app::cmd::Exit);
-    QTest::qWait(60);
+    Wait(60);
     // No window of the program is left open, and the discarded changes are not kept.
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
@@ -148,8 +156,11 @@ TEST_F(ShellWorkflows, TheNewAndAddEventChoicesTickByHandAndHaveHelp)
             PressF1(choice);
             choice->reject();
         });
+        answers = {platform::Answer::No}; // File New: the plan in memory is not saved
         window->DispatchCommand(c.command);
-        if (!c.ticked.isEmpty()) EXPECT_EQ(ticked, c.ticked);
+        if (!c.ticked.isEmpty()) {
+            EXPECT_EQ(ticked, c.ticked);
+        }
         EXPECT_TRUE(helpButton);
         EXPECT_EQ(platform::CurrentHelpView().page, c.page);
     }
@@ -217,7 +228,7 @@ TEST_F(ShellWorkflows, AddAccountAndGroupNamesShowTheAccountsFolder)
         SCOPED_TRACE(command);
         window->FolderRefresh(app::ScenarioFolder);
         OnNextModal([](QDialog* dialog) {
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name"))) Type(dialog, "name", "Brokerage");
+            if (dialog->findChild<QLineEdit*>(QStringLiteral("name"))) Type(dialog, "name", "Brokerage");
             dialog->accept();
         });
         window->DispatchCommand(command);
@@ -250,6 +261,7 @@ TEST_F(ShellWorkflows, RunFilesThatCannotBeWrittenAreTold)
         SCOPED_TRACE(c.blocked);
         StartWithPlan(60, 65);
         AddAccount("Savings", KindInvestment, 1000);
+        std::filesystem::remove(dir / c.blocked);
         std::filesystem::create_directories(dir / c.blocked);
         messages.clear();
         Journal();

@@ -165,6 +165,9 @@ public:
             oneTime_->setChecked(ev_.oneTime == 1);
             inflation_->setChecked(ev_.applyInflation == 1);
             taxed_->setChecked(ev_.otherAccount == 1);
+        } else {
+            // A new deposit names its account itself: none is taken for it.
+            account_->setCurrentIndex(-1);
         }
     }
 
@@ -211,6 +214,10 @@ public:
             oneTime_->setChecked(ev_.oneTime == 1);
             inflation_->setChecked(ev_.applyInflation == 1);
             allFunds_->setChecked(ev_.allFunds == 1);
+        } else {
+            // A new transfer names both its accounts itself.
+            from_->setCurrentIndex(-1);
+            to_->setCurrentIndex(-1);
         }
         connect(allFunds_, &QCheckBox::toggled, this, [this](bool on) { allFundsToggled(on); });
         allFundsToggled(allFunds_->isChecked());

@@ -62,6 +62,7 @@ public:
         ChooseAccount(paymentAccount_, ev_.paymentAccountMark == AccountChosenMark ? ev_.paymentAccount : NoAccount);
         if (paymentAccount_->currentIndex() < 0) paymentAccount_->setCurrentIndex(0);
         // A new loan names the account it is paid into itself: none is taken for it.
+        if (!filled()) account_->setCurrentIndex(-1);
         connect(calculate_, &QPushButton::clicked, this, [this] { checkAll(); });
         for (QLineEdit* e : {rate_, amount_, downPayment_, years_})
             connect(e, &QLineEdit::textChanged, this, [this] { showPayment(); });
