@@ -66,7 +66,7 @@ TEST_F(ShellWorkflows, SaveGraphsOfAHundredYearPlan)
     AddAccount("Savings", KindInvestment, 1000, 1);
     state->MarkEdited();
     window->FolderRefresh(app::NetWorthFolder);
-    const std::vector<std::string> plot = LinesOf(dir / state->PlotInfoFile);
+    const std::vector<std::string> plot = LinesOf(state->RunFile(state->PlotInfoFile));
     ASSERT_GT(plot.size(), 5u);
     ASSERT_EQ(std::stod(plot[4]), 100.0);
 
@@ -261,14 +261,15 @@ TEST_F(ShellWorkflows, RunFilesThatCannotBeWrittenAreTold)
         SCOPED_TRACE(c.blocked);
         StartWithPlan(60, 65);
         AddAccount("Savings", KindInvestment, 1000);
-        std::filesystem::remove(dir / c.blocked);
-        std::filesystem::create_directories(dir / c.blocked);
+        const std::filesystem::path blocked = state->RunFile(c.blocked);
+        std::filesystem::remove(blocked);
+        std::filesystem::create_directories(blocked);
         messages.clear();
         Journal();
         bool told = false;
         for (const platform::MessageRequest& m : messages) told = told || (m.caption == "FILE ERROR" && m.text == c.text);
         EXPECT_TRUE(told);
-        std::filesystem::remove_all(dir / c.blocked);
+        std::filesystem::remove_all(blocked);
         window.reset();
         state.reset();
     }
