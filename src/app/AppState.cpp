@@ -1,5 +1,7 @@
 #include "app/AppState.h"
 
+#include "app/RunProblems.h"
+
 #include "model/Preferences.h"
 
 #include <QUndoCommand>
@@ -296,6 +298,8 @@ int AppState::RunProjection(RunMode mode, const RunOptions& options, std::ostrea
     auto results = std::make_shared<RunResults>();
     int returned = tv::RunProjection(scenario, run, Run, *results);
     Run.exportStream = nullptr;
+    // Saving results reports its own failure beside the file the user chose.
+    if (mode != RunMode::ResultsFile) TellRunProblems(*results);
     LastRun = std::move(results);
     SetResultsStale(false);
     Q_EMIT projectionFinished(mode);

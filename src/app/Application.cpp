@@ -225,6 +225,8 @@ int RunApplication(int argc, char** argv)
     std::unique_ptr<MainWindow> window = StartMainWindow(state, options);
     RecoveryKeeper recovery(state, *window, {state.DataDirectory / "recovery", ::getpid()});
     RemoveLeftovers(state);
+    // The program ends with its main window, whatever other window (help, a graph) is open.
+    QObject::connect(window.get(), &MainWindow::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window->show();
     // After the start scenario is read (queued first by StartMainWindow).
     QTimer::singleShot(0, window.get(), [&recovery] {

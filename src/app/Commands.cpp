@@ -2,6 +2,7 @@
 #include "app/AreaCommands.h"
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "app/results/ResultsPage.h"
 #include "TallyvaleVersion.h"
 #include "app/accounts/AccountCommands.h"
 #include "platform/Help.h"
@@ -95,7 +96,11 @@ void MainWindow::DispatchCommand(int command)
     case cmd::ContactByEmail: CommandContact(); break;
     case cmd::ToggleDarkerBanding:
         state_.Display.darker = !state_.Display.darker;
-        if (page_) page_->update();
+        // The lists take their band colour when they are filled: they are filled again.
+        if (auto* results = qobject_cast<ResultsPage*>(page_.data())) results->refreshBands();
+        else if (state_.CurrentFolder == AccountsFolder || state_.CurrentFolder == ScenarioFolder)
+            FolderRefresh(state_.CurrentFolder);
+        else if (page_) page_->update();
         break;
     case cmd::ToggleSummaryInformation:
         state_.Display.summary = !state_.Display.summary;

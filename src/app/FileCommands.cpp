@@ -11,6 +11,7 @@
 #include "model/StartupList.h"
 #include "model/Text.h"
 #include "platform/FileDialog.h"
+#include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -94,10 +95,13 @@ void MainWindow::DropNewScenarioFile(const std::string& previous)
 void MainWindow::CommandNew()
 {
     if (!SavePrompt()) return;
+    // Most people start by typing their accounts in: that choice is ticked.
     std::optional<int> choice = platform::ChooseOption(
         this, {"Create New Accounts",
                {"Create New Accounts From a Tab-delimited File (*.BWI)",
-                "Create New Accounts From a Comma-delimited File (*.CSV)", "Create New Accounts By Hand"}});
+                "Create New Accounts From a Comma-delimited File (*.CSV)", "Create New Accounts By Hand"},
+               2,
+               platform::help::NewScenario});
     if (choice) DispatchCommand(cmd::NewFromTab + *choice);
 }
 
@@ -184,6 +188,12 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
     if (success) {
         // A scenario without a file of the user's is no recent scenario.
         if (!IsUntitledName(previous, state_.DataDirectory)) AddRecentScenario(state_.Startup, previous);
+        // A scenario saved under a name of the user's is one to come back to: it heads the list,
+        // and the start-up list keeps it even if the program does not close normally.
+        if (saveAs) {
+            AddRecentScenario(state_.Startup, state_.scenario.fileName);
+            WriteStartupListOnExit();
+        }
         RebuildRecentMenu();
         DropNewScenarioFile(previous);
     }
@@ -297,13 +307,15 @@ void MainWindow::CommandDelimited(int id)
     case cmd::ExportResults:
         if (auto choice = platform::ChooseOption(this, {"Export Accounts to a File",
                                                         {"Export Accounts To a Tab-delimited File (*.BWE)",
-                                                         "Export Accounts To a Comma-delimited File (*.CSV)"}}))
+                                                         "Export Accounts To a Comma-delimited File (*.CSV)"},
+                                                        0, platform::help::TipExporting}))
             DispatchCommand(cmd::ExportTab + *choice);
         break;
     case cmd::ImportAccounts:
         if (auto choice = platform::ChooseOption(this, {"Update Accounts From a File",
                                                         {"Update Accounts From a Tab-delimited File (*.BWI)",
-                                                         "Update Accounts From a Comma-delimited File (*.CSV)"}}))
+                                                         "Update Accounts From a Comma-delimited File (*.CSV)"},
+                                                        0, platform::help::TipImporting}))
             DispatchCommand(cmd::UpdateFromTab + *choice);
         break;
     case cmd::NewFromTab:
@@ -328,6 +340,8 @@ void MainWindow::CommandDelimited(int id)
         SetText(slotData.tableDescription[1], "IRA 2");
         SetText(slotData.tableDescription[2], "IRA 3");
         FolderRefresh(state_.CurrentFolder);
+        // The plan starts from the person's ages, tax and inflation: they come first.
+        DispatchCommand(cmd::InitialValues);
         break;
     }
     case cmd::UpdateFromTab: UpdateAccountsFrom('\t'); break;

@@ -3,11 +3,14 @@
 #include "app/CommandIds.h"
 #include "app/FolderLabels.h"
 #include "app/FolderPages.h"
+#include "app/FolderTabRows.h"
 #include "app/ToolbarIcons.h"
+#include "app/results/ResultsPage.h"
 #include "app/editing/BudgetMenu.h"
 #include "app/editing/PlanDialogs.h"
 #include "app/charts/ChartSession.h"
 #include "app/montecarlo/LiveProbability.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
@@ -33,9 +36,9 @@ namespace {
 const std::set<int>& ScenarioCommands()
 {
     static const std::set<int> ids = {
-        3, 4, 7, 8, 9, 10, 11, 12, 13, 101, 102, 103, 106, 107, 108, 109, 110, 177, 178, 179,
+        3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 101, 102, 103, 106, 107, 108, 109, 110, 177, 178, 179,
         401, 402, 403, 404, 461, 462, 463, 464, 465, 466, 501, 502, 503, 504, 505, 776, 777, 778, 782, 783, 784, 881, 882,
-        885, 888, 889, 891, 892, 893, 895, 897, 898, 899, 1200, 1300, 1301,
+        885, 888, 889, 891, 892, 893, 894, 895, 897, 898, 899, 1200, 1300, 1301,
     };
     return ids;
 }
@@ -146,6 +149,11 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     folderControl_->setDrawBase(true);
     folderControl_->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(folderControl_);
+    // The folders are shown in rows of buttons that wrap at the window's width; the tab bar
+    // keeps the list of folders and the current one.
+    folderControl_->hide();
+    folderRows_ = new FolderTabRows(folderControl_, central);
+    layout->addWidget(folderRows_);
     pageArea_ = new QWidget(central);
     pageLayout_ = new QVBoxLayout(pageArea_);
     pageLayout_->setContentsMargins(5, 5, 5, 5);
@@ -164,9 +172,16 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
         EnableScenarioCommands(true);
         SetTitleFor(state_.scenario.fileName);
     });
+    // Unsaved changes show as "*" before the scenario's name, as other desktop programs do.
+    connect(&state_, &AppState::scenarioModifiedChanged, this, [this] { ShowTitle(); });
 }
 
 MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::folderRows() const
+{
+    return folderRows_;
+}
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* text, int id)
 {
@@ -397,9 +412,20 @@ void MainWindow::RebuildRecentMenu()
 
 void MainWindow::SetTitleFor(const std::string& fileName)
 {
-    if (fileName.empty()) setWindowTitle(QStringLiteral("Tallyvale"));
-    else if (IsUntitledName(fileName, state_.DataDirectory)) setWindowTitle(QStringLiteral("Tallyvale - Untitled"));
-    else setWindowTitle(QStringLiteral("Tallyvale - %1").arg(QString::fromStdString(fileName)));
+    titleName_ = fileName;
+    ShowTitle();
+}
+
+void MainWindow::ShowTitle()
+{
+    if (titleName_.empty()) {
+        setWindowTitle(QStringLiteral("Tallyvale"));
+        return;
+    }
+    const QString name = IsUntitledName(titleName_, state_.DataDirectory) ? QStringLiteral("Untitled")
+                                                                           : QString::fromStdString(titleName_);
+    const QString mark = state_.ScenarioModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(QStringLiteral("Tallyvale - %1%2").arg(mark, name));
 }
 
 void MainWindow::RebuildFolderTabs()
@@ -415,6 +441,7 @@ void MainWindow::RebuildFolderTabs()
         else folderControl_->addTab(label);
     }
     folderControl_->setCurrentIndex(std::min(state_.CurrentFolder, count - 1));
+    if (folderRows_) folderRows_->sync();
 }
 
 void MainWindow::OnTabChanged(int index)
@@ -460,12 +487,14 @@ void MainWindow::ShowFolder(int index)
     if (state_.BusyCheck()) {
         QSignalBlocker block(folderControl_);
         folderControl_->setCurrentIndex(std::min(state_.CurrentFolder, folderControl_->count() - 1));
+        folderRows_->sync();
         return;
     }
     {
         QSignalBlocker block(folderControl_);
         if (index < folderControl_->count()) folderControl_->setCurrentIndex(index);
     }
+    folderRows_->sync();
 
     if (state_.ResultsStale()) {
         if (resultsPage_ && resultsPage_ != page_) resultsPage_->deleteLater();
@@ -491,6 +520,7 @@ void MainWindow::ShowFolder(int index)
     if (index == ResultsFolder) {
         if (resultsPage_ && state_.ScheduleBuilt() && !state_.ResultsStale()) {
             page = resultsPage_;
+            if (auto* results = qobject_cast<ResultsPage*>(page)) results->refreshBands();
         } else {
             if (resultsPage_) {
                 if (resultsPage_ == page_) page_ = nullptr;
@@ -519,6 +549,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     state_.CloseToolWindows();
+    // The help window is the program's too: it closes with the main window, and so the process
+    // ends.
+    platform::CloseHelpWindow();
     closing_ = true;
     // The start-up list is written on every close, not only File Exit, so that closing the
     // window keeps the last scenario and the recent list too.
@@ -526,6 +559,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     WritePreferencesOnClose();
     DeleteTemporaryFiles(state_.DataDirectory);
     event->accept();
+    Q_EMIT closedForGood();
 }
 
 void MainWindow::DeleteTemporaryFiles(const std::filesystem::path& directory)

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace tv::app {
 
+class FolderTabRows;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -47,11 +49,14 @@ public:
 
     // Sets the title "Tallyvale - <name>" ("Tallyvale - Untitled" for a scenario without a file
     // of the user's, "Tallyvale" alone for an empty name).
+    // A modified scenario shows "*" before its name.
     void SetTitleFor(const std::string& fileName);
 
     // For tests and the folders: the tab control, the page that fills the current folder, the
     // folder shown, and every action (menu and toolbar) bound to a command id.
     QTabBar* folderControl() const { return folderControl_; }
+    // The buttons the user clicks to change folders (they wrap onto further rows).
+    QWidget* folderRows() const;
     QWidget* currentPage() const { return page_; }
     int currentFolder() const { return state_.CurrentFolder; }
     std::vector<QAction*> actionsFor(int id) const;
@@ -61,10 +66,16 @@ public:
     // Deletes the run files, temporary files and page files from the working directory.
     static void DeleteTemporaryFiles(const std::filesystem::path& directory);
 
+Q_SIGNALS:
+    // The window closed after the save prompt (the user saved or discarded the changes): the
+    // program ends.
+    void closedForGood();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowTitle();
     void BuildMenus();
     void BuildToolbar();
     void BuildAccelerators();
@@ -113,6 +124,7 @@ private:
     AppState& state_;
     QToolBar* toolbar_ = nullptr;
     QTabBar* folderControl_ = nullptr;
+    FolderTabRows* folderRows_ = nullptr;
     QWidget* pageArea_ = nullptr;
     QVBoxLayout* pageLayout_ = nullptr;
     QPointer<QWidget> page_;
@@ -122,6 +134,7 @@ private:
     std::vector<QAction*> recentActions_;
     std::multimap<int, QAction*> actions_;
     bool closing_ = false;
+    std::string titleName_;
 };
 
 } // namespace tv::app

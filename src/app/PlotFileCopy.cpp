@@ -43,6 +43,10 @@ struct LineCopier {
 
 const Message ProblemSaving{"FILE ERROR", "Problem saving graphs.\nPlease try again."};
 
+// A plan runs from age 0 at the earliest to 120 at the latest: its plot holds at most 121 years
+// (the closing year included).
+constexpr double MostPlottedYears = 121.0;
+
 } // namespace
 
 std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const std::filesystem::path& target,
@@ -69,8 +73,15 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
         finish();
         return WriteOutputFile(target, out.str());
     }
+    // A refused copy leaves nothing half-written behind.
+    auto refuse = [&out, &target]() {
+        out.close();
+        std::error_code removeError;
+        std::filesystem::remove(target, removeError);
+        return ProblemSaving;
+    };
     double yearsValue = std::strtod(copier.line.c_str(), nullptr);
-    if (!(yearsValue >= 0 && yearsValue < 100)) return ProblemSaving;
+    if (!(yearsValue >= 0 && yearsValue <= MostPlottedYears)) return refuse();
     long years = static_cast<long>(yearsValue);
 
     if (!copier.next()) {
@@ -79,7 +90,7 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
     }
     long series = std::strtol(copier.line.c_str(), nullptr, 10);
     // A count no plot file can hold means the file is not one.
-    if (series < 0 || series > 1000) return ProblemSaving;
+    if (series < 0 || series > 1000) return refuse();
 
     if (copier.copy(series)) {
         bool ended = false;

@@ -110,6 +110,8 @@ RecoveryKeeper::RecoveryKeeper(AppState& state, MainWindow& window, RecoveryOpti
 {
     timer_.setInterval(options_.intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { KeepNow(); });
+    // Once the user closed the program (saving or discarding the changes), nothing is kept.
+    connect(&window_, &MainWindow::closedForGood, this, [this] { Finish(); });
 }
 
 fs::path RecoveryKeeper::ScenarioFile() const

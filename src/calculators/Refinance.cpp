@@ -116,6 +116,23 @@ RefinanceInput RefinanceInputFromMortgage(const ScenarioEvent& mortgage, Refinan
     return in;
 }
 
+namespace {
+
+// A mortgage paid off before the age at refinancing has nothing left to refinance.
+template <typename T>
+bool RefusedAfterPayoff(CalcOutcome<T>& out, int refinanceAge, int startAge, int years)
+{
+    const int payoffAge = startAge + years;
+    if (refinanceAge < payoffAge) return false;
+    out.field = "refinanceAge";
+    out.failure = Message{"Age Error!", Format("The age at refinancing must be below %d: the mortgage is paid off "
+                                               "at that age.",
+                                               payoffAge)};
+    return true;
+}
+
+} // namespace
+
 CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, RefinanceField left)
 {
     CalcOutcome<std::string> out;
@@ -137,6 +154,7 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
     if (startAge < 1 || startAge > 120 || years < 1 || years > 50 || !(amount > 0.0f) ||
         !(rate > 0.0f) || refinanceAge < 1.0f || refinanceAge > 120.0f)
         return out;
+    if (RefusedAfterPayoff(out, WholePart(refinanceAge), startAge, years)) return out;
     out.result = Field12(RemainingPrincipalAt(amount, rate, years, startAge,
                                               WholePart(refinanceAge), cashOut));
     return out;
@@ -153,6 +171,7 @@ CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const Ref
         return out;
     }
     if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    if (RefusedAfterPayoff(out, refinanceAge, WholePart(mortgage.startAge), mortgage.years)) return out;
     const float newRate = FieldFloat(in.newRate);
     if (Refused(out, "newRate", CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
     const int newYears = FieldInt(in.newYears);
@@ -235,6 +254,7 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
                                             "of the orginal mortgage."};
         return out;
     }
+    if (RefusedAfterPayoff(out, refinanceAge, startAge, years)) return out;
     // The amounts below have no range of their own; text that is no number is refused rather
     // than carried into the comparison.
     if (!FieldIsNumber(in.cashOut)) {

@@ -15,6 +15,12 @@ void Engine::depositStep(int index, const char* desc)
         state = 2;
     }
     if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return;
+    Account* a = accountById(ev.account);
+    if (!a) {
+        // Deposited nowhere: nothing is counted, and the red flags say which deposit to mend.
+        if (projected()) flagMissingAccount(index, false, true);
+        return;
+    }
     keepEventRecord(index, ev.currentAmount);
     float amount = YearAmount(ev, inflationRate, firstYearFraction);
     float tax = 0;
@@ -26,8 +32,7 @@ void Engine::depositStep(int index, const char* desc)
     }
     flows.totalIncoming += amount;
     flows.deposits += amount;
-    Account* a = accountById(ev.account);
-    if (projected() && a) {
+    if (projected()) {
         a->balance += amount;
         kindTotal(a->kind) += amount;
     }

@@ -316,6 +316,9 @@ struct Engine {
 
     // Transfers and distributions.
     void transferFunds(int index, float amount);
+    // An event that names no account of the plan: remembered once for the red flags.
+    void flagMissingAccount(int index, bool source, bool target); // MissingAccounts.cpp
+    void writeMissingAccountFlags();
     void distributeMinimum(int index, int table);
     float distributionBase(int table);
 };

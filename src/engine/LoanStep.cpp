@@ -22,24 +22,31 @@ void Engine::startLoan(int index, const char* desc)
         return;
     }
     Account* a = accountById(ev.account);
-    if (a) {
+    liabilities += ev.amount;
+    if (!a) {
+        // The loan is owed, but its money reached no account: nothing of it is counted as
+        // incoming, and the red flags say which loan to mend.
+        if (projected()) flagMissingAccount(index, false, true);
+        ev::appreciationRate(ev) = 0;
+    } else {
         a->balance += ev.amount;
         kindTotal(a->kind) += ev.amount;
-    }
-    liabilities += ev.amount;
-    flows.totalIncoming += ev.amount;
-    flows.loans += ev.amount;
-    if (!a || IsLiquidKind(a->kind)) {
-        ev::appreciationRate(ev) = 0;
-        journal.loanDeposit(index, desc, ev.amount, a);
-    } else {
-        journal.loanTransfer(index, desc, ev.amount, a);
+        flows.totalIncoming += ev.amount;
+        flows.loans += ev.amount;
+        if (IsLiquidKind(a->kind)) {
+            ev::appreciationRate(ev) = 0;
+            journal.loanDeposit(index, desc, ev.amount, a);
+        } else {
+            journal.loanTransfer(index, desc, ev.amount, a);
+        }
     }
     if (down > 0.0f) {
         journal.downPayment(index, desc, down);
         liabilities -= down;
-        flows.totalIncoming -= down;
-        flows.loans -= down;
+        if (a) {
+            flows.totalIncoming -= down;
+            flows.loans -= down;
+        }
         payForEvent(index, down);
     }
 }

@@ -504,6 +504,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
                    age(flags.transferFailureAge), flags.transferFailures);
         if (flags.netWorthNegative.raised)
             e.line(LineOrdinary, " %-5.1f  Your net worth went negative.", age(flags.netWorthNegative.age));
+        e.writeMissingAccountFlags();
         if (flags.retirementAge72.raised)
             e.line(LineOrdinary,
                    " %-5.1f  Minimum age for withdrawal from Retirement Accounts reached. Please check your withdrawal requirements.",

@@ -226,15 +226,27 @@ struct RedFlag {
     int age = 0;
 };
 
+// An event that needs an account and names none the plan holds (a deleted account, say): nothing
+// of it was moved. Kept once per event, at the first whole age it was met.
+struct MissingAccountFlag {
+    int event = 0;            // the event's place in the run's event order
+    int age = 0;
+    int kind = 0;             // EventDeposit, EventLoan or EventTransfer
+    std::string description;  // the event's description (8-bit text)
+    bool source = false;      // a transfer: the account to move from is missing
+    bool target = false;      // a transfer: the account to move to is missing
+};
+
 struct RedFlags {
     RedFlag penaltyPaid;
     RedFlag liquidDepleted;
     RedFlag withdrawalAccountDepleted;
     RedFlag rmdDepleted;
     RedFlag netWorthNegative;
-    RedFlag retirementAge72;    // see RunProjection: never raised
+    RedFlag retirementAge72;    // money in a retirement account nothing has drawn on at 72
     int transferFailures = 0;   // transfers not completed; the first at transferFailureAge
     int transferFailureAge = 0;
+    std::vector<MissingAccountFlag> missingAccounts;
 
     bool any() const;
 };

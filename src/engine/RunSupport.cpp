@@ -64,7 +64,7 @@ bool RedFlags::any() const
 {
     return penaltyPaid.raised || liquidDepleted.raised || withdrawalAccountDepleted.raised ||
            rmdDepleted.raised || netWorthNegative.raised || retirementAge72.raised ||
-           transferFailures > 0;
+           transferFailures > 0 || !missingAccounts.empty();
 }
 
 } // namespace tv

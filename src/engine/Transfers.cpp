@@ -24,7 +24,10 @@ void Engine::transferFunds(int index, float amount)
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     Account* from = accountById(ev::transferSource(ev));
     Account* to = accountById(ev.account);
-    if (!from || !to) return;
+    if (!from || !to) {
+        flagMissingAccount(index, !from, !to);
+        return;
+    }
     float moved = amount;
     float shortfall = 0;
     if (ev::transferAll(ev)) {

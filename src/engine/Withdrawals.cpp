@@ -29,7 +29,9 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
     }
     if ((a.kind == KindTaxFree || a.kind == KindRetirement) && purpose < PurposePenalties && early)
         flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
-    if (a.kind == KindRetirement && a.penaltyFlag == 1 && s.slots.firstWithdrawalAge[slot] == 0)
+    // Every retirement account keeps the age it was first drawn on, with or without an early
+    // withdrawal penalty: the warning at 72 looks at it.
+    if (a.kind == KindRetirement && s.slots.firstWithdrawalAge[slot] == 0)
         s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
     if (opt.detailedResults && journaling()) journal.takenFrom(code, taken, a);
     keepOutgoing(a, taken);

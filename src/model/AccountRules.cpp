@@ -1,5 +1,7 @@
 #include "model/AccountRules.h"
 
+#include "model/TextOrder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -66,13 +68,8 @@ std::uint16_t AssignNewAccountId(Scenario& s)
 
 int CompareTextNoCase(const std::string& a, const std::string& b)
 {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int x = std::tolower(static_cast<unsigned char>(a[i]));
-        int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x - y;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    // Names sort as a person reads them: accented letters beside their plain ones.
+    return CompareNames(a, b);
 }
 
 int CompareAccessOrder(std::string_view a, std::string_view b)

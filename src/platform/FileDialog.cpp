@@ -1,8 +1,11 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Help.h"
+
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QStringList>
@@ -124,18 +127,27 @@ std::optional<int> ChooseOption(QWidget* parent, const ChoiceRequest& request)
     if (OptionHook()) return OptionHook()(request);
 
     QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("choice"));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     auto* layout = new QVBoxLayout(&dialog);
     auto* group = new QButtonGroup(&dialog);
     for (std::size_t i = 0; i < request.choices.size(); ++i) {
         auto* button = new QRadioButton(QString::fromStdString(request.choices[i]), &dialog);
-        button->setChecked(i == 0);
+        button->setChecked(static_cast<int>(i) == request.preselected);
         group->addButton(button, static_cast<int>(i));
         layout->addWidget(button);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (request.helpContext >= 0) {
+        // F1 finds the page by the dialog's help context.
+        dialog.setProperty("helpContext", request.helpContext);
+        const int context = request.helpContext;
+        QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+        QObject::connect(help, &QPushButton::clicked, &dialog,
+                         [&dialog, context] { ShowHelpContext(&dialog, context); });
+    }
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted || group->checkedId() < 0) return std::nullopt;
     return group->checkedId();

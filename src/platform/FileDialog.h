@@ -49,10 +49,13 @@ using FileDialogHook = std::function<std::optional<std::filesystem::path>(const 
 void SetFileDialogHook(FileDialogHook hook);
 
 // A small modal dialog offering one choice among several (radio buttons, OK and Cancel): the
-// index chosen, or nothing when cancelled.
+// index chosen, or nothing when cancelled. With a help context the dialog has a Help button and
+// F1 opens that page of the manual.
 struct ChoiceRequest {
     std::string title;
     std::vector<std::string> choices;
+    int preselected = 0;  // the choice ticked when the dialog opens
+    int helpContext = -1; // none below 0
 };
 std::optional<int> ChooseOption(QWidget* parent, const ChoiceRequest& request);
 

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QStatusBar>
@@ -263,6 +264,20 @@ QPointer<HelpWindow>& TheWindow()
     return window;
 }
 
+// A new help window takes its usual size where the screen has room, and at most most of the
+// screen (its frame and title bar included) where it has not, whatever the display scaling.
+void FitToScreen(QWidget* window, QWidget* near)
+{
+    QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const QSize wanted = window->size();
+    const QSize fitted(std::min(wanted.width(), room.width() * 9 / 10), std::min(wanted.height(), room.height() * 8 / 10));
+    window->setMinimumSize(window->minimumSize().boundedTo(fitted));
+    window->resize(fitted);
+    window->move(room.left() + (room.width() - fitted.width()) / 2, room.top() + (room.height() - fitted.height()) / 3);
+}
+
 // While a modal dialog is open every other top-level window is blocked, so the help window
 // becomes the dialog's own window until the dialog is done and then stands alone again.
 void KeepUsable(HelpWindow* window)
@@ -326,7 +341,10 @@ void ShowHelpContext(QWidget* parent, int context)
 {
     (void)parent;
     QPointer<HelpWindow>& window = TheWindow();
-    if (!window) window = new HelpWindow;
+    if (!window) {
+        window = new HelpWindow;
+        FitToScreen(window, parent);
+    }
     KeepUsable(window);
     if (const char* page = help::PageForContext(context))
         window->Open(QString::fromLatin1(page));

@@ -55,6 +55,7 @@ constexpr std::array TopicTable{
     Topic{CommandLine, "command-line.md"},
     Topic{AccountsList, "accounts-folder.md"},
     Topic{CompareScenarios, "charts.md"},
+    Topic{NewScenario, "getting-started.md"},
 };
 
 } // namespace

@@ -56,6 +56,7 @@ inline constexpr int BackupsAndRecovery = 1416;
 inline constexpr int CommandLine = 1417;
 inline constexpr int AccountsList = 1418;
 inline constexpr int CompareScenarios = 1419;
+inline constexpr int NewScenario = 1420;
 
 struct Topic {
     int context;

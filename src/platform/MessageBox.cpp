@@ -51,6 +51,14 @@ Answer ShowMessage(QWidget* parent, const MessageRequest& request)
                     QString::fromStdString(request.text), ToQt(request.buttons), parent);
     if (request.buttons == Buttons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
     if (request.buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
+    if (request.defaultButton) {
+        switch (*request.defaultButton) {
+        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        }
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -65,12 +73,12 @@ Answer ShowMessage(QWidget* parent, const MessageRequest& request)
 Answer ShowMessage(QWidget* parent, const std::string& caption, const std::string& text,
                    Buttons buttons, Icon icon)
 {
-    return ShowMessage(parent, MessageRequest{caption, text, buttons, icon});
+    return ShowMessage(parent, MessageRequest{caption, text, buttons, icon, std::nullopt});
 }
 
 Answer ShowMessage(QWidget* parent, const Message& message, Buttons buttons, Icon icon)
 {
-    return ShowMessage(parent, MessageRequest{message.caption, message.text, buttons, icon});
+    return ShowMessage(parent, MessageRequest{message.caption, message.text, buttons, icon, std::nullopt});
 }
 
 } // namespace tv::platform

@@ -5,6 +5,7 @@
 #include "model/Message.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -20,6 +21,8 @@ struct MessageRequest {
     std::string text;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // The button Enter presses; the platform's choice when not set.
+    std::optional<Answer> defaultButton;
 };
 
 // Shows a modal box over `parent` (may be null) and returns the button pressed. Closing the box

@@ -133,7 +133,7 @@ TEST(AccountsFolder, NewAccountGetsIdAndCount)
     ASSERT_EQ(s.accountCount(), 2);
     const Account& a = s.account(1);
     EXPECT_EQ(GetText(a.name), "Savings");
-    EXPECT_EQ(a.kind, KindAsset);
+    EXPECT_EQ(a.kind, KindInvestment); // the kind a new account starts with
     EXPECT_FLOAT_EQ(a.initialAmount, 2500.75f);
     EXPECT_FLOAT_EQ(a.balance, 2500.75f);
     EXPECT_FLOAT_EQ(a.initialRate, 4.5f);

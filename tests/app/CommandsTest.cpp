@@ -149,7 +149,7 @@ TEST_F(ShellFixture, SaveGraphsCopiesThePlotFileByItsStructure)
          std::nullopt},
         {"early Done", "1\nS\nD\nT\n2\n1\nInvestment\n60 100\nDone here\n61 110\n",
          "1\nS\nD\nT\n2\n1\nInvestment\n60 100\nDone here\nDone\n", std::nullopt},
-        {"100 years", "1\nS\nD\nT\n100\n1\n", "", problem},
+        {"more years than any plan", "1\nS\nD\nT\n122\n1\n", "", problem},
         {"negative years", "1\nS\nD\nT\n-1\n1\n", "", problem},
     };
     Start();

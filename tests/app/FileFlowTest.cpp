@@ -144,7 +144,7 @@ TEST_F(FileFlow, SavePromptOnNew)
             EXPECT_EQ(state->scenario.slots.table3StartAge, 70);
         } else {
             EXPECT_TRUE(choiceRequests.empty());
-            EXPECT_EQ(Title(), "Tallyvale - " + couple.string());
+            EXPECT_EQ(Title(), "Tallyvale - *" + couple.string()); // unsaved changes are marked
             EXPECT_TRUE(state->ScenarioModified());
             EXPECT_EQ(state->scenario.initial.startAge, 41.0f);
         }

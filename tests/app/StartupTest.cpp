@@ -46,11 +46,11 @@ TEST_F(ShellFixture, FirstStartWithoutStartupListOpensNoScenario)
                                                      "Net Worth", "Incoming/Outgoing", "Incoming", "Outgoing",
                                                      "Groups"}));
     EXPECT_EQ(window->currentFolder(), 0);
-    for (int id : {3, 4, 8, 9, 11, 12, 13, 101, 401, 403, 404, 501, 881}) {
+    for (int id : {3, 4, 8, 9, 11, 12, 13, 14, 101, 401, 403, 404, 501, 881, 894}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(Enabled(id));
     }
-    for (int id : {1, 2, 5, 6, 14, 104}) {
+    for (int id : {1, 2, 5, 6, 104}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(Enabled(id));
     }

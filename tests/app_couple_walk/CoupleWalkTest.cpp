@@ -313,6 +313,8 @@ TEST_F(CoupleWalk, BuiltThroughTheDialogsItSavesTheExampleAndUndoesToTheEmptyPla
 {
     Start();
     choices = {2}; // "Create New Accounts By Hand"
+    // Initial Values open at once; this user closes them and comes back from the Edit menu.
+    OnNextDialog("Initial Values", [](QDialog& d) { d.reject(); });
     ChooseMenu(w(), {"File", "New"});
     ASSERT_TRUE(state->ScenarioOpen);
     const Json emptyPlan = Plan();

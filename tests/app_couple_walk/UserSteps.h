@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -142,9 +143,10 @@ inline void OnNextDialog(const char* title, std::function<void(QDialog&)> fill)
 // Clicks the folder tab with this index.
 inline void ShowFolder(app::MainWindow& window, int folder)
 {
-    QTabBar* tabs = window.folderControl();
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(folder).center());
-    EXPECT_EQ(tabs->currentIndex(), folder);
+    auto* tab = window.folderRows()->findChild<QAbstractButton*>(QStringLiteral("folderTab%1").arg(folder));
+    ASSERT_NE(tab, nullptr) << folder;
+    QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
+    EXPECT_EQ(window.folderControl()->currentIndex(), folder);
 }
 
 } // namespace tv::test

@@ -208,7 +208,14 @@ TEST(EventDialogs, EdgeCasesOfTheChecks)
         AddAccount(f.scenario(), "Checking", KindInvestment, 1000);
         DialogDriver driver;
         Outcome out;
-        driver.Next(c.input, out);
+        // A new deposit, loan or transfer names its accounts itself: the user picks the one there is.
+        Input input = c.input;
+        if (c.command == cmd::AddDeposit || c.command == cmd::AddLoan) input.chosen.push_back({"account", "Checking"});
+        if (c.command == cmd::AddTransfer) {
+            input.chosen.push_back({"fromAccount", "Checking"});
+            input.chosen.push_back({"toAccount", "Checking"});
+        }
+        driver.Next(input, out);
         const bool added = AddEventByCommand(nullptr, *f.state, c.command);
         ASSERT_TRUE(out.seen);
         if (c.refused) {

@@ -276,8 +276,8 @@ TEST(Rmd, TableValuesThatRiseWithAgeAreReported)
     EXPECT_EQ(table.messages[0],
               (Message{"Probable RMD Value Error",
                        "Possible incorrect value 26.0 at age 73.\nPlease check the IRS RMD Life Expectancy Tables."}));
-    // The options dialog was cancelled: the table changes went with it.
-    EXPECT_EQ(s.slots.table2StartAge, 70);
+    // The table was confirmed in its own dialog: cancelling the options afterwards keeps it.
+    EXPECT_EQ(s.slots.table2StartAge, 72);
 }
 
 } // namespace

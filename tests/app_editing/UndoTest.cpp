@@ -87,6 +87,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesAndRedoes)
     Input deposit;
     deposit.typed = {{"description", "Salary"}, {"startAge", "30"}, {"endAge", "60"}, {"amount", "40000"},
                      {"applyRate", "0"}};
+    deposit.chosen = {{"account", "Checking"}};
     Input edit;
     edit.typed = {{"amount", "45000"}};
     Input initial;
@@ -215,6 +216,9 @@ TEST_F(UndoTest, EachEventKindAndTheGroupNamesAreOneNamedStep)
     Input loan;
     loan.typed = {{"description", "Car"}, {"startAge", "40"}, {"payoffAge", "45"}, {"rate", "6"}, {"amount", "20000"},
                   {"downPayment", "2000"}, {"sellAge", "0"}, {"years", "5"}};
+    loan.chosen = {{"account", "Checking"}};
+    Input pay = flow("Pay");
+    pay.chosen = {{"account", "Checking"}};
     Input card;
     card.typed = {{"description", "Visa"}, {"balance", "1000"}, {"rate", "18"}, {"startAge", "40"},
                   {"payoffAge", "45"}, {"payment", "100"}, {"purchases", "0"}};
@@ -236,7 +240,7 @@ TEST_F(UndoTest, EachEventKindAndTheGroupNamesAreOneNamedStep)
         const char* undoText;
     } steps[] = {
         {cmd::AddWithdrawal, flow("Spend"), "Undo Add Withdrawal"},
-        {cmd::AddDeposit, flow("Pay"), "Undo Add Deposit"},
+        {cmd::AddDeposit, pay, "Undo Add Deposit"},
         {cmd::AddTransfer, transfer, "Undo Add Transfer"},
         {cmd::AddLoan, loan, "Undo Add Loan"},
         {cmd::AddCreditCard, card, "Undo Add Credit Card Debt"},

@@ -22,22 +22,24 @@ bool AddAccountCommand(QWidget* parent, AppState& state)
                           [parent] { platform::ShowHelpContext(parent, platform::help::AccountDialog); }))
         return false;
     state.MarkEdited("Add Account");
-    // The account chart folders follow the number of accounts.
-    state.FolderRefresh(state.CurrentFolder);
+    // The new account is shown in the Accounts folder (the account chart folders follow the
+    // number of accounts).
+    state.FolderRefresh(AccountsFolder);
     return true;
 }
 
 bool GroupNamesCommand(QWidget* parent, AppState& state)
 {
-    if (!RunGroupNamesDialog(parent, state.scenario, [parent] { platform::ShowHelpContext(parent, platform::help::GroupNames); }))
-        return false;
-    state.MarkEdited("Group Names");
+    const bool changed =
+        RunGroupNamesDialog(parent, state.scenario, [parent] { platform::ShowHelpContext(parent, platform::help::GroupNames); });
+    if (changed) state.MarkEdited("Group Names");
     if (parent) {
         parent->window()->raise();
         parent->window()->activateWindow();
     }
-    if (state.CurrentFolder == AccountsFolder) state.FolderRefresh(AccountsFolder);
-    return true;
+    // The groups are seen beside the accounts that belong to them.
+    state.FolderRefresh(AccountsFolder);
+    return changed;
 }
 
 void InstallImportReview(AppState& state, QWidget* window)

@@ -1,5 +1,6 @@
 #include "app/accounts/AccountDialog.h"
 
+#include "app/accounts/AccountTable.h"
 #include "app/accounts/AccountText.h"
 #include "app/accounts/FieldText.h"
 #include "app/accounts/FolderNotice.h"
@@ -159,7 +160,8 @@ void AccountDialog::fill()
         group_->addItem(render::QtFromText8(GetText(scenario_.groups.groupName[g])), g);
 
     if (mode_ == AccountDialogMode::New) {
-        kind_->setCurrentIndex(KindAsset);
+        // Most accounts a person adds are savings; an Asset neither earns nor can be drawn on.
+        kind_->setCurrentIndex(KindInvestment);
         penalty_->setChecked(false);
         // A new account is in no group until one is chosen.
         group_->setCurrentIndex(0);
@@ -241,6 +243,17 @@ void AccountDialog::accept()
 
     Account& a = scenario_.account(index_);
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
+    // An account that pays for an event cannot join the asset allocation, as an account of the
+    // asset allocation cannot be chosen to pay for one.
+    if (assetAllocation_->isChecked() && SideTables(scenario_).assetAllocation[slot] != 1 &&
+        mode_ != AccountDialogMode::New) {
+        const std::vector<std::string> payers = AllocationConflicts(scenario_, a.id);
+        if (!payers.empty())
+            return fail(assetAllocation_, "Account Warning",
+                        "An account that is part of an Asset Allocation cannot pay for an event, and this one "
+                        "pays for " + payers.front() +
+                            ". Choose another account for it first.");
+    }
     SetText(a.name, render::Text8FromQt(name_->text(), 29));
     if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
     if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());

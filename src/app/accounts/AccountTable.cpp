@@ -55,6 +55,27 @@ std::vector<std::string> AccountUses(const Scenario& s, unsigned id)
     return uses;
 }
 
+std::vector<std::string> AllocationConflicts(const Scenario& s, unsigned id)
+{
+    std::vector<std::string> uses;
+    const int count = std::clamp(s.eventCount, 0, MaxEvents);
+    for (int i = 0; i < count; ++i) {
+        const ScenarioEvent& e = s.events[static_cast<std::size_t>(i)];
+        const bool card = e.kind == EventLoan && e.applyInflation == CreditCardMark;
+        bool pays = false;
+        if (card) pays = e.account == id;
+        else if (e.kind == EventLoan || e.kind == EventMortgage)
+            pays = e.paymentAccountMark == AccountChosenMark && e.paymentAccount == id;
+        else if (e.kind == EventWithdrawal && e.option != 1)
+            pays = e.years == AccountChosenMark && e.account == id;
+        if (pays) uses.push_back("the \"" + Utf8FromText8(GetText(e.description)) + "\" event");
+    }
+    for (const Budget& b : s.budgets)
+        if (b.active != 0 && b.account >= 0 && static_cast<unsigned>(b.account) == id)
+            uses.push_back("budget \"" + Utf8FromText8(GetText(b.name)) + "\"");
+    return uses;
+}
+
 void DeleteAccountAt(Scenario& s, int index)
 {
     const int count = s.accountCount();

@@ -38,6 +38,11 @@ std::vector<int> EventsRequiringAccount(const Scenario& s, unsigned id);
 // uses it.
 std::vector<std::string> AccountUses(const Scenario& s, unsigned id);
 
+// The events and active budgets that pay from the account by choice (withdrawals, loan and
+// mortgage payments, credit cards, budgets), one line each as above: an account of the asset
+// allocation may not be one of them.
+std::vector<std::string> AllocationConflicts(const Scenario& s, unsigned id);
+
 // Removes the account at `index`: its side data are cleared, the records after it move up and
 // the count drops by one. The freed record keeps the deleted account's slot, so every record
 // still has a slot of its own.

@@ -229,9 +229,10 @@ void AccountsPage::deleteAccount(int row)
         for (const std::string& use : uses) text += "    " + use + "\n";
         text += "\nThey will name no account. Delete it anyway?";
         // Names and descriptions are the records' 8-bit text; messages are UTF-8.
-        if (platform::ShowMessage(this, "Account Deletion Problem!", Utf8FromText8(text), platform::Buttons::YesNo,
-                                  platform::Icon::Exclamation) != platform::Answer::Yes)
-            return;
+        // Deleting is the risky answer: Enter keeps the account.
+        platform::MessageRequest question{"Account Deletion Problem!", Utf8FromText8(text), platform::Buttons::YesNo,
+                                          platform::Icon::Exclamation, platform::Answer::No};
+        if (platform::ShowMessage(this, question) != platform::Answer::Yes) return;
     }
     DeleteAccountAt(s, index);
     edited("Delete Account");

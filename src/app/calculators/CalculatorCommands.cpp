@@ -58,6 +58,8 @@ bool DispatchCalculatorCommand(MainWindow& window, int id)
     case cmd::RefinanceAnalysis: {
         RefinanceDialog dialog(state, nullptr, -1, &window);
         RunTool(state, dialog);
+        // A refinance event added from here is shown among the scenario's events.
+        if (dialog.createdEvent()) state.FolderRefresh(ScenarioFolder);
         break;
     }
     case cmd::AcceleratedMortgage: {

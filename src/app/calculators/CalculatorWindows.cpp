@@ -83,15 +83,10 @@ void InstallCalculatorLinks(AppState& state)
     hooks.schedule = [plan](QWidget* parent, const ScenarioEvent& mortgage, float) {
         if (plan) ShowMortgageSchedule(parent, *plan, mortgage);
     };
-    hooks.accelerated = [plan](QWidget* parent, const ScenarioEvent& analysed) {
-        if (!plan) return;
-        // The mortgage dialog hands over the years still to run; the analysis takes the whole
-        // term and works the years left out itself (event start ages are whole years).
-        ScenarioEvent mortgage = analysed;
-        const float planStart = std::trunc(plan->scenario.initial.startAge);
-        if (mortgage.startAge < planStart)
-            mortgage.years = static_cast<std::uint16_t>(mortgage.years + static_cast<int>(planStart - mortgage.startAge));
-        OpenAcceleratedAnalysis(parent, *plan, mortgage);
+    // The mortgage dialog hands over the whole term; the analysis works out itself the years
+    // still to run at the plan's start.
+    hooks.accelerated = [plan](QWidget* parent, const ScenarioEvent& mortgage) {
+        if (plan) OpenAcceleratedAnalysis(parent, *plan, mortgage);
     };
     // The mortgage dialog closes as cancelled when a refinance event was created and opens it.
     hooks.refinance = [plan](QWidget* parent, ScenarioEvent& mortgage, int index) -> std::optional<int> {

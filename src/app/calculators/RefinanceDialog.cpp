@@ -7,6 +7,7 @@
 #include "app/calculators/PlotWindow.h"
 #include "model/Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -18,6 +19,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tv::app {
 
@@ -188,8 +192,16 @@ bool RefinanceDialog::analyse(RefinanceMode mode)
 void RefinanceDialog::showGraph()
 {
     if (!analyse(RefinanceMode::Graph)) return;
-    ShowPlotFile(this, state_.RunFile("ref.tmp"),
-                 {QStringLiteral("Refinance Analysis"), QStringLiteral("Months")});
+    // Pressed in the details window, the graph belongs to it: a window of this dialog would open
+    // behind the details and could not be used until they closed.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr || (owner != this && !isAncestorOf(owner) && owner->parentWidget() != this)) owner = this;
+    PlotWindow* graph = ShowPlotFile(owner, state_.RunFile("ref.tmp"),
+                                     {QStringLiteral("Refinance Analysis"), QStringLiteral("Months")});
+    if (graph) {
+        graph->raise();
+        graph->activateWindow();
+    }
 }
 
 void RefinanceDialog::accept()
@@ -198,31 +210,82 @@ void RefinanceDialog::accept()
     QDialog::accept();
 }
 
+namespace {
+
+bool Near(float a, float b)
+{
+    return std::fabs(a - b) < 0.005f;
+}
+
+// The mortgage of the plan whose figures the user typed as the existing mortgage: its start age,
+// amount less down payment, rate and years. -1 when none (or more than one) has them.
+int TypedMortgage(const Scenario& s, const RefinanceInput& in)
+{
+    const int count = std::clamp(s.eventCount, 0, MaxEvents);
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        const ScenarioEvent& e = s.events[static_cast<std::size_t>(i)];
+        if (e.kind != EventMortgage) continue;
+        if (WholePart(e.startAge) != FieldInt(in.startAge) || e.years != FieldInt(in.years)) continue;
+        if (!Near(e.amount - e.secondAmount, FieldFloat(in.amount)) || !Near(e.rate, FieldFloat(in.rate))) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    return found;
+}
+
+} // namespace
+
 void RefinanceDialog::createEvent()
 {
-    if (!mortgage_) {
-        reject();
-        return;
-    }
     Scenario& s = state_.scenario;
-    const int count = state_.EditingEvent ? state_.SavedEventCount : s.eventCount;
-    if (count >= MaxEvents) {
+    const int count = std::clamp(state_.EditingEvent ? state_.SavedEventCount : s.eventCount, 0, MaxEvents);
+    const RefinanceInput typed = input();
+    // Opened from the menu, the refinancing applies to the plan's mortgage with the figures typed
+    // as the existing one; without such a mortgage the dialog stays open with what was typed.
+    ScenarioEvent* mortgage = mortgage_;
+    int mortgageIndex = mortgageIndex_;
+    if (!mortgage) {
+        if (!state_.ScenarioOpen) {
+            Tell(this, Message{"Refinance Event", "Open or create a scenario first: the refinanced mortgage is "
+                                                  "added to the scenario's events."});
+            return;
+        }
+        mortgageIndex = TypedMortgage(s, typed);
+        if (mortgageIndex < 0) {
+            Tell(this, Message{"Refinance Event",
+                               "No single mortgage of the scenario has the start age, amount, rate and years "
+                               "typed as the existing mortgage. Type that mortgage's figures, or open it in the "
+                               "Scenario folder and press \"Do Refinancing Analysis\" there."});
+            return;
+        }
+        mortgage = &s.events[static_cast<std::size_t>(mortgageIndex)];
+    }
+    // A mortgage not yet in the plan (a copy being entered) joins it with its refinancing.
+    const bool joins = mortgageIndex >= count;
+    if (count + (joins ? 2 : 1) > MaxEvents) {
         Tell(this, Message{"EVENT ERROR", "The scenario already holds 120 events."});
         return;
     }
-    auto out = MakeRefinanceEvent(*mortgage_, input());
+    auto out = MakeRefinanceEvent(*mortgage, typed);
     if (!out.ok()) {
         RefuseField(this, *out.failure, out.field);
         return;
     }
-    if (mortgageIndex_ >= 0 && mortgageIndex_ < count && &s.events[static_cast<std::size_t>(mortgageIndex_)] != mortgage_)
-        s.events[static_cast<std::size_t>(mortgageIndex_)].applyRate = mortgage_->applyRate;
-    s.events[static_cast<std::size_t>(count)] = out.result;
-    if (state_.EditingEvent) ++state_.SavedEventCount;
-    else ++s.eventCount;
+    int added = count;
+    if (joins) {
+        s.events[static_cast<std::size_t>(count)] = *mortgage;
+        added = count + 1;
+    } else if (mortgageIndex >= 0 && &s.events[static_cast<std::size_t>(mortgageIndex)] != mortgage) {
+        s.events[static_cast<std::size_t>(mortgageIndex)].applyRate = mortgage->applyRate;
+    }
+    s.events[static_cast<std::size_t>(added)] = out.result;
+    const int grown = added + 1 - count;
+    if (state_.EditingEvent) state_.SavedEventCount += grown;
+    else s.eventCount += grown;
     state_.MarkEdited("Create Refinance Event");
-    created_ = count;
-    MemoryOf(state_).refinance = input();
+    created_ = added;
+    MemoryOf(state_).refinance = typed;
     QDialog::accept();
 }
 

@@ -22,8 +22,10 @@ class AppState;
 class RefinanceDialog : public QDialog {
     Q_OBJECT
 public:
-    // `mortgage` is the mortgage being entered (at `mortgageIndex` of the event table) when the
-    // dialog is opened from the mortgage dialog; null from the menu.
+    // `mortgage` is the mortgage being entered (at `mortgageIndex` of the event table, or at the
+    // event count for a copy not yet in the plan) when the dialog is opened from the mortgage
+    // dialog; null from the menu, where "Create This Refinance Event" refinances the plan's
+    // mortgage with the figures typed as the existing one.
     RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int mortgageIndex, QWidget* parent = nullptr);
     void accept() override;
     // The index of the event "Create This Refinance Event" added.

@@ -1,5 +1,7 @@
 #include "app/editing/DialogSupport.h"
 
+#include "model/TextOrder.h"
+
 #include "engine/Loan.h"
 #include "model/FieldInRange.h"
 #include "model/Text.h"
@@ -116,12 +118,6 @@ private:
 
     QWidget* below_;
 };
-
-std::string ToLower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 } // namespace
 
@@ -244,6 +240,11 @@ QLineEdit* EditDialog::addReadOnly(const char* label, const char* name)
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
+    // A figure worked out for the user is shown on the dialog's own background, not as a box
+    // to type into.
+    QPalette palette = e->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    e->setPalette(palette);
     form_->addRow(QString::fromLatin1(label), e);
     return e;
 }
@@ -327,7 +328,7 @@ void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection)
     std::vector<int> order;
     for (int i = 0; i < s.accountCount(); ++i) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&s](int a, int b) {
-        return ToLower(GetText(s.account(a).name)) < ToLower(GetText(s.account(b).name));
+        return CompareNames(GetText(s.account(a).name), GetText(s.account(b).name)) < 0;
     });
     for (int i : order) {
         const Account& a = s.account(i);

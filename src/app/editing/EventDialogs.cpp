@@ -155,7 +155,19 @@ bool CopyEventWithDialog(QWidget* parent, AppState& state, int eventIndex)
     }
     const ScenarioEvent record = s.events[static_cast<std::size_t>(eventIndex)];
     const int command = EditCommandFor(record);
-    if (RunEventDialog(parent, state, command, count, record, false) != EventDialogOutcome::Confirmed) {
+    int reopenAt = -1;
+    const EventDialogOutcome outcome = RunEventDialog(parent, state, command, count, record, false, &reopenAt);
+    if (outcome == EventDialogOutcome::Refinanced) {
+        // The refinance analysis added the copy (sold at the age at refinancing) and the
+        // refinanced mortgage after it: the refinanced one opens next, as after an edit, and the
+        // folder shows both afterwards (a list re-sorted before would move the event).
+        QTimer::singleShot(0, &state, [&state, window = QPointer<QWidget>(parent), reopenAt] {
+            EditEventAt(window, state, reopenAt);
+            state.FolderRefresh(state.CurrentFolder);
+        });
+        return false;
+    }
+    if (outcome != EventDialogOutcome::Confirmed) {
         state.DialogCancelled = true;
         return false;
     }

@@ -23,7 +23,9 @@ bool AddEventByCommand(QWidget* parent, AppState& state, int command, const Scen
 // withdrawals open their budget, distributions the RMD options.
 bool EditEventAt(QWidget* parent, AppState& state, int eventIndex);
 
-// Opens the dialog on a duplicate of event `eventIndex`; OK appends the duplicate as edited.
+// Opens the dialog on a duplicate of event `eventIndex`; OK appends the duplicate as edited. A
+// refinancing created from the duplicate's dialog appends the duplicate and the refinanced
+// mortgage, opens the latter and gives false.
 bool CopyEventWithDialog(QWidget* parent, AppState& state, int eventIndex);
 
 enum class EventDialogOutcome { NotShown, Confirmed, Cancelled, Refinanced };

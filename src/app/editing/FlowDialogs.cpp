@@ -16,6 +16,18 @@ namespace tv::app {
 namespace {
 
 const Message NoAccountYet{"Account Warning", "There are no accounts yet. Please add an account first."};
+const Message ChooseAccountFirst{"Account Warning", "Please choose the account this event uses."};
+
+// Refused when nothing is chosen in `combo`: a new event names its accounts itself, none is taken
+// for it.
+bool NoneChosen(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0;
+}
+const Message& MissingChoice(const QComboBox* combo)
+{
+    return combo->count() > 0 ? ChooseAccountFirst : NoAccountYet;
+}
 
 // The fields every flow of money has, in the order they are checked.
 struct FlowFields {
@@ -175,8 +187,10 @@ public:
             oneTime_->setChecked(ev_.oneTime == 1);
             inflation_->setChecked(ev_.applyInflation == 1);
             taxed_->setChecked(ev_.otherAccount == 1);
+        } else {
+            // A new deposit names its account itself: none is taken for it.
+            account_->setCurrentIndex(-1);
         }
-        if (account_->currentIndex() < 0 && account_->count() > 0) account_->setCurrentIndex(0);
     }
 
 protected:
@@ -184,8 +198,8 @@ protected:
     {
         const bool oneTime = oneTime_->isChecked();
         if (!storeFlow(oneTime, true, true)) return false;
-        if (account_->currentIndex() < 0) {
-            refuse(NoAccountYet, account_);
+        if (NoneChosen(account_)) {
+            refuse(MissingChoice(account_), account_);
             return false;
         }
         ev_.account = ChosenAccount(account_);
@@ -222,9 +236,11 @@ public:
             oneTime_->setChecked(ev_.oneTime == 1);
             inflation_->setChecked(ev_.applyInflation == 1);
             allFunds_->setChecked(ev_.allFunds == 1);
+        } else {
+            // A new transfer names both its accounts itself.
+            from_->setCurrentIndex(-1);
+            to_->setCurrentIndex(-1);
         }
-        if (from_->currentIndex() < 0 && from_->count() > 0) from_->setCurrentIndex(0);
-        if (to_->currentIndex() < 0 && to_->count() > 0) to_->setCurrentIndex(0);
         connect(allFunds_, &QCheckBox::toggled, this, [this](bool on) { allFundsToggled(on); });
         allFundsToggled(allFunds_->isChecked());
     }
@@ -235,9 +251,11 @@ protected:
         const bool oneTime = oneTime_->isChecked() && !allFunds_->isChecked();
         const bool allFunds = allFunds_->isChecked();
         if (!storeFlow(oneTime, !allFunds, !allFunds)) return false;
-        if (from_->currentIndex() < 0 || to_->currentIndex() < 0) {
-            refuse(NoAccountYet, from_);
-            return false;
+        for (QComboBox* combo : {from_, to_}) {
+            if (NoneChosen(combo)) {
+                refuse(MissingChoice(combo), combo);
+                return false;
+            }
         }
         if (auto same = CheckTransferAccounts(ChosenAccount(from_), ChosenAccount(to_))) {
             refuse(*same, to_);

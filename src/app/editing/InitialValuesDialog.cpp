@@ -19,6 +19,23 @@ namespace tv::app {
 
 namespace {
 
+// The rate the money of one kind earns as a whole: each account's rate weighted by its amount
+// (a large account at 2 % and a small one at 8 % earn nearer 2 % than 5 %). Without money in
+// the kind, `otherwise`.
+float WeightedRate(const Scenario& s, int kind, float otherwise)
+{
+    double amount = 0;
+    double earning = 0;
+    for (int i = 0; i < s.accountCount(); ++i) {
+        const Account& a = s.account(i);
+        if (a.kind != kind) continue;
+        amount += a.initialAmount;
+        earning += static_cast<double>(a.initialAmount) * a.initialRate;
+    }
+    if (!(std::fabs(amount) >= 0.005)) return otherwise;
+    return static_cast<float>(earning / amount);
+}
+
 class InitialValuesDialog : public EditDialog {
 public:
     InitialValuesDialog(Scenario& s, QWidget* parent) : EditDialog("Initial Values", "initial", 517, parent), s_(s)
@@ -42,11 +59,11 @@ public:
             float amount;
             float rate;
         } kinds[] = {
-            {"Investment Savings", "investment", t.investmentTotal, t.investmentRate},
-            {"Tax Free Savings", "taxFree", t.taxFreeTotal, t.taxFreeRate},
-            {"Retirement Savings", "retirement", t.retirementTotal, t.retirementRate},
-            {"Equity", "equity", t.equityTotal, t.equityRate},
-            {"Assets", "assets", t.assetTotal, t.assetRate},
+            {"Investment Savings", "investment", t.investmentTotal, WeightedRate(s, KindInvestment, t.investmentRate)},
+            {"Tax Free Savings", "taxFree", t.taxFreeTotal, WeightedRate(s, KindTaxFree, t.taxFreeRate)},
+            {"Retirement Savings", "retirement", t.retirementTotal, WeightedRate(s, KindRetirement, t.retirementRate)},
+            {"Equity", "equity", t.equityTotal, WeightedRate(s, KindEquity, t.equityRate)},
+            {"Assets", "assets", t.assetTotal, WeightedRate(s, KindAsset, t.assetRate)},
         };
         float sum = 0;
         for (const auto& k : kinds) {

@@ -21,6 +21,7 @@ namespace tv::app {
 namespace {
 
 const Message NoAccountYet{"Account Warning", "There are no accounts yet. Please add an account first."};
+const Message ChooseAccountFirst{"Account Warning", "Please choose the account the loan is paid into."};
 
 class LoanDialog : public EventDialog {
 public:
@@ -55,7 +56,8 @@ public:
         }
         ChooseAccount(paymentAccount_, ev_.paymentAccountMark == AccountChosenMark ? ev_.paymentAccount : NoAccount);
         if (paymentAccount_->currentIndex() < 0) paymentAccount_->setCurrentIndex(0);
-        if (account_->currentIndex() < 0 && account_->count() > 0) account_->setCurrentIndex(0);
+        // A new loan names the account it is paid into itself: none is taken for it.
+        if (!filled()) account_->setCurrentIndex(-1);
         connect(calculate_, &QPushButton::clicked, this, [this] { checkAll(); });
         for (QLineEdit* e : {rate_, amount_, downPayment_, years_})
             connect(e, &QLineEdit::textChanged, this, [this] { showPayment(); });
@@ -67,7 +69,7 @@ protected:
     {
         if (!checkAll()) return false;
         if (account_->currentIndex() < 0) {
-            refuse(NoAccountYet, account_);
+            refuse(account_->count() > 0 ? ChooseAccountFirst : NoAccountYet, account_);
             return false;
         }
         const std::uint16_t paying = ChosenAccount(paymentAccount_);

@@ -21,7 +21,8 @@ struct MortgageHooks {
     // refinance event it created, if it did (the mortgage dialog then closes as cancelled and is
     // opened again on that event).
     std::function<std::optional<int>(QWidget* parent, ScenarioEvent& mortgage, int index)> refinance;
-    // The accelerated-payment calculator on this mortgage (its years are those still to run).
+    // The accelerated-payment calculator on this mortgage (its whole term: the calculator works
+    // out the years still to run at the plan's start).
     std::function<void(QWidget* parent, const ScenarioEvent& mortgage)> accelerated;
 };
 

@@ -3,6 +3,7 @@
 #include "app/editing/PlanDialogs.h"
 
 #include "app/editing/DialogSupport.h"
+#include "model/Preferences.h"
 #include "model/Text.h"
 #include "platform/FontChoice.h"
 
@@ -69,7 +70,8 @@ public:
     {
         prefs.colourBanding = banding_->isChecked() ? 1 : 0;
         prefs.hideStartFolder = hideStart_->isChecked() ? 1 : 0;
-        prefs.defaultFonts = defaultFonts_->isChecked() ? 1 : 0;
+        // Both font flags follow the box (the second is the one the scenario file keeps).
+        SetDefaultFonts(prefs, defaultFonts_->isChecked());
     }
 
     // 1: the folder font, 2: the results value font, 0: none was asked for.

@@ -8,6 +8,7 @@
 #include "reports/BudgetItemPages.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tv::app {
 
@@ -78,10 +79,15 @@ bool DispatchPlanCommand(MainWindow& window, int id)
         // dialog works on the whole plan.
         const int shown = state.scenario.eventCount;
         if (state.EditingEvent) state.scenario.eventCount = state.SavedEventCount;
+        const SlotRmdBlock before = state.scenario.slots;
         state.DialogCancelled = !RunRmdOptionsDialog(&window, state.scenario);
+        // A life-expectancy table confirmed in its own dialog stays changed after Cancel here.
+        const bool tablesKept =
+            state.DialogCancelled && std::memcmp(&before, &state.scenario.slots, sizeof before) != 0;
         if (!state.DialogCancelled) state.MarkEdited("Edit RMD Options");
+        else if (tablesKept) state.MarkEdited("Edit Life Expectancy Table");
         if (state.EditingEvent) state.scenario.eventCount = shown;
-        if (!state.DialogCancelled) ShowChange(state);
+        if (!state.DialogCancelled || tablesKept) ShowChange(state);
         return true;
     }
     case ::tv::app::cmd::ReportOptions:

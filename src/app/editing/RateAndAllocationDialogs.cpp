@@ -39,17 +39,10 @@ public:
             chosen_ = ev_.account;
             rate_ = ev_.rate;
         } else {
-            // A new change starts from the rates of the change before it, or the plan's own.
+            // A new change starts from the plan's own rates (Initial Values): the table's other
+            // changes are in whatever order the last run left them, not the order of ages.
             ev_.amount = s_.initial.taxRate;
             ev_.secondAmount = s_.initial.inflationRate;
-            for (int i = std::min(index_, EventTableSize) - 1; i >= 0; --i) {
-                const ScenarioEvent& before = s_.events[static_cast<std::size_t>(i)];
-                if (before.kind != EventRateChange) continue;
-                ev_.amount = before.amount;
-                ev_.secondAmount = before.secondAmount;
-                rate_ = before.rate;
-                break;
-            }
             chosen_ = NoAccount;
         }
         taxRate_->setText(Shown("%-6.2f", ev_.amount));

@@ -131,7 +131,8 @@ public:
             QPushButton* b = addButton(tableTexts[t], t == 0 ? "table1" : t == 1 ? "table2" : "table3");
             connect(b, &QPushButton::clicked, this, [this, t] {
                 LifeExpectancyDialog table(slots_, t, this);
-                table.exec();
+                if (table.exec() != QDialog::Accepted) return;
+                keepTable(t);
             });
         }
 
@@ -176,6 +177,19 @@ public:
     }
 
 private:
+    // A table confirmed in its own dialog is kept whatever this dialog ends with; the
+    // distribution events that name it take its description and start age.
+    void keepTable(int t)
+    {
+        Scenario changed = s_;
+        SetText(changed.slots.tableDescription[t], GetText(slots_.tableDescription[t]));
+        TableStartAge(changed.slots, t) = TableStartAge(slots_, t);
+        for (int i = 0; i < RmdTableValues; ++i) changed.slots.tableValues[t][i] = slots_.tableValues[t][i];
+        // With no room for another distribution event the events stay as they were.
+        KeepDistributionEvents(changed);
+        s_ = changed;
+    }
+
     Scenario& s_;
     SlotRmdBlock slots_;
     QCheckBox* method_[3];

@@ -10,6 +10,7 @@
 #include "app/editing/PlanDialogs.h"
 #include "model/Text.h"
 #include "platform/FileDialog.h"
+#include "platform/HelpContexts.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ void AddEventChooser(MainWindow& window)
     };
     for (int b = 0; b < BudgetCount; ++b)
         choices.push_back({"Budget: " + GetText(state.scenario.budgets[b].name), cmd::BudgetFirst + b});
-    platform::ChoiceRequest request{"Add Event", {}};
+    platform::ChoiceRequest request{"Add Event", {}, 0, platform::help::AddEvent};
     for (const Choice& c : choices) request.choices.push_back(c.text);
     std::optional<int> chosen = platform::ChooseOption(&window, request);
     if (chosen && *chosen >= 0 && *chosen < static_cast<int>(choices.size()))

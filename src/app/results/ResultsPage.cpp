@@ -132,6 +132,9 @@ ResultsPage::ResultsPage(AppState& state, QWidget* parent) : QWidget(parent), st
     age_->setMaxLength(4);
     age_->setFixedWidth(age_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     connect(age_, &QLineEdit::returnPressed, this, &ResultsPage::goTo);
+    // A schedule built again (after a rerun or an edit) still shows the age it was sent to.
+    if (state_.ViewOptions.listPosition == ListPosition::GoToAge && state_.ViewOptions.goToAge > 0)
+        age_->setText(QString::fromStdString(Format("%3d", state_.ViewOptions.goToAge)).trimmed());
     detailed_ = new QCheckBox(QStringLiteral("Show detailed results"));
     detailed_->setObjectName(QStringLiteral("detailed"));
     detailed_->setChecked(state_.ViewOptions.detailedResults);
@@ -362,6 +365,12 @@ void ResultsPage::editInitialValues()
     state_.SendCommand(cmd::InitialValues);
     if (state_.ResultsStale()) rerun();
     else keepView();
+}
+
+void ResultsPage::refreshBands()
+{
+    delegate_->setBand(BandingOn(state_), BandColour(state_));
+    list_->viewport()->update();
 }
 
 void ResultsPage::save()

@@ -27,6 +27,8 @@ public:
     void showLastRun();
     // Scrolls by the view mode: bottom, top or the chosen age at the top edge.
     void keepView();
+    // Takes the banding preference and colour again (Shift+F12, the preferences) and repaints.
+    void refreshBands();
 
     // The window's commands.
     void top();
