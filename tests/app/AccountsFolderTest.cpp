@@ -1,6 +1,5 @@
 #include "FolderTestSupport.h"
 
-#include "model/GroupRules.h"
 #include "app/accounts/AccountDialog.h"
 #include "app/accounts/AccountTable.h"
 #include "app/accounts/AccountsPage.h"
@@ -327,9 +326,6 @@ TEST(AccountsFolder, ImportReviewAnswers)
     read.kind = KindInvestment;
     read.randomMaxRate = 20.0f;
     SetText(read.accessOrderText, "0");
-    // Group 0 is unnamed here, so the record counts as in no group: the review shows "(none)"
-    // and, left untouched, must not report a change.
-    ASSERT_LT(AccountGroup(s.groups, read), 0);
 
     AnswerNextDialog(nullptr, true);
     EXPECT_EQ(ReviewImportInDialog(nullptr, s, 0), ImportReview::Accept);

@@ -227,12 +227,7 @@ void AccountDialog::accept()
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
     SetText(a.name, render::Text8FromQt(name_->text(), 29));
     if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
-    if (group_->currentIndex() >= 0) {
-        const int chosen = group_->currentData().toInt();
-        // "(none)" leaves a record that already counts as in no group (an unnamed group of an
-        // older file) as it was, so a dialog closed untouched changes no byte.
-        if (chosen != NoGroup || AccountGroup(scenario_.groups, a) >= 0) a.group = static_cast<std::uint16_t>(chosen);
-    }
+    if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
     a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
     a.initialAmount = a.balance = *amount;
     a.initialRate = a.rate = *rate;
