@@ -143,8 +143,8 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
         if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     } else {
         if (!(cashOut >= 0.0f)) return out;
-        if (Refused(out, "cashOut", CheckRange(cashOut, 0, 100000000, "AMOUNT ERROR", AmountRangeText)))
-            return out;
+        float checked = 0.0f;
+        if (Refused(out, "cashOut", ReadInto(Field::CalcCashOut, in.cashOut, checked))) return out;
     }
     const int startAge = FieldInt(in.startAge);
     const int years = FieldInt(in.years);
@@ -172,8 +172,8 @@ CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const Ref
     }
     if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     if (RefusedAfterPayoff(out, refinanceAge, WholePart(mortgage.startAge), mortgage.years)) return out;
-    const float newRate = FieldFloat(in.newRate);
-    if (Refused(out, "newRate", CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    float newRate = 0.0f;
+    if (Refused(out, "newRate", ReadInto(Field::LoanRate, in.newRate, newRate))) return out;
     const int newYears = FieldInt(in.newYears);
     if (Refused(out, "newYears", CheckYears(newYears))) return out;
     const float closingCosts = FieldFloat(in.closingCosts);
@@ -240,10 +240,10 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
 
     const int startAge = FieldInt(in.startAge);
     if (Refused(out, "startAge", CheckRange(startAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
-    const float amount = FieldFloat(in.amount);
-    if (Refused(out, "amount", CheckRange(amount, 1, 100000000, "AMOUNT ERROR", AmountRangeText))) return out;
-    const float rate = FieldFloat(in.rate);
-    if (Refused(out, "rate", CheckRange(rate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    float amount = 0.0f;
+    if (Refused(out, "amount", ReadInto(Field::EventAmount, in.amount, amount))) return out;
+    float rate = 0.0f;
+    if (Refused(out, "rate", ReadInto(Field::LoanRate, in.rate, rate))) return out;
     const int years = FieldInt(in.years);
     if (Refused(out, "years", CheckYears(years))) return out;
     const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
@@ -255,21 +255,16 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
         return out;
     }
     if (RefusedAfterPayoff(out, refinanceAge, startAge, years)) return out;
-    // The amounts below have no range of their own; text that is no number is refused rather
-    // than carried into the comparison.
-    if (!FieldIsNumber(in.cashOut)) {
-        out.field = "cashOut";
-        out.failure = Message{"AMOUNT ERROR", AmountRangeText};
-        return out;
-    }
+    // Text that is no number is refused rather than carried into the comparison.
+    float cashOut = 0.0f;
+    if (Refused(out, "cashOut", ReadInto(Field::CalcCashOut, in.cashOut, cashOut))) return out;
     float refinanced = FieldFloat(in.refinancedAmount);
-    const float cashOut = FieldFloat(in.cashOut);
     if (!(refinanced > 0.0f)) {
         refinanced = RemainingPrincipalAt(amount, rate, years, startAge, refinanceAge, cashOut);
         res.refinancedAmountField = Field12(refinanced);
     }
-    const float newRate = FieldFloat(in.newRate);
-    if (Refused(out, "newRate", CheckRange(newRate, 1, 1000, "RATE ERROR", LoanRateText))) return out;
+    float newRate = 0.0f;
+    if (Refused(out, "newRate", ReadInto(Field::LoanRate, in.newRate, newRate))) return out;
     const int newYears = FieldInt(in.newYears);
     if (Refused(out, "newYears", CheckYears(newYears))) return out;
     if (!FieldIsNumber(in.closingCosts)) {

@@ -86,6 +86,7 @@ constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
     {F::CalcRateOfReturn, "rateOfReturn", N::Rate, -100, 200, "Rate Error!", "The rate of return"},
     {F::CalcTradeOffAmount, "amount", N::Money, -MoneyLimit, MoneyLimit, "AMOUNT ERROR", "This amount"},
     {F::CalcTradeOffPeriods, "periods", N::Whole, 0, 100, "PERIODS ERROR", "The number of periods"},
+    {F::CalcCashOut, "cashOut", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The cash out"},
 }};
 
 constexpr bool InOrder()

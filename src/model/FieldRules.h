@@ -82,6 +82,7 @@ enum class Field {
     CalcRateOfReturn,
     CalcTradeOffAmount,
     CalcTradeOffPeriods,
+    CalcCashOut,
     Count_
 };
 

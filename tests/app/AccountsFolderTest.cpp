@@ -1,5 +1,6 @@
 #include "FolderTestSupport.h"
 
+#include "model/GroupRules.h"
 #include "app/accounts/AccountDialog.h"
 #include "app/accounts/AccountTable.h"
 #include "app/accounts/AccountsPage.h"
@@ -326,6 +327,7 @@ TEST(AccountsFolder, ImportReviewAnswers)
     read.kind = KindInvestment;
     read.randomMaxRate = 20.0f;
     SetText(read.accessOrderText, "0");
+    read.group = NoGroup; // in no group, as "(none)" stores it: left untouched, nothing changes
 
     AnswerNextDialog(nullptr, true);
     EXPECT_EQ(ReviewImportInDialog(nullptr, s, 0), ImportReview::Accept);

@@ -66,16 +66,16 @@ TEST_F(Calculators, MortgageChecksInOrderAndFocusTheRefusedField)
         const char* expected;
         const char* focus;
     } cases[] = {
-        {{{"rate", "0"}}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.", "rate"},
-        {{{"rate", "nan"}}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.", "rate"},
-        {{{"amount", "abc"}}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "amount"},
-        {{{"amount", "1e39"}}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "amount"},
-        {{{"downPayment", "inf"}}, "DOWN PAYMENT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "downPayment"},
-        {{{"downPayment", "-1"}}, "DOWN PAYMENT ERROR: This amount must be greater than 0.00 and less than 99999999.00.", "downPayment"},
+        {{{"rate", "-1"}}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%.", "rate"}, // a 0 % loan is allowed
+        {{{"rate", "nan"}}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%.", "rate"},
+        {{{"amount", "abc"}}, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00.", "amount"},
+        {{{"amount", "1e39"}}, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00.", "amount"},
+        {{{"downPayment", "inf"}}, "DOWN PAYMENT ERROR: The down payment must be between $0.00 and $100,000,000.00.", "downPayment"},
+        {{{"downPayment", "-1"}}, "DOWN PAYMENT ERROR: The down payment must be between $0.00 and $100,000,000.00.", "downPayment"},
         {{{"years", ""}}, "NO OF YEARS ERROR: The number of years must be between 1 and 100.", "years"},
         {{{"years", "101"}}, "NO OF YEARS ERROR: The number of years must be between 1 and 100.", "years"},
         // Two bad fields: the rate is checked first.
-        {{{"years", "0"}, {"rate", "2000"}}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.", "rate"},
+        {{{"years", "0"}, {"rate", "2000"}}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%.", "rate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -121,7 +121,7 @@ TEST_F(Calculators, InflationEffectiveRateAndInvestmentFigures)
         Type(&dialog, "otherPeriods", "366");
         Press(&dialog, "calculate");
         EXPECT_EQ(LastMessage(), "Period Error!: The number of compounding periods per year must be "
-                                 "greater than or equal to 1 and less than 365");
+                                 "between 1 and 365.");
         EXPECT_EQ(FocusOf(&dialog), "otherPeriods");
         dialog.reject();
     }
@@ -133,17 +133,18 @@ TEST_F(Calculators, InflationEffectiveRateAndInvestmentFigures)
         Press(&dialog, "calculate");
         EXPECT_EQ(Shown(&dialog, "value"), "2593.74");
         EXPECT_EQ(Shown(&dialog, "realValue"), "2593.74");
-        EXPECT_EQ(Shown(&dialog, "effectiveReturn"), "15.94%");
+        // The yearly rate that compounds 1000 to 2593.74 in ten years: 1.1^10 = 2.59374, so 10 %.
+        EXPECT_EQ(Shown(&dialog, "effectiveReturn"), "10.00%");
         EXPECT_EQ(Shown(&dialog, "taxShown"), "0.00%");
-        // The rates have no range, but text that is no number never reaches the arithmetic.
+        // Text that is no number never reaches the arithmetic: it is refused by the rate's range.
         Type(&dialog, "inflationRate", "inf");
         Press(&dialog, "calculate");
-        EXPECT_EQ(LastMessage(), "Rate Error!: The inflation rate must be a number.");
+        EXPECT_EQ(LastMessage(), "Rate Error!: The inflation rate must be between -100.00% and 100.00%.");
         EXPECT_EQ(FocusOf(&dialog), "inflationRate");
         Type(&dialog, "inflationRate", "0");
         Type(&dialog, "years", "0");
         Press(&dialog, "calculate");
-        EXPECT_EQ(LastMessage(), "Number of Years Error!: The number of years be greater than 0.");
+        EXPECT_EQ(LastMessage(), "Number of Years Error!: The number of years must be between 1 and 100.");
         EXPECT_EQ(FocusOf(&dialog), "years");
         dialog.reject();
     }
@@ -163,7 +164,7 @@ TEST_F(Calculators, AcceleratedPaymentWithNothingExtraAndItsChecks)
     Press(&dialog, "calculate");
     ASSERT_TRUE(messages.empty());
     EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
-    EXPECT_EQ(Shown(&dialog, "paymentYears"), "30.08"); // one month beyond the last payment
+    EXPECT_EQ(Shown(&dialog, "paymentYears"), "30.00"); // the 360th and last payment: 360 / 12
     EXPECT_EQ(Shown(&dialog, "savings"), "0.00");
     EXPECT_EQ(Shown(&dialog, "totalInterest"), Shown(&dialog, "acceleratedTotalInterest"));
     EXPECT_EQ(Shown(&dialog, "investedYears"), "30");
@@ -173,12 +174,12 @@ TEST_F(Calculators, AcceleratedPaymentWithNothingExtraAndItsChecks)
         Typed typed;
         const char* caption;
     } cases[] = {
-        {{"amount", "10000000"}, "Amount Error!"},
+        {{"amount", "10000001"}, "Amount Error!"}, // ten million is the largest
         {{"years", "51"}, "Number of Years Error!"},
         {{"yearsLeft", "31"}, "Number of Years Error!"},
-        {{"rate", "0"}, "Rate Error!"},
+        {{"rate", "-1"}, "Rate Error!"}, // 0 % is allowed, below is not
         {{"extra", "-5"}, "Additional Amount Error!"},
-        {{"investmentRate", "50"}, "Rate Error!"},
+        {{"investmentRate", "51"}, "Rate Error!"}, // 50 % is the largest
         {{"taxRate", "nan"}, "Rate Error!"},
         {{"inflationRate", "x"}, "Rate Error!"},
     };
@@ -249,14 +250,14 @@ TEST_F(CalculatorChecks, RefinanceAndInflationRefuseTheFirstBadField)
         const char* expected;
     } refinanceCases[] = {
         {{"startAge", "0"}, "AGE ERROR: This age must be between 1.0 and 120.0."},
-        {{"amount", "1e39"}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00."},
-        {{"rate", "1001"}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
+        {{"amount", "1e39"}, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00."},
+        {{"rate", "1001"}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%."},
         {{"years", "0"}, "Number of Years Error!: The number of years be greater than 0."},
         {{"years", "51"}, "Number of Years Error!: The number of years be less than 50."},
         {{"refinanceAge", "121"}, "AGE ERROR: This age must be between 1.0 and 120.0."},
         {{"refinanceAge", "39"}, "Age Error!: The age at refinancing must be greater the the age of the orginal mortgage."},
-        {{"cashOut", "nan"}, "AMOUNT ERROR: This amount must be greater than 0.00 and less than 99999999.00."},
-        {{"newRate", "0.5"}, "RATE ERROR: Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."},
+        {{"cashOut", "nan"}, "AMOUNT ERROR: The cash out must be between $0.00 and $100,000,000.00."},
+        {{"newRate", "-0.5"}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%."}, // 0.5 % is a rate
         {{"newYears", "x"}, "Number of Years Error!: The number of years be greater than 0."},
         {{"closingCosts", "inf"}, "Closing Costs Error!: The closing costs must be a number."},
         {{"taxRate", "0"}, "RATE ERROR: The Tax Rate must be between 1.00   % and 100.00 %."},
@@ -282,11 +283,12 @@ TEST_F(CalculatorChecks, RefinanceAndInflationRefuseTheFirstBadField)
         Typed spoiled;
         const char* expected;
     } inflationCases[] = {
-        {{"startAge", "121"}, "Start Age Error!: Start age must be a value from 1 - 120."},
-        {{"endAge", "0"}, "End Age Error!: End Age must be a value from 1 - 120."},
-        {{"endAge", "60"}, "End Age Error!: End Age must be greater the Start Age."},
-        {{"rate", "-101"}, "Rate Error!: Inflation Rate must be a value from -100 - 100."},
-        {{"startAmount", ""}, "Amount Error!: This amount must be a value from 1.0 - 99999999.00"},
+        {{"startAge", "121"}, "Start Age Error!: The start age must be between 1 and 120."},
+        {{"endAge", "0"}, "End Age Error!: The end age must be between 1 and 120."},
+        // An end age before the start age runs the calculation backwards, so only the range holds.
+        {{"endAge", "121"}, "End Age Error!: The end age must be between 1 and 120."},
+        {{"rate", "-101"}, "Rate Error!: The inflation rate must be between -100.00% and 100.00%."},
+        {{"startAmount", ""}, "Amount Error!: This amount must be between $1.00 and $100,000,000.00."},
     };
     for (const auto& c : inflationCases) {
         SCOPED_TRACE(c.spoiled.field);

@@ -128,8 +128,8 @@ TEST_F(CalculatorFlows, TradeOffGraphIsRefusedOutsideThreeToAHundredPeriods)
         const char* periods;
         const char* message;
     } cases[] = {{"2", "FILE ERROR: Not enough periods.\nPlease try again."},
-                 {"101", "FILE ERROR: The number of periods cannot exceed 100."},
-                 {"1e39", "Amount Error!: This amount must be a number."}};
+                 {"101", "PERIODS ERROR: The number of periods must be between 0 and 100."},
+                 {"1e39", "PERIODS ERROR: The number of periods must be between 0 and 100."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.periods);
         Type(&dialog, "periods", QString::fromLatin1(c.periods));
@@ -145,7 +145,7 @@ TEST_F(CalculatorFlows, TradeOffGraphIsRefusedOutsideThreeToAHundredPeriods)
     Press(&dialog, "calculate");
     EXPECT_EQ(Shown(&dialog, "result1"), "-700.00");
     EXPECT_EQ(Shown(&dialog, "result2"), "-20.00");
-    EXPECT_EQ(Shown(&dialog, "difference1"), "680.00");
+    EXPECT_EQ(Shown(&dialog, "difference1"), "-680.00"); // option 1 less option 2: -700 - (-20)
 
     Type(&dialog, "periods", "10");
     Press(&dialog, "graph");

@@ -2,6 +2,7 @@
 // random range upside down, Cancel after a refused field, the group box on a new account.
 #include "app/FolderTestSupport.h"
 
+#include "model/GroupRules.h"
 #include "app/accounts/AccountDialog.h"
 #include "app/accounts/AccountText.h"
 #include "app/accounts/GroupNamesDialog.h"
@@ -48,7 +49,7 @@ TEST(AccountDialogInput, TextThatIsNoNumberIsRefusedWithTheFieldsMessage)
         {{{"amount", "1.2.3"}}, amount},
         {{{"rate", "abc1"}}, rate},
         {{{"rate", "-"}}, rate},
-        {{{"randomMax", "7%"}}, rate},
+        {{{"randomMax", "7%%"}}, rate}, // "7%" is a rate; a second sign is not
         {{{"penaltyRate", "x"}}, rate},
         {{{"penaltyAge", "abc"}}, {"PENALTY AGE ERROR", "This age must be between 0.00 and 120.00."}},
         {{{"randomMin", "5"}, {"randomMax", "2"}}, {"RATE ERROR", "The minimum rate must be less than the maximum rate."}},
@@ -152,8 +153,11 @@ TEST(AccountDialogInput, GroupBoxShowsTheGroupThatWillBeStored)
         dialog.accept();
         ASSERT_TRUE(messages.shown.empty());
         ASSERT_EQ(s.accountCount(), 1);
-        EXPECT_EQ(shown.toStdString(), GroupNameOf(s, s.account(0)));
-        EXPECT_FALSE(shown.isEmpty());
+        // A new account starts in no group, which the box names "(none)", whatever the free
+        // record held.
+        EXPECT_EQ(s.account(0).group, NoGroup);
+        EXPECT_TRUE(GroupNameOf(s, s.account(0)).empty());
+        EXPECT_EQ(shown.toStdString(), "(none)");
     }
 }
 

@@ -137,7 +137,7 @@ TEST(Refinance, DetailsWithEqualPayments)
 TEST(Refinance, ChecksInOrder)
 {
     test::TempDir dir;
-    const char* loanRate = "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0.";
+    const char* loanRate = "The loan rate must be between 0.00% and 1000.00%.";
     const char* age = "This age must be between 1.0 and 120.0.";
     struct Case {
         const char* what;
@@ -148,7 +148,7 @@ TEST(Refinance, ChecksInOrder)
         {"start age", [](RefinanceInput& in) { in.startAge = "0"; in.amount = "0"; },
          {"AGE ERROR", age}},
         {"amount", [](RefinanceInput& in) { in.amount = "0"; in.rate = "0"; },
-         {"AMOUNT ERROR", "This amount must be greater than 0.00 and less than 99999999.00."}},
+         {"AMOUNT ERROR", "This amount must be between $1.00 and $100,000,000.00."}},
         {"rate", [](RefinanceInput& in) { in.rate = "1001"; in.years = "0"; },
          {"RATE ERROR", loanRate}},
         {"years 0", [](RefinanceInput& in) { in.years = "0"; },
@@ -160,7 +160,7 @@ TEST(Refinance, ChecksInOrder)
         {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39.9"; },
          {"Age Error!",
           "The age at refinancing must be greater the the age of the orginal mortgage."}},
-        {"new rate", [](RefinanceInput& in) { in.newRate = "0.5"; in.newYears = "0"; },
+        {"new rate", [](RefinanceInput& in) { in.newRate = "-0.5"; in.newYears = "0"; }, // 0.5 % is a rate
          {"RATE ERROR", loanRate}},
         {"new years", [](RefinanceInput& in) { in.newYears = "51"; },
          {"Number of Years Error!", "The number of years be less than 50."}},
@@ -233,8 +233,7 @@ TEST(Refinance, LeavingTheAgeOrCashOutField)
     EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "");
     in.cashOut = "100000010";
     EXPECT_EQ(*RefinancedAmountOnLeave(in, RefinanceField::CashOut).failure,
-              (Message{"AMOUNT ERROR",
-                       "This amount must be greater than 0.00 and less than 99999999.00."}));
+              (Message{"AMOUNT ERROR", "The cash out must be between $0.00 and $100,000,000.00."}));
     // An incomplete existing mortgage computes nothing yet.
     in.cashOut = "0";
     in.years = "";
@@ -304,8 +303,8 @@ TEST(Refinance, RefinanceEventChecks)
         {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39"; in.newRate = "0"; },
          {"Age Error!",
           "The age at refinancing must be greater the the age of the orginal mortgage."}},
-        {"rate", [](RefinanceInput& in) { in.newRate = "0"; in.newYears = "0"; },
-         {"RATE ERROR", "Loan/Mortgage rates must be greater than 0.0 and less than 1000.0."}},
+        {"rate", [](RefinanceInput& in) { in.newRate = "-1"; in.newYears = "0"; }, // 0 % is a rate
+         {"RATE ERROR", "The loan rate must be between 0.00% and 1000.00%."}},
         {"years", [](RefinanceInput& in) { in.newYears = "0"; },
          {"Number of Years Error!", "The number of years be greater than 0."}},
         {"closing costs", [](RefinanceInput& in) { in.closingCosts = "-1"; in.points = "-1"; },

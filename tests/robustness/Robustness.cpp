@@ -1,5 +1,6 @@
 #include "robustness/Robustness.h"
 
+#include "model/GroupRules.h"
 #include "model/ScenarioJson.h"
 #include "model/Text.h"
 
@@ -30,8 +31,15 @@ Scenario LoadSmallScenario()
 std::string CheckRefused(const ReadScenarioResult& r, const Scenario& s, const std::string& name)
 {
     if (r.status != ReadScenarioResult::Status::Invalid) return "neither loaded nor refused as invalid";
-    const Message expected{"FILE WARNING", name + " doesn't seem to be a valid Brightwick Tallyvale file."};
-    if (r.message != expected) return "refused with another message: " + (r.message ? r.message->text : "none");
+    // Not a scenario file at all, or one whose values break a field's rule: the latter names the
+    // field and the rule it breaks, after a colon.
+    const Message notOurs{"FILE WARNING", name + " doesn't seem to be a valid Brightwick Tallyvale file."};
+    const std::string damaged = name + " is damaged and cannot be opened: ";
+    const bool namesField = r.message && r.message->caption == "FILE WARNING" &&
+                            r.message->text.starts_with(damaged) &&
+                            r.message->text.find(": ", damaged.size()) != std::string::npos;
+    if (r.message != notOurs && !namesField)
+        return "refused with another message: " + (r.message ? r.message->text : "none");
     if (s.fileName != FallbackScenarioName) return "refused but named " + s.fileName;
     Scenario fresh;
     NewScenario(fresh);
@@ -67,7 +75,7 @@ std::string CheckWithinTables(const Scenario& s)
     for (int a = 0; a < MaxAccounts; ++a) {
         const Account& acc = s.account(a);
         if (acc.kind >= AccountKindCount) return Format("account %d kind %d", a, acc.kind);
-        if (acc.group >= GroupCount) return Format("account %d group %d", a, acc.group);
+        if (acc.group >= GroupCount && acc.group != NoGroup) return Format("account %d group %d", a, acc.group);
         if (acc.slot >= MaxAccounts) return Format("account %d slot %d", a, acc.slot);
         // The repair never hands out slot 0, so an unused record may keep sharing a slot.
         if (a < s.accounts.count) {
