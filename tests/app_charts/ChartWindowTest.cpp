@@ -182,8 +182,15 @@ TEST_F(ChartWindow, SummaryArrowKeysWalkTheYearsAndQuadrants)
     Key(page, Qt::Key_Right);
     EXPECT_EQ(Chart().selectedRow, 35) << "the last year stays";
     EXPECT_NEAR(page->pointer().x(), p.x() + q1.slotWidth, 0.01);
+    // The incoming chart ends at the last projected year (94, its slot 34): down from the
+    // closing year the pointer and the selected year move to that slot.
+    const charts::ChartGeometry& q2 = g.charts[1];
+    ASSERT_TRUE(q2.valid);
+    EXPECT_EQ(q2.slotCount, 35) << "ages 60 to 94";
     Key(page, Qt::Key_Down);
     EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 2);
+    EXPECT_EQ(Chart().selectedRow, 34);
+    EXPECT_NEAR(page->pointer().x(), q2.plotLeft + 34.5 * q2.slotWidth, 0.01);
     Key(page, Qt::Key_Up);
     EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 1);
     Key(page, Qt::Key_Up);
