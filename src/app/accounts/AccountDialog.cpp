@@ -243,7 +243,12 @@ void AccountDialog::accept()
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
     SetText(a.name, render::Text8FromQt(name_->text(), 29));
     if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
-    if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
+    if (group_->currentIndex() >= 0) {
+        // An account already in no group keeps the number it has (0 in earlier files), so OK
+        // without a change leaves the record as it was.
+        const int chosen = group_->currentData().toInt();
+        if (chosen != NoGroup || AccountGroup(scenario_.groups, a) >= 0) a.group = static_cast<std::uint16_t>(chosen);
+    }
     a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
     a.initialAmount = a.balance = *amount;
     a.initialRate = a.rate = *rate;
