@@ -243,12 +243,7 @@ void AccountDialog::accept()
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
     SetText(a.name, render::Text8FromQt(name_->text(), 29));
     if (kind_->currentIndex() >= 0) a.kind = static_cast<std::uint16_t>(kind_->currentIndex());
-    if (group_->currentIndex() >= 0) {
-        // An account already in no group keeps the number it has (0 in earlier files), so OK
-        // without a change leaves the record as it was.
-        const int chosen = group_->currentData().toInt();
-        if (chosen != NoGroup || AccountGroup(scenario_.groups, a) >= 0) a.group = static_cast<std::uint16_t>(chosen);
-    }
+    if (group_->currentIndex() >= 0) a.group = static_cast<std::uint16_t>(group_->currentData().toInt());
     a.penaltyFlag = penalty_->isEnabled() && penalty_->isChecked() ? 1 : 0;
     a.initialAmount = a.balance = *amount;
     a.initialRate = a.rate = *rate;
@@ -292,7 +287,13 @@ ImportReview ReviewImportInDialog(QWidget* parent, Scenario& scenario, int index
     const Scenario before = scenario;
     AccountDialog dialog(scenario, AccountDialogMode::Import, index, parent, std::move(help));
     if (dialog.exec() != QDialog::Accepted) return ImportReview::Cancel;
-    const bool same = std::memcmp(&before.accounts, &scenario.accounts, sizeof before.accounts) == 0 &&
+    // The dialog stores NoGroup for an account in no group; one of an earlier file carried 0 for
+    // the same meaning, which is no change the person made.
+    AccountBlock compared = before.accounts;
+    Account& was = compared.accounts[index];
+    if (AccountGroup(before.groups, was) < 0 && AccountGroup(scenario.groups, scenario.account(index)) < 0)
+        was.group = scenario.account(index).group;
+    const bool same = std::memcmp(&compared, &scenario.accounts, sizeof compared) == 0 &&
                       std::memcmp(&SideTables(before), &SideTables(scenario), sizeof(SlotRmdBlock)) == 0 &&
                       std::memcmp(&before.marketMix, &scenario.marketMix, sizeof before.marketMix) == 0;
     return same ? ImportReview::Accept : ImportReview::AcceptChanged;
