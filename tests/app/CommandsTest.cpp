@@ -98,14 +98,14 @@ TEST_F(ShellFixture, ExportWritesTheCommaHeaderAndOneRowPerYear)
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "Age,Acct 01,Acct 02,Equity,Total");
+    EXPECT_EQ(line, "Age,Acct 01,Acct 02,Property,Liabilities,Total");
     std::getline(lines, line);
-    // Nothing earns or is spent: two accounts of 1000 and no equity all the way.
-    EXPECT_EQ(line, "60.00,1000.00,1000.00,0.00,2000.00");
+    // Nothing earns or is spent: two accounts of 1000, no property and nothing owed all the way.
+    EXPECT_EQ(line, "60.00,1000.00,1000.00,0.00,0.00,2000.00");
     int rows = 1;
     while (std::getline(lines, line)) {
         ++rows;
-        EXPECT_EQ(line.substr(line.find(',')), ",1000.00,1000.00,0.00,2000.00");
+        EXPECT_EQ(line.substr(line.find(',')), ",1000.00,1000.00,0.00,0.00,2000.00");
     }
     EXPECT_GE(rows, 3);
     EXPECT_TRUE(messages.empty());

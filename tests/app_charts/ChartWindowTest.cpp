@@ -62,12 +62,35 @@ protected:
 
 TEST_F(ChartWindow, ValueTipWhileTheButtonIsHeld)
 {
+    // The couple borrows $3,000,000 at 10 % over 30 years into their first account at 60: what they
+    // pay in interest (about $300,000 in the first year alone) is far more than their savings
+    // earn, so their net worth falls below zero and the value axis reaches below zero with it.
+    Scenario& s = state->scenario;
+    ASSERT_GT(s.accounts.count, 0);
+    ScenarioEvent& loan = s.events[static_cast<std::size_t>(s.eventCount++)];
+    loan = ScenarioEvent{};
+    loan.kind = EventLoan;
+    SetText(loan.description, "Large loan");
+    loan.startAge = 60;
+    loan.endAge = 90;
+    loan.amount = 3000000;
+    loan.rate = 10;
+    loan.years = 30;
+    loan.account = s.account(0).id;
+    loan.paymentAccount = NoAccount;
+    state->MarkEdited();
+
     app::ChartPage* page = Show(app::NetWorthFolder);
     ASSERT_NE(page, nullptr);
     const charts::ChartGeometry& g = page->chartGeometry();
     ASSERT_TRUE(g.valid);
     EXPECT_EQ(g.slotCount, 36) << "ages 60 to 95";
-    QPointF p = At(g, 5, g.axisMinimum + g.range / 2);
+    ASSERT_LT(g.axisMinimum, 0.0f) << "the loan takes the net worth below zero";
+    ASSERT_GT(g.axisMinimum + g.range, 0.0f) << "the couple starts with savings";
+
+    // Just under the top of the axis the tip reads a positive amount.
+    QPointF p = At(g, 5, 0);
+    p.setY(g.plotBottom - g.plotHeight + 1);
     Mouse(page, QEvent::MouseMove, p, Qt::NoButton);
     EXPECT_EQ(page->cursor().shape(), Qt::CrossCursor);
     Mouse(page, QEvent::MouseButtonPress, p, Qt::LeftButton);
@@ -182,8 +205,15 @@ TEST_F(ChartWindow, SummaryArrowKeysWalkTheYearsAndQuadrants)
     Key(page, Qt::Key_Right);
     EXPECT_EQ(Chart().selectedRow, 35) << "the last year stays";
     EXPECT_NEAR(page->pointer().x(), p.x() + q1.slotWidth, 0.01);
+    // The incoming chart ends at the last projected year (94, its slot 34): down from the
+    // closing year the pointer and the selected year move to that slot.
+    const charts::ChartGeometry& q2 = g.charts[1];
+    ASSERT_TRUE(q2.valid);
+    EXPECT_EQ(q2.slotCount, 35) << "ages 60 to 94";
     Key(page, Qt::Key_Down);
     EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 2);
+    EXPECT_EQ(Chart().selectedRow, 34);
+    EXPECT_NEAR(page->pointer().x(), q2.plotLeft + 34.5 * q2.slotWidth, 0.01);
     Key(page, Qt::Key_Up);
     EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 1);
     Key(page, Qt::Key_Up);
@@ -268,7 +298,10 @@ TEST_F(Companions, GraphViewerOpensSavedGraphsOfTwoExamples)
             ASSERT_NE(viewer.page(), nullptr);
             viewer.page()->repaint();
             EXPECT_TRUE(viewer.page()->chartGeometry().valid) << tab;
-            EXPECT_EQ(viewer.page()->chartGeometry().slotCount, c.years) << tab;
+            // The closing line holds balances only: the incoming/outgoing, incoming and outgoing
+            // tabs end at the last projected year, one year before the others.
+            const bool flows = tab >= 1 && tab <= 3;
+            EXPECT_EQ(viewer.page()->chartGeometry().slotCount, flows ? c.years - 1 : c.years) << tab;
         }
     }
 }

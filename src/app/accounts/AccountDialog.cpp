@@ -300,7 +300,13 @@ ImportReview ReviewImportInDialog(QWidget* parent, Scenario& scenario, int index
     const Scenario before = scenario;
     AccountDialog dialog(scenario, AccountDialogMode::Import, index, parent, std::move(help));
     if (dialog.exec() != QDialog::Accepted) return ImportReview::Cancel;
-    const bool same = std::memcmp(&before.accounts, &scenario.accounts, sizeof before.accounts) == 0 &&
+    // The dialog stores NoGroup for an account in no group; one of an earlier file carried 0 for
+    // the same meaning, which is no change the person made.
+    AccountBlock compared = before.accounts;
+    Account& was = compared.accounts[index];
+    if (AccountGroup(before.groups, was) < 0 && AccountGroup(scenario.groups, scenario.account(index)) < 0)
+        was.group = scenario.account(index).group;
+    const bool same = std::memcmp(&compared, &scenario.accounts, sizeof compared) == 0 &&
                       std::memcmp(&SideTables(before), &SideTables(scenario), sizeof(SlotRmdBlock)) == 0 &&
                       std::memcmp(&before.marketMix, &scenario.marketMix, sizeof before.marketMix) == 0;
     return same ? ImportReview::Accept : ImportReview::AcceptChanged;

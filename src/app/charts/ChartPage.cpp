@@ -471,6 +471,13 @@ void ChartPage::summaryArrow(int key)
         if (t.valid && g.valid && g.slotWidth > 0 && g.plotHeight > 0) {
             double slots = (p.x() - g.plotLeft) / g.slotWidth;
             double height = (g.plotBottom - p.y()) / g.plotHeight;
+            // The flow charts end a year before the net worth chart: past the other chart's last
+            // slot, the pointer and the selected year move to that slot.
+            if (t.slotCount > 0 && slots >= t.slotCount) {
+                slots = (t.slotCount - 1) + (slots - std::floor(slots));
+                cs.selectedRow = std::clamp(cs.shownFirst(data().rowCount()) + t.slotCount - 1, 0,
+                                            std::max(0, data().rowCount() - 1));
+            }
             p = QPointF(t.plotLeft + slots * t.slotWidth, t.plotBottom - height * t.plotHeight);
         } else {
             p += summary_.quadrants[static_cast<std::size_t>(to - 1)].topLeft()
