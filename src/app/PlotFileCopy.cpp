@@ -73,13 +73,9 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
         finish();
         return WriteOutputFile(target, out.str());
     }
-    // A refused copy leaves nothing half-written behind.
-    auto refuse = [&out, &target]() {
-        out.close();
-        std::error_code removeError;
-        std::filesystem::remove(target, removeError);
-        return ProblemSaving;
-    };
+    // A refused copy writes nothing: the copy lives in memory until it is whole, and a file the
+    // target already held stays as it was.
+    auto refuse = []() { return ProblemSaving; };
     double yearsValue = std::strtod(copier.line.c_str(), nullptr);
     if (!(yearsValue >= 0 && yearsValue <= MostPlottedYears)) return refuse();
     long years = static_cast<long>(yearsValue);
