@@ -71,7 +71,13 @@ struct Change {
 TEST_F(UndoTest, EveryKindOfChangeUndoesAndRedoes)
 {
     Start();
-    window->DispatchCommand(cmd::NewByHand);
+    {
+        // New > By Hand opens Initial Values at once; these steps start from its defaults.
+        DialogDriver first;
+        Outcome opened;
+        first.Next(tv::app::testing::CancelOnly(), opened);
+        window->DispatchCommand(cmd::NewByHand);
+    }
     DialogDriver driver;
     Outcome out;
     auto dialog = [&](int command, Input in) {
@@ -167,7 +173,13 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesAndRedoes)
 TEST_F(UndoTest, UndoBackToTheSavedStateClearsTheModifiedMark)
 {
     Start();
-    window->DispatchCommand(cmd::NewByHand);
+    {
+        // New > By Hand opens Initial Values at once; these steps start from its defaults.
+        DialogDriver first;
+        Outcome opened;
+        first.Next(tv::app::testing::CancelOnly(), opened);
+        window->DispatchCommand(cmd::NewByHand);
+    }
     DialogDriver driver;
     Outcome out;
     Input account;
@@ -197,7 +209,13 @@ TEST_F(UndoTest, UndoBackToTheSavedStateClearsTheModifiedMark)
 TEST_F(UndoTest, EachEventKindAndTheGroupNamesAreOneNamedStep)
 {
     Start();
-    window->DispatchCommand(cmd::NewByHand);
+    {
+        // New > By Hand opens Initial Values at once; these steps start from its defaults.
+        DialogDriver first;
+        Outcome opened;
+        first.Next(tv::app::testing::CancelOnly(), opened);
+        window->DispatchCommand(cmd::NewByHand);
+    }
     DialogDriver driver;
     Outcome out;
     for (const char* name : {"Checking", "Brokerage"}) {
@@ -269,7 +287,13 @@ TEST_F(UndoTest, EachEventKindAndTheGroupNamesAreOneNamedStep)
 TEST_F(UndoTest, BudgetMenuNamesTheBudgetsAndChecksTheActiveOnes)
 {
     Start();
-    window->DispatchCommand(cmd::NewByHand);
+    {
+        // New > By Hand opens Initial Values at once; these steps start from its defaults.
+        DialogDriver first;
+        Outcome opened;
+        first.Next(tv::app::testing::CancelOnly(), opened);
+        window->DispatchCommand(cmd::NewByHand);
+    }
     std::vector<QAction*> entries;
     for (int b = 0; b < BudgetCount; ++b) {
         std::vector<QAction*> found = window->actionsFor(cmd::BudgetFirst + b);
@@ -314,14 +338,26 @@ TEST_F(UndoTest, BudgetMenuNamesTheBudgetsAndChecksTheActiveOnes)
     EXPECT_FALSE(entries[1]->isChecked());
 
     // A new plan names them afresh.
-    window->DispatchCommand(cmd::NewByHand);
+    {
+        // New > By Hand opens Initial Values at once; these steps start from its defaults.
+        DialogDriver first;
+        Outcome opened;
+        first.Next(tv::app::testing::CancelOnly(), opened);
+        window->DispatchCommand(cmd::NewByHand);
+    }
     EXPECT_EQ(shown(1), "Budget 2");
 }
 
 TEST_F(UndoTest, BudgetPrintsItsItemsAndItsReport)
 {
     Start();
-    window->DispatchCommand(cmd::NewByHand);
+    {
+        // New > By Hand opens Initial Values at once; these steps start from its defaults.
+        DialogDriver first;
+        Outcome opened;
+        first.Next(tv::app::testing::CancelOnly(), opened);
+        window->DispatchCommand(cmd::NewByHand);
+    }
     struct Printed {
         std::string document;
         int pages;
