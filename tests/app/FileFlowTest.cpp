@@ -125,8 +125,7 @@ TEST_F(FileFlow, SavePromptOnNew)
         Edit();
         messages.clear();
         answers = {c.answer};
-        choices = {2}; // "Create New Accounts By Hand"
-        window->DispatchCommand(app::cmd::New);
+        NewByHand(c.newScenario);
         ASSERT_TRUE(AskedToSave());
         EXPECT_EQ(messages[0].text, "Do you wish to save the file " + couple.string() + "?");
         EXPECT_EQ(StartAgeIn(couple), c.savedStartAge);
@@ -307,7 +306,7 @@ TEST_F(FileFlow, SaveAsDeclinedKeepsTheChanges)
     window->DispatchCommand(app::cmd::SaveAs);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "FILE WARNING");
-    EXPECT_EQ(Title(), "Tallyvale - " + couple.string());
+    EXPECT_EQ(Title(), "Tallyvale - *" + couple.string());
     EXPECT_TRUE(state->ScenarioModified());
 
     files = {dir / "copy.ret"};
@@ -315,7 +314,9 @@ TEST_F(FileFlow, SaveAsDeclinedKeepsTheChanges)
     EXPECT_EQ(Title(), "Tallyvale - " + (dir / "copy.ret").string());
     EXPECT_FALSE(state->ScenarioModified());
     EXPECT_EQ(StartAgeIn(dir / "copy.ret"), 41.0f);
-    EXPECT_EQ(RecentMenu(), (std::vector<std::string>{"(1) " + couple.string(), "-"}));
+    // The name it was saved under joins the recent list.
+    EXPECT_EQ(RecentMenu(),
+              (std::vector<std::string>{"(1) " + (dir / "copy.ret").string(), "(2) " + couple.string(), "-"}));
 }
 
 TEST_F(FileFlow, ReadAccountsRefusesAFileOfTheWrongSize)
@@ -343,8 +344,7 @@ TEST_F(FileFlow, ReadAccountsRefusesAFileOfTheWrongSize)
     files = {dir / "mine.acc"};
     window->DispatchCommand(app::cmd::SaveAccounts);
     EXPECT_EQ(std::filesystem::file_size(dir / "mine.acc"), 6062u);
-    choices = {2};
-    window->DispatchCommand(app::cmd::New);
+    NewByHand();
     EXPECT_EQ(state->scenario.accountCount(), 0);
     messages.clear();
     files = {dir / "mine.acc"};

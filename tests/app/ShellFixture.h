@@ -4,12 +4,16 @@
 
 #include "app/AppState.h"
 #include "app/Application.h"
+#include "app/CommandIds.h"
 #include "app/MainWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Programs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,24 @@ protected:
     }
 
     std::string Title() const { return window->windowTitle().toStdString(); }
+
+    // File > New > By Hand. The new plan's Initial Values open at once; this user cancels them and
+    // keeps the defaults. `opens` is false where the save prompt stops New first.
+    void NewByHand(bool opens = true)
+    {
+        choices = {2}; // "Create New Accounts By Hand"
+        bool seen = false;
+        if (opens)
+            QTimer::singleShot(0, [&seen] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->objectName(), QStringLiteral("initial"));
+                seen = true;
+                dialog->reject();
+            });
+        window->DispatchCommand(app::cmd::New);
+        EXPECT_EQ(seen, opens);
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<app::AppState> state;

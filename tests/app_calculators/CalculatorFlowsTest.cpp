@@ -204,6 +204,7 @@ TEST_F(CalculatorFlows, RefinanceAnalysisDetailsAndGraph)
     // Details: the age column and nine values; a start pair, then a pair for every year 46..70.
     int rows = 0, columns = 0;
     QString firstHeader, lastHeader, label;
+    PlotData graph;
     OnNextModal([&](QDialog* details) {
         EXPECT_EQ(details->objectName(), "raschedule");
         EXPECT_EQ(details->windowTitle(), "Refinance Analysis");
@@ -213,8 +214,11 @@ TEST_F(CalculatorFlows, RefinanceAnalysisDetailsAndGraph)
         firstHeader = table->model()->headerData(1, Qt::Horizontal).toString();
         lastHeader = table->model()->headerData(9, Qt::Horizontal).toString();
         label = table->model()->index(3, 0).data().toString();
-        // Its Graph button shows the graph too.
+        // Its Graph button shows the graph too, in a window of its own in front of the details.
         Press(details, "graph");
+        const auto windows = details->findChildren<app::PlotWindow*>();
+        ASSERT_EQ(windows.size(), 1);
+        graph = windows[0]->view()->data();
         Press(details, "ok");
     });
     Press(&dialog, "showDetails");
@@ -223,9 +227,7 @@ TEST_F(CalculatorFlows, RefinanceAnalysisDetailsAndGraph)
     EXPECT_EQ(firstHeader, "Net Worth");
     EXPECT_EQ(lastHeader, "-Tax on Interest");
     EXPECT_EQ(label, " 46 R");
-    const auto windows = dialog.findChildren<app::PlotWindow*>();
-    ASSERT_EQ(windows.size(), 1);
-    const PlotData& data = windows[0]->view()->data();
+    const PlotData& data = graph;
     EXPECT_FLOAT_EQ(data.xLength, 300.0f);
     ASSERT_EQ(data.curves.size(), 2u);
     EXPECT_EQ(data.curves[1].name, "Refinanced Mortgage");

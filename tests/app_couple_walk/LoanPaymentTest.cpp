@@ -16,6 +16,7 @@ TEST_F(LoanPayment, ShownAsTheDialogStoresItToTheCent)
 {
     Start();
     choices = {2}; // "Create New Accounts By Hand"
+    OnNextDialog("Initial Values", [](QDialog& d) { d.reject(); }); // they open at once
     ChooseMenu(*window, {"File", "New"});
     OnNextDialog("Account Information", [](QDialog& d) {
         Type(d, "name", QStringLiteral("Checking"));
@@ -26,7 +27,9 @@ TEST_F(LoanPayment, ShownAsTheDialogStoresItToTheCent)
 
     for (const char* kind : {"Mortgage", "Loan"}) {
         SCOPED_TRACE(kind);
-        OnNextDialog(kind, [](QDialog& d) {
+        OnNextDialog(kind, [kind](QDialog& d) {
+            // A new loan names no account until the user picks the one it is paid into.
+            if (std::string(kind) == "Loan") Pick(d, "account", QStringLiteral("Checking"));
             for (const auto& [field, text] : {std::pair{"startAge", "60"}, std::pair{"payoffAge", "75"},
                                               std::pair{"rate", "4.25"}, std::pair{"amount", "420000"},
                                               std::pair{"downPayment", "290000"}, std::pair{"years", "15"}})

@@ -35,6 +35,7 @@ protected:
     {
         Start();
         choices = {2}; // "Create New Accounts By Hand"
+        OnNextDialog("Initial Values", [](QDialog& d) { d.reject(); }); // they open at once
         ChooseMenu(*window, {"File", "New"});
         OnNextDialog("Account Information", [](QDialog& d) {
             Type(d, "name", QStringLiteral("House"));

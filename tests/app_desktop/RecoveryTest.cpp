@@ -80,7 +80,7 @@ TEST_F(Recovery, ChangesKeptBeforeACrashAreOfferedAndTakenBack)
     EXPECT_EQ(state->scenario.account(0).initialRate, 4.25f);
     EXPECT_EQ(state->scenario.fileName, plan.string());
     EXPECT_TRUE(state->ScenarioModified());
-    EXPECT_EQ(Title(), "Tallyvale - " + plan.string());
+    EXPECT_EQ(Title(), "Tallyvale - *" + plan.string());
     EXPECT_EQ(ReadAll(plan), onDisk); // the user's file is untouched until they save
 
     // The crashed run's files are gone; this run keeps the changes until they are saved.

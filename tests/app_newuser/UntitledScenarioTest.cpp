@@ -34,12 +34,6 @@ protected:
         Start();
     }
 
-    void NewByHand()
-    {
-        choices = {2};
-        window->DispatchCommand(app::cmd::New);
-    }
-
     // Adds an account as the account dialog would.
     void AddAccount(const std::string& name)
     {
@@ -81,13 +75,13 @@ TEST_F(Untitled, NewScenarioIsUntitledAndSaveAsksForAName)
     EXPECT_EQ(dialogs[0].title, "Save Scenario With a New Name");
     EXPECT_EQ(dialogs[0].directory, Documents());
     EXPECT_TRUE(state->ScenarioModified());
-    EXPECT_EQ(Title(), "Tallyvale - Untitled");
+    EXPECT_EQ(Title(), "Tallyvale - *Untitled");
 
     // The save prompt names it "Untitled"; Yes asks for a name too, and no name stops New.
     messages.clear();
     dialogs.clear();
     answers = {Answer::Yes};
-    NewByHand();
+    NewByHand(false);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0].text, "Do you wish to save the file Untitled?");
     ASSERT_EQ(dialogs.size(), 1u);
@@ -188,7 +182,7 @@ TEST_F(Untitled, FailedOpenKeepsTheOpenScenario)
         if (!c.caption.empty()) {
             EXPECT_EQ(messages[1].caption, c.caption);
         }
-        EXPECT_EQ(Title(), "Tallyvale - " + couple.string());
+        EXPECT_EQ(Title(), "Tallyvale - *" + couple.string());
         EXPECT_EQ(state->scenario.fileName, couple.string());
         EXPECT_EQ(state->scenario.accountCount(), accounts);
         EXPECT_EQ(state->scenario.initial.startAge, 41.0f);
@@ -217,7 +211,7 @@ TEST_F(Untitled, RecentEntryWhoseFileIsGone)
         EXPECT_EQ(messages[0].caption, "FILE OPEN ERROR");
         EXPECT_EQ(messages[0].text,
                   gone.string() + " cannot be found.\nDo you wish to remove it from the list of recent scenarios?");
-        EXPECT_EQ(Title(), "Tallyvale - " + couple.string());
+        EXPECT_EQ(Title(), "Tallyvale - *" + couple.string());
         EXPECT_TRUE(state->ScenarioModified());
         const std::vector<std::string> kept = {"(1) " + gone.string(), "(2) " + saver.string()};
         const std::vector<std::string> removed = {"(1) " + saver.string()};

@@ -121,8 +121,9 @@ TEST(PrintedReports, HundredYearsOfNetWorthOnThreePages)
         EXPECT_TRUE(std::regex_search(pages[p], std::regex("Net Worth[\\s\\S]*Liabilities")));
         EXPECT_TRUE(std::regex_search(pages[p], std::regex(std::string("\\n\\s*") + first[p] + "\\s")));
     }
-    // Row 1 (age 21): net worth field 6 = 106, investment field 1 = 101.
-    EXPECT_TRUE(std::regex_search(pages[0], std::regex(R"(21\.0\s+106\.00\s+101\.00\s+102\.00)")));
+    // Row 1 (age 21): investment field 1 = 101, tax-free 102, ...; the net worth shown is the
+    // parts less liabilities, 101 + 102 + 103 + 104 + 105 - 0 = 515, whatever the table held.
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex(R"(21\.0\s+515\.00\s+101\.00\s+102\.00)")));
 }
 
 TEST(PrintedReports, TwentyThreeAccountsInRunsOfTenTenAndThree)
