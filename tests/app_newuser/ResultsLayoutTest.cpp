@@ -33,6 +33,9 @@ std::shared_ptr<RunResults> WideSchedule()
                                ".0 \t$99,199,503.95\t $97,520.00\t$584,617.50\t$144,787.14\t$453,132.88\t$-123,667.14\t"
                                "$11,355,894.38");
         AddLine(run->list, "Financial Events:");
+        // Lines whose letters kern, join or need shaping: the list is as wide as the widest drawn.
+        AddLine(run->list, "  AVAWAVAWAVATAVAWAVAWAVATAVAWAVAW office affluent fjord \xC6r\xF8 Zo\xEB " + std::string(2 * age, 'W'), 0);
+        AddLine(run->list, "  \tTabbed\tline\t" + std::string(2 * age + 3, 'M'), 0);
         AddLine(run->list, "  Family home - Withdraw $11,735.45 for monthly payments - principal=$6,332.86 "
                            "interest=$5,402.59 from Checking and Brokerage",
                 0);

@@ -17,6 +17,7 @@
 #include "platform/HelpContexts.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace tv::app {
 
@@ -52,11 +54,35 @@ public:
         for (int c = 0; c < ScheduleColumnCount; ++c)
             content_[static_cast<std::size_t>(c)] =
                 metrics.horizontalAdvance(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding + 8;
-        // The texts as the model gives them to the delegate.
+        // The texts as the model gives them to the delegate. Shaping every line of a long journal
+        // costs more than the rest of a refresh, so a plain line first gets a cheap bound from its
+        // letters' own advances (kerning and ligatures only narrow a shaped line; the margin covers
+        // fonts that widen a pair), and only lines whose bound beats the widest so far are shaped.
+        const QFontMetricsF letters(font());
+        std::array<qreal, 256> advance{};
+        for (int c = 32; c < 256; ++c) advance[static_cast<std::size_t>(c)] = letters.horizontalAdvance(QChar(c));
+        struct Bounded {
+            int bound;
+            QString line;
+        };
+        std::vector<Bounded> plain;
         for (int row = 0; row < model.rowCount(); ++row) {
             if (!model.index(row, 0).data(ScheduleModel::YearLineRole).toBool()) {
-                const QString line = model.index(row, 1).data(ScheduleModel::LineTextRole).toString();
-                longestLine_ = std::max(longestLine_, metrics.horizontalAdvance(line));
+                QString line = model.index(row, 1).data(ScheduleModel::LineTextRole).toString();
+                qreal sum = 0;
+                bool simple = true;
+                for (QChar ch : line) {
+                    const char16_t u = ch.unicode();
+                    if (u < 32 || (u >= 127 && u < 160) || u > 255) {
+                        simple = false; // tabs, controls and letters beyond Latin-1 are shaped
+                        break;
+                    }
+                    sum += advance[u];
+                }
+                if (simple)
+                    plain.push_back({static_cast<int>(std::ceil(sum * 1.0625)) + 2, std::move(line)});
+                else
+                    longestLine_ = std::max(longestLine_, metrics.horizontalAdvance(line));
                 continue;
             }
             for (int c = 0; c < ScheduleColumnCount; ++c) {
@@ -64,6 +90,11 @@ public:
                 content_[static_cast<std::size_t>(c)] =
                     std::max(content_[static_cast<std::size_t>(c)], metrics.horizontalAdvance(cell) + padding);
             }
+        }
+        std::sort(plain.begin(), plain.end(), [](const Bounded& a, const Bounded& b) { return a.bound > b.bound; });
+        for (const Bounded& b : plain) {
+            if (b.bound <= longestLine_) break;
+            longestLine_ = std::max(longestLine_, metrics.horizontalAdvance(b.line));
         }
         fit();
     }
