@@ -63,8 +63,10 @@ MarketPlan MakeMarketPlan(ReturnModel model, int years)
 {
     MarketPlan p;
     p.model = model;
-    p.history = &MarketHistory();
     p.years = years;
+    // The uniform model draws no market year: the history is not read for it.
+    if (model == ReturnModel::Uniform) return p;
+    p.history = &MarketHistory();
     if (model != ReturnModel::Lognormal) return p;
     const MarketMoments m = LogReturnMoments(*p.history);
     double cov[3][3];
