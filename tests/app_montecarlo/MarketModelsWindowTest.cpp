@@ -101,6 +101,8 @@ TEST_F(MarketModelsWindowTest, MixHistoricalWorstYearsAndSolver)
     // With a mix the window starts on the historical model, which takes no trial count.
     EXPECT_EQ(mc->modelField()->currentIndex(), 1);
     EXPECT_FALSE(mc->trialsField()->isEnabled());
+    EXPECT_EQ(mc->statusLabel()->text().toStdString(),
+              "Press Run to project the scenario from every start year of the market history.");
     ASSERT_TRUE(Wait(mc, mc->runButton()));
     ASSERT_TRUE(mc->result().has_value());
     const MonteCarloResult& r = *mc->result();
