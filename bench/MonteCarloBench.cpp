@@ -53,6 +53,25 @@ void BM_CoupleTenThousandTrials(benchmark::State& state)
     state.counters["probability"] = probability;
 }
 
+// A million couple trials as tallyvale-cli runs them: bands over the first 50,000, medians over
+// the first 10,000.
+void BM_CoupleMillionTrials(benchmark::State& state)
+{
+    const tv::Scenario base = Example("couple");
+    tv::MonteCarloOptions options;
+    options.trials = 1000000;
+    options.seed = 1;
+    options.jobs = static_cast<int>(state.range(0));
+    options.today = Today;
+    double probability = 0;
+    for (auto _ : state) {
+        const tv::MonteCarloResult r = tv::RunMonteCarlo(base, options);
+        if (r.failure) state.SkipWithError("run failed");
+        probability = r.successProbability;
+    }
+    state.counters["probability"] = probability;
+}
+
 void BM_MaximalJournalInMemory(benchmark::State& state)
 {
     const tv::Scenario base = Example("maximal");
@@ -91,6 +110,7 @@ void BM_MaximalHistorical(benchmark::State& state)
 
 BENCHMARK(BM_CoupleOneTrial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoupleTenThousandTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CoupleMillionTrials)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MaximalHistorical)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_MaximalJournalInMemory)->Unit(benchmark::kMicrosecond);
 

@@ -5,9 +5,11 @@
 #include "../BenchSupport.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/montecarlo/LiveProbability.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QTabBar>
 
@@ -44,6 +46,38 @@ void EditAndShow(benchmark::State& state, int folder)
 void BM_EditToNetWorthChart(benchmark::State& state) { EditAndShow(state, tv::app::NetWorthFolder); }
 void BM_EditToResultsList(benchmark::State& state) { EditAndShow(state, tv::app::ResultsFolder); }
 
+// From an edit of the couple example to the status bar's new probability of success (1,000 trials
+// worked out on the bar's own thread). The goal is 100 ms.
+void BM_EditToStatusBarProbability(benchmark::State& state)
+{
+    tv::bench::BenchDir dir("tv-gui-bench");
+    auto app = std::make_unique<tv::app::AppState>(dir.path);
+    auto window = std::make_unique<tv::app::MainWindow>(*app);
+    window->show();
+    auto* live = window->findChild<tv::app::LiveProbability*>();
+    if (!live) {
+        state.SkipWithError("no status-bar probability");
+        return;
+    }
+    auto waitForFigure = [&] {
+        QEventLoop loop;
+        QObject::connect(live, &tv::app::LiveProbability::updated, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    app->ReplaceScenario(tv::bench::LoadExample("couple"), tv::app::ScenarioSource::Opened);
+    waitForFigure();
+    float& rate = app->scenario.account(0).initialRate;
+    const float base = rate;
+    int step = 0;
+    for (auto _ : state) {
+        rate = base + static_cast<float>(++step % 2);
+        app->MarkEdited("Edit Account");
+        waitForFigure();
+    }
+    state.counters["runs"] = live->finishedRuns();
+}
+
+BENCHMARK(BM_EditToStatusBarProbability)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditToNetWorthChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditToResultsList)->Unit(benchmark::kMillisecond);
 

@@ -269,6 +269,9 @@ struct Engine {
     std::array<std::int8_t, MaxAccounts> liquidPositions{};
     int liquidCount = 0;
     bool positionsIndexed = false;
+    // The group in use of the account at each position (-1: none), taken once the accounts are in
+    // their final order: no run changes an account's group or the groups.
+    std::array<std::int8_t, MaxAccounts> groupOfPosition{};
     std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }
     int firstInvestmentAccount() const;
 

@@ -63,8 +63,10 @@ MarketPlan MakeMarketPlan(ReturnModel model, int years)
 {
     MarketPlan p;
     p.model = model;
-    p.history = &MarketHistory();
     p.years = years;
+    // The uniform model draws no market year: the history is not read for it.
+    if (model == ReturnModel::Uniform) return p;
+    p.history = &MarketHistory();
     if (model != ReturnModel::Lognormal) return p;
     const MarketMoments m = LogReturnMoments(*p.history);
     double cov[3][3];
@@ -115,7 +117,9 @@ void DrawMarketPath(const MarketPlan& plan, std::uint64_t seed, int trial, std::
     }
 }
 
-// What one trial leaves for the summary.
+// What one trial leaves for the summary, kept by column: the values of one row (and one
+// yearly-table column) of every trial stand side by side, so that a summary selects its ranks in
+// place, without gathering or sorting.
 struct TrialStore {
     int rows = 0;
     int percentileTrials = 0;
@@ -123,9 +127,17 @@ struct TrialStore {
     std::vector<std::int16_t> shortfallAge; // per trial: -1 when the plan held, -2 when not run
     std::vector<float> shortfallAmount;     // per trial: what no account could cover at the first shortfall
     std::vector<float> endNetWorth;         // per trial: net worth at the closing row
-    std::vector<float> netWorth;            // [trial * rows + row], first percentileTrials trials
+    std::vector<float> netWorth;            // [row * percentileTrials + trial]
     std::vector<float> liquid;
-    std::vector<YearRow> columns;           // [trial * rows + row], first medianTrials trials
+    std::vector<float> columns;             // [(row * YearRowSize + column) * medianTrials + trial]
+
+    float* netWorthOf(int row) { return netWorth.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
+    float* liquidOf(int row) { return liquid.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
+    float* columnOf(int row, int column)
+    {
+        return columns.data() + (static_cast<std::size_t>(row) * YearRowSize + static_cast<std::size_t>(column)) *
+                                    static_cast<std::size_t>(medianTrials);
+    }
 };
 
 // The per-thread working state of a trial, reused from one trial to the next (the run keeps its
@@ -155,64 +167,70 @@ void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan&
     store.endNetWorth[index] = r.rowCount() > 0 ? r.yearTable[static_cast<std::size_t>(r.rowCount() - 1)][ColNetWorth] : 0.0f;
     const int rows = std::min(store.rows, r.rowCount());
     if (trial < store.percentileTrials) {
-        const std::size_t at = static_cast<std::size_t>(trial) * static_cast<std::size_t>(store.rows);
         for (int row = 0; row < rows; ++row) {
             const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
-            store.netWorth[at + static_cast<std::size_t>(row)] = y[ColNetWorth];
-            store.liquid[at + static_cast<std::size_t>(row)] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
+            store.netWorthOf(row)[trial] = y[ColNetWorth];
+            store.liquidOf(row)[trial] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
         }
     }
     if (trial < store.medianTrials) {
-        const std::size_t at = static_cast<std::size_t>(trial) * static_cast<std::size_t>(store.rows);
-        for (int row = 0; row < rows; ++row)
-            store.columns[at + static_cast<std::size_t>(row)] = r.yearTable[static_cast<std::size_t>(row)];
+        for (int row = 0; row < rows; ++row) {
+            const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
+            for (int c = 0; c < YearRowSize; ++c) store.columnOf(row, c)[trial] = y[static_cast<std::size_t>(c)];
+        }
     }
 }
 
-// The percentiles of rows first..last-1 of `values` ([trial * rows + row]) into `bands`.
-void BandRows(const std::vector<float>& values, int trials, int rows, int first, int last, PercentileBands& bands)
+// The nearest-rank percentiles `percents` (ascending) of values[0..n), found by selection: each
+// rank is selected in the part above the one before, which the selection leaves holding the
+// larger values. The values are reordered.
+template <std::size_t N>
+void SelectPercentiles(float* values, std::size_t n, const std::array<int, N>& percents, std::array<float, N>& out)
 {
-    std::vector<float> column(static_cast<std::size_t>(trials));
+    if (n == 0) {
+        out.fill(0.0f);
+        return;
+    }
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        std::size_t rank = static_cast<std::size_t>(std::ceil(static_cast<double>(percents[k]) / 100.0 * static_cast<double>(n)));
+        rank = std::clamp<std::size_t>(rank, 1, n) - 1;
+        if (rank >= from) {
+            std::nth_element(values + from, values + rank, values + n);
+            from = rank + 1;
+        }
+        out[k] = values[rank];
+    }
+}
+
+// The bands and medians of rows first..last-1, in place in the store.
+void SummarizeRows(TrialStore& store, int first, int last, MonteCarloResult& result)
+{
+    std::array<float, MonteCarloPercentiles.size()> at{};
+    const std::array<int, 1> median = {50};
+    std::array<float, 1> mid{};
     for (int row = first; row < last; ++row) {
-        for (int t = 0; t < trials; ++t)
-            column[static_cast<std::size_t>(t)] = values[static_cast<std::size_t>(t) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
-        std::sort(column.begin(), column.end());
-        for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k)
-            bands.p[k][static_cast<std::size_t>(row)] = NearestRankPercentile(column, MonteCarloPercentiles[k]);
-    }
-}
-
-// The medians of every column of rows first..last-1 over the stored trials.
-void MedianRows(const TrialStore& store, std::size_t first, std::size_t last, std::vector<YearRow>& medians)
-{
-    // One row of every trial is gathered first, so that each stored row is read from memory once
-    // rather than once per column.
-    const std::size_t rows = static_cast<std::size_t>(store.rows);
-    const std::size_t trials = static_cast<std::size_t>(store.medianTrials);
-    std::vector<YearRow> rowOfTrials(trials);
-    std::vector<float> column(trials);
-    for (std::size_t row = first; row < last; ++row) {
-        for (std::size_t t = 0; t < trials; ++t) rowOfTrials[t] = store.columns[t * rows + row];
-        for (std::size_t c = 0; c < static_cast<std::size_t>(YearRowSize); ++c) {
-            for (std::size_t t = 0; t < trials; ++t) column[t] = rowOfTrials[t][c];
-            medians[row][c] = NearestRankPercentile(column, 50);
+        const std::size_t r = static_cast<std::size_t>(row);
+        for (auto [values, bands] : {std::pair{store.netWorthOf(row), &result.netWorth}, std::pair{store.liquidOf(row), &result.liquid}}) {
+            SelectPercentiles(values, static_cast<std::size_t>(store.percentileTrials), MonteCarloPercentiles, at);
+            for (std::size_t k = 0; k < at.size(); ++k) bands->p[k][r] = at[k];
+        }
+        for (int c = 0; c < YearRowSize; ++c) {
+            SelectPercentiles(store.columnOf(row, c), static_cast<std::size_t>(store.medianTrials), median, mid);
+            result.medianRows[r][static_cast<std::size_t>(c)] = mid[0];
         }
     }
 }
 
 // The bands and medians of all rows, the rows shared out among `jobs` threads; each row is worked
 // out alone, so the figures do not depend on the number of threads.
-void Summarize(const TrialStore& store, int jobs, MonteCarloResult& result)
+void Summarize(TrialStore& store, int jobs, MonteCarloResult& result)
 {
     const int rows = store.rows;
     for (PercentileBands* b : {&result.netWorth, &result.liquid})
         for (auto& p : b->p) p.assign(static_cast<std::size_t>(rows), 0.0f);
     result.medianRows.assign(static_cast<std::size_t>(rows), YearRow{});
-    auto part = [&](int first, int last) {
-        BandRows(store.netWorth, store.percentileTrials, rows, first, last, result.netWorth);
-        BandRows(store.liquid, store.percentileTrials, rows, first, last, result.liquid);
-        MedianRows(store, static_cast<std::size_t>(first), static_cast<std::size_t>(last), result.medianRows);
-    };
+    auto part = [&](int first, int last) { SummarizeRows(store, first, last, result); };
     jobs = std::clamp(std::min(jobs, rows), 1, 256);
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j) threads.emplace_back(part, rows * j / jobs, rows * (j + 1) / jobs);
@@ -221,6 +239,11 @@ void Summarize(const TrialStore& store, int jobs, MonteCarloResult& result)
 }
 
 } // namespace
+
+std::uint64_t MonteCarloTrialSeed(std::uint64_t master, int trial)
+{
+    return TrialSeed(master, static_cast<std::uint64_t>(trial));
+}
 
 float NearestRankPercentile(std::vector<float>& values, int percent)
 {
@@ -333,7 +356,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     const std::size_t rows = static_cast<std::size_t>(store.rows);
     store.netWorth.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
     store.liquid.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
-    store.columns.assign(static_cast<std::size_t>(store.medianTrials) * rows, YearRow{});
+    store.columns.assign(static_cast<std::size_t>(store.medianTrials) * rows * YearRowSize, 0.0f);
     for (int row = 0; row < store.rows; ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
 
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());

@@ -137,6 +137,10 @@ SolveResult SolveWithdrawalStartAge(const Scenario& scenario, const MonteCarloOp
 // Why event `eventIndex` cannot be solved for, or nothing.
 std::optional<Message> SolvableWithdrawal(const Scenario& scenario, int eventIndex);
 
+// The seed of trial `trial`'s generator under the master seed: each trial of the uniform model is
+// the projection with RunContext::random seeded by it.
+std::uint64_t MonteCarloTrialSeed(std::uint64_t master, int trial);
+
 // The nearest-rank percentile (1..100) of values, which it reorders.
 float NearestRankPercentile(std::vector<float>& values, int percent);
 

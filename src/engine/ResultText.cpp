@@ -1,5 +1,6 @@
 // The journal line writer and the run files.
 #include "engine/EngineState.h"
+#include "model/GroupRules.h"
 
 #include <charconv>
 #include <cerrno>
@@ -237,6 +238,8 @@ void Engine::indexAccounts()
     liquidCount = 0;
     for (int i = 0; i < accountCount; ++i)
         if (IsLiquidKind(s.account(i).kind)) liquidPositions[static_cast<std::size_t>(liquidCount++)] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < accountCount; ++i)
+        groupOfPosition[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(AccountGroup(s.groups, s.account(i)));
     positionsIndexed = true;
 }
 

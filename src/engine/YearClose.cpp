@@ -117,7 +117,7 @@ void Engine::closeYear()
         for (int i = 0; i < accountCount; ++i) {
             Account& a = s.account(i);
             // Only an account of a group in use takes that group's random rate.
-            const int group = AccountGroup(s.groups, a);
+            const int group = positionsIndexed ? groupOfPosition[static_cast<std::size_t>(i)] : AccountGroup(s.groups, a);
             const std::size_t g = group < 0 ? 0 : static_cast<std::size_t>(group);
             float r = a.rate;
             if (market) {

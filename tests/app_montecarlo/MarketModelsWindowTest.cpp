@@ -6,6 +6,12 @@
 #include "app/accounts/AccountsPage.h"
 #include "app/montecarlo/LiveProbability.h"
 #include "app/montecarlo/MonteCarloWindow.h"
+#include "CliRun.h"
+#include "model/MarketMix.h"
+#include "model/ScenarioFile.h"
+#include "model/ScenarioLoad.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,6 +101,8 @@ TEST_F(MarketModelsWindowTest, MixHistoricalWorstYearsAndSolver)
     // With a mix the window starts on the historical model, which takes no trial count.
     EXPECT_EQ(mc->modelField()->currentIndex(), 1);
     EXPECT_FALSE(mc->trialsField()->isEnabled());
+    EXPECT_EQ(mc->statusLabel()->text().toStdString(),
+              "Press Run to project the scenario from every start year of the market history.");
     ASSERT_TRUE(Wait(mc, mc->runButton()));
     ASSERT_TRUE(mc->result().has_value());
     const MonteCarloResult& r = *mc->result();
@@ -150,6 +158,46 @@ TEST_F(MarketModelsWindowTest, StatusBarProbabilityFollowsEdits)
     EXPECT_EQ(live->text(), QStringLiteral("Plan holds in %1 % of %2 historical start years")
                                 .arg(r.successProbability * 100.0, 0, 'f', 1)
                                 .arg(r.trials));
+}
+
+// The program started on a plan whose accounts have market mixes: the first figure the status bar
+// shows is that of every historical start year, the one tallyvale-cli gives for the file, and no
+// figure of the empty plan the window held before the file was read ever shows as current.
+TEST_F(MarketModelsWindowTest, StatusBarFirstFigureOfAPlanWithMixes)
+{
+    auto plan = std::make_unique<Scenario>();
+    ASSERT_FALSE(LoadScenarioAnyFormat(*plan, Example("couple")));
+    AccountMarketMix(*plan, plan->account(0)) = {60, 30};
+    AccountMarketMix(*plan, plan->account(2)) = {70, 30};
+    const std::filesystem::path file = dir / "mixed.RET";
+    ASSERT_FALSE(WriteScenario(*plan, file));
+
+    const CliRun cli = RunCli("montecarlo " + Quoted(file.string()) + " --json");
+    ASSERT_EQ(cli.code, 0) << cli.err;
+    const auto j = nlohmann::json::parse(cli.out);
+    ASSERT_EQ(j["model"], "historical");
+    const QString expected = QStringLiteral("Plan holds in %1 % of %2 historical start years")
+                                 .arg(j["successProbability"].get<double>() * 100.0, 0, 'f', 1)
+                                 .arg(j["trials"].get<int>());
+
+    // Every figure the bar shows as current, from the first on.
+    std::vector<QString> shown;
+    QMetaObject::Connection watch;
+    auto record = [&](app::LiveProbability* live) {
+        watch = QObject::connect(live, &app::LiveProbability::updated, [&shown, live] { shown.push_back(live->text()); });
+    };
+    // The bar is built with the window, before Start returns: watch it from the first event on.
+    QTimer::singleShot(0, [&] {
+        if (auto* live = window ? window->findChild<app::LiveProbability*>() : nullptr) record(live);
+    });
+    Start({QString::fromStdString(file.string())});
+    auto* live = window->findChild<app::LiveProbability*>();
+    ASSERT_NE(live, nullptr);
+    if (!watch) record(live);
+    ASSERT_TRUE(WaitFor([&] { return live->isEnabled() && !shown.empty(); })) << live->text().toStdString();
+    EXPECT_EQ(shown.front().toStdString(), expected.toStdString());
+    EXPECT_EQ(live->text().toStdString(), expected.toStdString());
+    QObject::disconnect(watch);
 }
 
 } // namespace

@@ -15,7 +15,9 @@ LiveProbability::LiveProbability(AppState& state, QWidget* parent) : QLabel(pare
     connect(&state_, &AppState::scenarioEdited, this, &LiveProbability::scenarioChanged);
     connect(&state_, &AppState::scenarioReplaced, this, &LiveProbability::scenarioChanged);
     connect(&state_, &AppState::scenarioRestored, this, &LiveProbability::scenarioChanged);
-    scenarioChanged();
+    // The window is built before any plan is read (the start scenario comes after): the empty
+    // plan held meanwhile has no figure to show.
+    if (state_.ScenarioOpen) scenarioChanged();
 }
 
 LiveProbability::~LiveProbability()
@@ -26,6 +28,12 @@ LiveProbability::~LiveProbability()
 
 void LiveProbability::scenarioChanged()
 {
+    if (!state_.ScenarioOpen) {
+        if (running_) *cancel_ = true;
+        pending_ = false;
+        setText(QString());
+        return;
+    }
     // The figure shown is of the plan before the change: greyed until the new one comes.
     setEnabled(false);
     if (running_) {
@@ -64,7 +72,9 @@ void LiveProbability::show(const MonteCarloResult& r, unsigned run)
 {
     running_ = false;
     ++finished_;
-    if (run == run_ && !r.cancelled) {
+    // A run that ended after a change is of a plan no longer shown: its figure is never shown
+    // as current, the run of the plan as it now stands follows at once.
+    if (run == run_ && !r.cancelled && !pending_) {
         if (r.failure) {
             setText(QString());
         } else {

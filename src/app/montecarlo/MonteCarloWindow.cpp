@@ -308,6 +308,7 @@ void MonteCarloWindow::start()
             },
             Qt::QueuedConnection);
     };
+    hinting_ = false;
     status_->setText(options.model == ReturnModel::Historical
                          ? QStringLiteral("Running every historical start year...")
                          : QStringLiteral("Running %1 trials...").arg(Thousands(options.trials)));
@@ -328,6 +329,7 @@ void MonteCarloWindow::solve(SolveFor what)
         platform::ShowMessage(this, Message{"Monte Carlo", "The scenario has no withdrawal of an amount to solve for."});
         return;
     }
+    hinting_ = false;
     bool ok = false;
     const MonteCarloOptions options = fieldOptions(ok);
     if (!ok) return;
@@ -407,6 +409,21 @@ void MonteCarloWindow::modelChosen()
     trials_->setEnabled(model != ReturnModel::Historical);
     seed_->setEnabled(model != ReturnModel::Historical);
     rates_->setEnabled(model == ReturnModel::Uniform);
+    if (!hinting_) return;
+    switch (model) {
+    case ReturnModel::Uniform:
+        status_->setText(QStringLiteral("Press Run to project the scenario many times with random rates."));
+        break;
+    case ReturnModel::Historical:
+        status_->setText(QStringLiteral("Press Run to project the scenario from every start year of the market history."));
+        break;
+    case ReturnModel::Bootstrap:
+        status_->setText(QStringLiteral("Press Run to project the scenario many times with market years drawn at random."));
+        break;
+    case ReturnModel::Lognormal:
+        status_->setText(QStringLiteral("Press Run to project the scenario many times with market returns drawn together."));
+        break;
+    }
 }
 
 void MonteCarloWindow::cancel()

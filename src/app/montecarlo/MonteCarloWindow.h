@@ -125,6 +125,7 @@ private:
     std::optional<MonteCarloResult> result_;
     std::optional<SolveResult> solveResult_;
     bool stale_ = false;
+    bool hinting_ = true; // the status line still says what Run will do (nothing has run)
     std::thread worker_;
     std::atomic<bool> cancelFlag_{false};
     bool finished_ = true;

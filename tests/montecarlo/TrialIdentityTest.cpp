@@ -1,0 +1,134 @@
+// Every uniform Monte Carlo trial is the plain projection with the trial's seed, bit for bit, on
+// the examples and the fuzz seeds: the bands, medians and outcomes of a run are worked out here
+// again from those projections, with a full sort for the nearest ranks.
+#include "engine/MonteCarlo.h"
+#include "model/ScenarioLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace tv {
+namespace {
+
+const DateTime Today{2026, 3, 15, 14, 5, 9};
+
+std::vector<std::filesystem::path> Plans()
+{
+    std::vector<std::filesystem::path> files;
+    for (const char* stem : {"couple", "maximal", "young-saver"})
+        files.push_back(std::filesystem::path(TV_EXAMPLES_JSON) / (std::string(stem) + ".json"));
+    const std::filesystem::path corpus = std::filesystem::path(TV_EXAMPLES_JSON) / ".." / "fuzz" / "corpus" / "fuzz_scenario_projection";
+    std::vector<std::filesystem::path> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) seeds.push_back(entry.path());
+    std::sort(seeds.begin(), seeds.end());
+    files.insert(files.end(), seeds.begin(), seeds.end());
+    return files;
+}
+
+float SortedRank(std::vector<float> values, int percent)
+{
+    std::sort(values.begin(), values.end());
+    const double n = static_cast<double>(values.size());
+    const std::size_t rank = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(percent / 100.0 * n)), 1, values.size());
+    return values[rank - 1];
+}
+
+// Whether the plan ran (a plan no projection takes is refused by both).
+bool ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
+{
+    MonteCarloOptions options;
+    options.trials = 40;
+    options.jobs = 2;
+    options.seed = 977;
+    options.rates = rates;
+    options.today = Today;
+    const MonteCarloResult r = RunMonteCarlo(plan, options);
+    if (r.failure) return false;
+
+    RunOptions run;
+    run.randomAccountRates = rates == MonteCarloRates::Accounts;
+    run.randomGroupRates = rates == MonteCarloRates::Groups;
+    run.today = Today;
+    auto results = std::make_unique<RunResults>();
+    std::vector<std::vector<float>> netWorth, liquid; // [row][trial]
+    std::vector<std::array<std::vector<float>, YearRowSize>> columns;
+    std::vector<float> amounts;
+    std::map<int, int> ages;
+    int successes = 0;
+    for (int t = 0; t < options.trials; ++t) {
+        RunContext context;
+        context.keepJournal = false;
+        context.writeRunFiles = false;
+        context.random.seed(MonteCarloTrialSeed(options.seed, t));
+        EXPECT_EQ(RunProjection(plan, run, context, *results), 1);
+        const int rows = results->rowCount();
+        EXPECT_EQ(static_cast<std::size_t>(rows), r.ages.size());
+        if (static_cast<std::size_t>(rows) != r.ages.size()) return true;
+        netWorth.resize(static_cast<std::size_t>(rows));
+        liquid.resize(static_cast<std::size_t>(rows));
+        columns.resize(static_cast<std::size_t>(rows));
+        for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
+            const YearRow& y = results->yearTable[row];
+            netWorth[row].push_back(y[ColNetWorth]);
+            liquid[row].push_back(y[ColInvestment] + y[ColTaxFree] + y[ColRetirement]);
+            for (std::size_t c = 0; c < YearRowSize; ++c) columns[row][c].push_back(y[c]);
+        }
+        const RedFlag& flag = results->redFlags.liquidDepleted;
+        if (!flag.raised) ++successes;
+        else {
+            ++ages[flag.age];
+            amounts.push_back(results->firstShortfallAmount);
+        }
+    }
+    EXPECT_EQ(r.successes, successes);
+    EXPECT_EQ(r.shortfallAges, ages);
+    if (!amounts.empty()) {
+        EXPECT_EQ(r.shortfallAmountMedian, SortedRank(amounts, 50));
+        EXPECT_EQ(r.shortfallAmountP10, SortedRank(amounts, 10));
+    }
+    for (std::size_t row = 0; row < r.ages.size(); ++row) {
+        SCOPED_TRACE(row);
+        for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k) {
+            EXPECT_EQ(r.netWorth.p[k][row], SortedRank(netWorth[row], MonteCarloPercentiles[k]));
+            EXPECT_EQ(r.liquid.p[k][row], SortedRank(liquid[row], MonteCarloPercentiles[k]));
+        }
+        for (std::size_t c = 0; c < YearRowSize; ++c) EXPECT_EQ(r.medianRows[row][c], SortedRank(columns[row][c], 50)) << c;
+    }
+    return true;
+}
+
+TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
+{
+    int ran = 0, loaded = 0;
+    const std::vector<std::filesystem::path> plans = Plans();
+    for (const std::filesystem::path& file : plans) {
+        SCOPED_TRACE(file.filename().string());
+        auto plan = std::make_unique<Scenario>();
+        NewScenario(*plan);
+        if (LoadScenarioAnyFormat(*plan, file)) continue; // refused whole: nothing to project
+        ++loaded;
+        // As stored (its own ranges, if any), then every account and group drawing.
+        if (!ExpectTrialsAreProjections(*plan, DefaultMonteCarloRates(*plan))) continue;
+        ++ran;
+        for (int i = 0; i < plan->accountCount(); ++i) {
+            plan->account(i).randomMinRate = -6;
+            plan->account(i).randomMaxRate = 14;
+        }
+        for (int g = 0; g < GroupCount; ++g) {
+            plan->groups.groupRandomMin[g] = -8;
+            plan->groups.groupRandomMax[g] = 16;
+        }
+        ExpectTrialsAreProjections(*plan, MonteCarloRates::Accounts);
+        ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups);
+    }
+    // Every plan a reader takes (clamping what it must) projects.
+    EXPECT_EQ(ran, loaded);
+    EXPECT_GE(loaded, 15);
+}
+
+} // namespace
+} // namespace tv
