@@ -336,6 +336,7 @@ int RunUpdateAssistant(const Args& args)
         else std::fprintf(stderr, "tallyvale-cli: cannot open %s\n", scenario.c_str());
         return 1;
     }
+    if (read.message) std::fprintf(stderr, "%s: %s\n", read.message->caption.c_str(), read.message->text.c_str());
     std::optional<ImportProfile> profile;
     AssistantAnalysis analysis = Analyse(input, layout, dataDir, profile);
     if (analysis.failure && analysis.rows.empty()) {
