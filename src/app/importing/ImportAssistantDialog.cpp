@@ -123,6 +123,13 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(mode_ == Mode::Create ? QStringLiteral("Create Accounts")
                                                                           : QStringLiteral("Update Accounts"));
+    if (mode_ == Mode::Update) {
+        // Rows that match no account of the plan wait unticked; this adds them all in one step.
+        addAllNew_ = buttons->addButton(QStringLiteral("Add All New"), QDialogButtonBox::ActionRole);
+        addAllNew_->setObjectName(QStringLiteral("addallnew"));
+        addAllNew_->setToolTip(QStringLiteral("Tick every row that matches no account of the plan, to add it as a new account"));
+        connect(addAllNew_, &QPushButton::clicked, this, &ImportAssistantDialog::addAllNew);
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &ImportAssistantDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ImportAssistantDialog::reject);
 
@@ -289,6 +296,11 @@ void ImportAssistantDialog::fillRows()
     table_->resizeColumnToContents(UseColumn);
     table_->resizeColumnToContents(KindColumn);
     if (mode_ == Mode::Update) table_->resizeColumnToContents(AccountColumn);
+    if (addAllNew_) {
+        const std::size_t fresh = newAccountRows().size();
+        addAllNew_->setEnabled(fresh > 0);
+        addAllNew_->setText(fresh > 0 ? QStringLiteral("Add All New (%1)").arg(fresh) : QStringLiteral("Add All New"));
+    }
 
     QString notes;
     if (analysis_.failure) notes += Utf8(analysis_.failure->text);
@@ -346,6 +358,25 @@ void ImportAssistantDialog::accountPicked(int r)
     table_->item(r, OldAmountColumn)->setText(picked >= 0 ? AmountText(scenario_.account(picked).initialAmount) : QString());
     // A pick settles the row: it is ticked, unless the user unticks it again.
     if (picked != PickOne) table_->item(r, UseColumn)->setCheckState(Qt::Checked);
+}
+
+std::vector<int> ImportAssistantDialog::newAccountRows() const
+{
+    std::vector<int> rows;
+    for (int r = 0; r < table_->rowCount() && r < static_cast<int>(analysis_.rows.size()); ++r) {
+        auto* pick = qobject_cast<QComboBox*>(table_->cellWidget(r, AccountColumn));
+        const AssistantRow& row = analysis_.rows[static_cast<std::size_t>(r)];
+        // A row without an amount, or one beyond the limit, is left for the person to mend.
+        if (pick && pick->currentData().toInt() == NewAccount && row.amount && std::fabs(*row.amount) <= 100000000.0 &&
+            !row.name.empty())
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+void ImportAssistantDialog::addAllNew()
+{
+    for (int r : newAccountRows()) table_->item(r, UseColumn)->setCheckState(Qt::Checked);
 }
 
 void ImportAssistantDialog::choiceChanged()

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -52,6 +53,9 @@ private:
     AssistantLayout layoutFromChoices() const;
     void choiceChanged();
     void accountPicked(int row);
+    // Updating: the rows that would be new accounts, and ticking them all at once.
+    std::vector<int> newAccountRows() const;
+    void addAllNew();
 
     Scenario& scenario_;
     Mode mode_;
@@ -78,6 +82,7 @@ private:
     QLabel* balanceDate_ = nullptr;
     QLabel* notes_ = nullptr;
     QLabel* preamble_ = nullptr;
+    QPushButton* addAllNew_ = nullptr; // updating only
     QTableWidget* table_ = nullptr;
 };
 
