@@ -72,8 +72,9 @@ void PrintGuesses(const AssistantAnalysis& a, const AssistantLayout& given)
     auto mark = [](bool wasGiven) { return wasGiven ? "" : "  (guessed)"; };
     if (!a.format.empty()) {
         std::printf("Format:        %s statement\n", a.format.c_str());
-        std::printf("Grouping:      %s\n", a.grouping == HoldingGrouping::PerAccount ? "one account per investment account"
-                                                                                      : "one account per position");
+        if (a.format == "OFX")
+            std::printf("Grouping:      %s\n", a.grouping == HoldingGrouping::PerAccount ? "one account per investment account"
+                                                                                          : "one account per position");
         if (!a.balanceDate.empty()) std::printf("Balance date:  %s\n", a.balanceDate.c_str());
         for (const auto& note : a.notes) std::printf("Note: %s\n", note.c_str());
         return;
