@@ -64,7 +64,7 @@ ChildRun RunBoundedChild(const std::vector<std::string>& argv, const ChildLimits
         return run;
     }
     if (pid == 0) {
-        ::setrlimit(RLIMIT_AS, &memory);
+        if (memory.rlim_cur != 0) ::setrlimit(RLIMIT_AS, &memory);
         ::setrlimit(RLIMIT_CPU, &cpu);
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::dup2(null, 0);

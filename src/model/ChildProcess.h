@@ -10,9 +10,23 @@
 
 namespace tv {
 
+// AddressSanitizer reserves terabytes of address space at start, so a helper built with it cannot
+// run under an address-space limit: sanitizer builds go without one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::uint64_t DefaultChildMemory = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr std::uint64_t DefaultChildMemory = 0;
+#else
+inline constexpr std::uint64_t DefaultChildMemory = 1ull << 30;
+#endif
+#else
+inline constexpr std::uint64_t DefaultChildMemory = 1ull << 30;
+#endif
+
 struct ChildLimits {
-    int seconds = 20;                         // wall-clock time; the helper is killed after it
-    std::uint64_t memoryBytes = 1ull << 30;   // address space the helper may take
+    int seconds = 20;                               // wall-clock time; the helper is killed after it
+    std::uint64_t memoryBytes = DefaultChildMemory; // address space the helper may take, 0 no limit
     std::size_t outputBytes = 16u << 20;      // more output than this stops the helper
 };
 

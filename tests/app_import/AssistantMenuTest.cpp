@@ -176,8 +176,10 @@ TEST_F(AssistantMenu, AddAllNewTicksEveryRowThatMatchesNoAccount)
         ASSERT_NE(add, nullptr);
         EXPECT_TRUE(add->isEnabled());
         EXPECT_EQ(add->text(), "Add All New (2)");
+        EXPECT_NE(d.findChild<QLabel*>("notes")->text().indexOf("1 of 3 rows ticked"), -1);
         add->click();
         for (int r : {0, 1, 2}) EXPECT_EQ(t->item(r, app::ImportAssistantDialog::UseColumn)->checkState(), Qt::Checked) << r;
+        EXPECT_NE(d.findChild<QLabel*>("notes")->text().indexOf("3 of 3 rows ticked"), -1);
     });
     window->DispatchCommand(app::cmd::UpdateAssistant);
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -120,6 +121,11 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
     table_->setColumnHidden(AccountColumn, mode_ == Mode::Create);
     table_->setColumnHidden(OldAmountColumn, mode_ == Mode::Create);
 
+    // A tick set or cleared (by hand, by a pick or by Add All New) is counted at once.
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == UseColumn) showNotes();
+    });
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(mode_ == Mode::Create ? QStringLiteral("Create Accounts")
                                                                           : QStringLiteral("Update Accounts"));
@@ -174,7 +180,12 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
 
 void ImportAssistantDialog::analyse(const AssistantLayout& layout)
 {
-    analysis_ = AnalyseImportFile(file_, layout);
+    {
+        // Reading a statement may take a while (an OFX file is read by a helper program).
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        analysis_ = AnalyseImportFile(file_, layout);
+        QApplication::restoreOverrideCursor();
+    }
     // Updating: by account number, then by name; a name no account has is added only when the
     // user ticks it, and a row in doubt waits for the user's pick.
     if (mode_ == Mode::Update) {
@@ -302,11 +313,17 @@ void ImportAssistantDialog::fillRows()
         addAllNew_->setText(fresh > 0 ? QStringLiteral("Add All New (%1)").arg(fresh) : QStringLiteral("Add All New"));
     }
 
+    showNotes();
+}
+
+void ImportAssistantDialog::showNotes()
+{
     QString notes;
     if (analysis_.failure) notes += Utf8(analysis_.failure->text);
     for (const auto& n : analysis_.notes) notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + Utf8(n);
     int used = 0;
-    for (const auto& row : analysis_.rows) used += row.include ? 1 : 0;
+    for (int r = 0; r < table_->rowCount(); ++r)
+        if (QTableWidgetItem* use = table_->item(r, UseColumn)) used += use->checkState() == Qt::Checked ? 1 : 0;
     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
              QStringLiteral("%1 of %2 rows ticked. Untick a row to leave it out; names, amounts and kinds can be changed.")
                  .arg(used)

@@ -50,6 +50,7 @@ private:
     void analyse(const AssistantLayout& layout);
     void fillChoices();
     void fillRows();
+    void showNotes(); // the notes under the preview, with the count of ticked rows as it stands
     AssistantLayout layoutFromChoices() const;
     void choiceChanged();
     void accountPicked(int row);
