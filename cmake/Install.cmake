@@ -8,6 +8,8 @@ foreach(program tallyvale tallyvale-cli bwplot3 bwcomp)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The OFX reader is no command of its own: it goes where the programs look for their helpers.
+install(TARGETS tallyvale-ofx RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tallyvale)
 
 if(TARGET tallyvale)
   install(FILES packaging/${TV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

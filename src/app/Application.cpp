@@ -150,6 +150,7 @@ void OpenStartScenario(AppState& state, MainWindow& window, const std::string& t
         state.RunProjection(RunMode::List);
         window.EnableScenarioCommands(true);
         window.SetTitleFor(state.scenario.fileName);
+        if (warning) platform::ShowMessage(&window, *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
     } else {
         state.scenario.fileName = FallbackScenarioName;
         window.EnableScenarioCommands(false);

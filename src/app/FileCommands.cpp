@@ -166,6 +166,8 @@ bool MainWindow::OpenFlow(const std::string& fileName, bool saveAs)
         state_.ReplaceScenario(std::move(loaded), ScenarioSource::Opened);
         WatchOpenFile(*this, fileName);
         FolderRefresh(state_.scenario.eventCount >= 1 ? ScenarioFolder : SummaryFolder);
+        // What the reader mended in an optional block (the plan itself opened whole).
+        if (warning) platform::ShowMessage(this, *warning, Buttons::Ok, Icon::Exclamation);
     } else {
         CopySettingsForSave(state_.Preferences, width(), state_.scenario.settings);
         std::optional<Message> failure;

@@ -19,10 +19,12 @@ int RunDescribe(const Args& args)
     }
     Scenario s;
     NewScenario(s);
-    if (auto err = LoadScenarioAnyFormat(s, args[0])) {
+    std::optional<Message> mended;
+    if (auto err = LoadScenarioAnyFormat(s, args[0], &mended)) {
         std::fprintf(stderr, "%s: %s\n", err->caption.c_str(), err->text.c_str());
         return 1;
     }
+    if (mended) std::fprintf(stderr, "%s: %s\n", mended->caption.c_str(), mended->text.c_str());
     // The descriptions hold names in the records' 8-bit text; the terminal gets UTF-8.
     std::ostringstream text;
     DescribeEvents(s, StreamDescriptionSink(text));

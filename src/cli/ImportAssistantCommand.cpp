@@ -72,8 +72,9 @@ void PrintGuesses(const AssistantAnalysis& a, const AssistantLayout& given)
     auto mark = [](bool wasGiven) { return wasGiven ? "" : "  (guessed)"; };
     if (!a.format.empty()) {
         std::printf("Format:        %s statement\n", a.format.c_str());
-        std::printf("Grouping:      %s\n", a.grouping == HoldingGrouping::PerAccount ? "one account per investment account"
-                                                                                      : "one account per position");
+        if (a.format == "OFX")
+            std::printf("Grouping:      %s\n", a.grouping == HoldingGrouping::PerAccount ? "one account per investment account"
+                                                                                          : "one account per position");
         if (!a.balanceDate.empty()) std::printf("Balance date:  %s\n", a.balanceDate.c_str());
         for (const auto& note : a.notes) std::printf("Note: %s\n", note.c_str());
         return;
@@ -336,6 +337,7 @@ int RunUpdateAssistant(const Args& args)
         else std::fprintf(stderr, "tallyvale-cli: cannot open %s\n", scenario.c_str());
         return 1;
     }
+    if (read.message) std::fprintf(stderr, "%s: %s\n", read.message->caption.c_str(), read.message->text.c_str());
     std::optional<ImportProfile> profile;
     AssistantAnalysis analysis = Analyse(input, layout, dataDir, profile);
     if (analysis.failure && analysis.rows.empty()) {

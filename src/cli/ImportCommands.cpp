@@ -136,6 +136,7 @@ int RunUpdate(const Args& args)
         else std::fprintf(stderr, "tallyvale-cli: cannot open %s\n", scenario.c_str());
         return 1;
     }
+    if (read.message) PrintMessage(*read.message); // what was mended in an optional block
 
     PrivateDir work;
     if (!work.ok()) {

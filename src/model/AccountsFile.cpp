@@ -60,6 +60,7 @@ AccountsFileResult ReadAccountsFile(Scenario& s, const std::filesystem::path& pa
     }
     // The file carries no market mixes: the accounts it brings start without one.
     t.marketMix.fill(MarketMix{});
+    t.accountNotes.fill(std::string());
     EnforceLoadGuarantees(t);
     s = t;
     return AccountsFileResult{};

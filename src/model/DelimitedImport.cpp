@@ -354,6 +354,7 @@ void FillImportedAccount(Scenario& s, int index, const std::string& name, float 
         s.slots.assetAllocation[slot] = 0;
         s.slots.rmdAssignment[slot] = 0;
         s.marketMix[slot] = MarketMix{};
+        s.accountNotes[slot].clear();
     }
 }
 
@@ -607,6 +608,7 @@ ImportResult CreateAccountsFromFile(Scenario& s, const std::filesystem::path& in
     }
 
     s.marketMix.fill(MarketMix{});
+    s.accountNotes.fill(std::string());
     for (int i = 0; i < MaxAccounts; ++i) {
         s.slots.assetAllocation[i] = 0;
         s.slots.firstWithdrawalAge[i] = 0;

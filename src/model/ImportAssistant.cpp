@@ -5,6 +5,7 @@
 #include "model/FileReplace.h"
 #include "model/ImportEncoding.h"
 #include "model/OfxImport.h"
+#include "model/QifImport.h"
 #include "model/ImportTransactions.h"
 #include "model/Text.h"
 #include "model/Text8.h"
@@ -1069,6 +1070,12 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
     a.encoding = layout.encoding.value_or(GuessEncoding(bytes));
     std::vector<int> mixed;
     const std::string text = DecodeImportText(bytes, a.encoding, &mixed);
+    if (LooksLikeQif(text)) {
+        AssistantAnalysis q = AnalyseQif(text, layout);
+        q.encoding = a.encoding;
+        q.notes.insert(q.notes.begin(), a.notes.begin(), a.notes.end());
+        return q;
+    }
 
     // Control characters other than tabs and line ends do not occur in text exports.
     std::size_t controls = 0, seen = 0;
@@ -1285,6 +1292,14 @@ namespace {
 
 std::string RecordName(const std::string& utf8) { return Text8Transliterated(utf8, AccountNameMax); }
 
+// The account's note for a balance in another currency than the plan's: the amount is taken as
+// written, so the note keeps what it is in.
+std::string CurrencyNote(const AssistantRow& row)
+{
+    if (row.currency.empty()) return {};
+    return Text8Transliterated("Balance in " + row.currency + " (not converted)", AccountNoteMax);
+}
+
 bool AddAccount(Scenario& s, const AssistantRow& row)
 {
     if (s.accountCount() >= MaxAccounts) return false;
@@ -1293,6 +1308,7 @@ bool AddAccount(Scenario& s, const AssistantRow& row)
     Account& a = s.account(index);
     a.kind = static_cast<std::uint16_t>(std::clamp(row.kind, 0, AccountKindCount - 1));
     if (row.liability) a.initialRate = a.rate = 0.0f; // a debt does not grow on its own
+    if (a.slot < MaxAccounts) AccountNote(s, a) = CurrencyNote(row);
     ConfirmImportedAccount(s);
     return true;
 }
@@ -1462,6 +1478,9 @@ AssistantOutcome ApplyUpdateRows(Scenario& s, const std::vector<AssistantRow>& r
         const UpdateChoice& c = choices[i];
         if (c.account >= 0 && c.account < existing) {
             s.account(c.account).initialAmount = static_cast<float>(*rows[i].amount);
+            // A note the person wrote stays; an account without one learns the currency.
+            std::string& note = AccountNote(s, s.account(c.account));
+            if (note.empty()) note = CurrencyNote(rows[i]);
             ++out.updated;
         } else if (c.addNew) {
             if (AddAccount(s, rows[i])) ++out.created;

@@ -1,16 +1,18 @@
 #include "model/OfxImport.h"
 
 #include "model/ImportTransactions.h"
+#include "model/OfxStatement.h"
 #include "model/Text.h"
 
-#include <libofx/libofx.h>
-
 #include <algorithm>
+#include <csignal>
 #include <cmath>
+#include <cstring>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tv {
 
@@ -18,118 +20,23 @@ namespace {
 
 constexpr double AmountLimit = 100000000.0;
 
-struct OfxAccount {
-    std::string id;
-    std::string number;
-    std::string currency;
-    int type = -1; // OfxAccountData::AccountType
-};
-
-struct OfxBalance {
-    std::string accountId;
-    std::optional<double> ledger;
-    std::optional<double> cash; // investment statements: available cash
-    std::string currency;
-    std::time_t date = 0;
-};
-
-struct OfxSecurity {
-    std::string name;
-    std::string ticker;
-};
-
-struct OfxPosition {
-    std::string accountId;
-    std::string security;
-    double value = 0;
-    bool valueKnown = false;
-    std::time_t date = 0;
-};
-
-struct Collected {
-    std::vector<OfxAccount> accounts;
-    std::vector<OfxBalance> balances;
-    std::map<std::string, OfxSecurity> securities;
-    std::vector<OfxPosition> positions;
-    int transactions = 0;
-};
-
-int OnAccount(const OfxAccountData data, void* p)
-{
-    auto* c = static_cast<Collected*>(p);
-    OfxAccount a;
-    if (data.account_id_valid) a.id = data.account_id;
-    if (data.account_number_valid) a.number = data.account_number;
-    if (data.currency_valid) a.currency = data.currency;
-    if (data.account_type_valid) a.type = static_cast<int>(data.account_type);
-    c->accounts.push_back(a);
-    return 0;
-}
-
-int OnStatement(const OfxStatementData data, void* p)
-{
-    auto* c = static_cast<Collected*>(p);
-    OfxBalance b;
-    if (data.account_id_valid) b.accountId = data.account_id;
-    if (data.ledger_balance_valid && std::isfinite(data.ledger_balance)) b.ledger = data.ledger_balance;
-    if (data.available_balance_valid && std::isfinite(data.available_balance)) b.cash = data.available_balance;
-    if (data.currency_valid) b.currency = data.currency;
-    if (data.ledger_balance_date_valid) b.date = data.ledger_balance_date;
-    else if (data.date_asof_valid) b.date = data.date_asof;
-    else if (data.date_end_valid) b.date = data.date_end;
-    c->balances.push_back(b);
-    return 0;
-}
-
-int OnSecurity(const OfxSecurityData data, void* p)
-{
-    auto* c = static_cast<Collected*>(p);
-    if (!data.unique_id_valid) return 0;
-    OfxSecurity s;
-    if (data.secname_valid) s.name = data.secname;
-    if (data.ticker_valid) s.ticker = data.ticker;
-    c->securities[data.unique_id] = s;
-    return 0;
-}
-
-int OnPosition(const OfxPositionData data, void* p)
-{
-    auto* c = static_cast<Collected*>(p);
-    OfxPosition pos;
-    if (data.account_id_valid) pos.accountId = data.account_id;
-    if (data.unique_id_valid) pos.security = data.unique_id;
-    if (data.market_value_valid && std::isfinite(data.market_value)) {
-        pos.value = data.market_value;
-        pos.valueKnown = true;
-    } else if (data.units_valid && data.unit_price_valid && std::isfinite(data.units * data.unit_price)) {
-        pos.value = data.units * data.unit_price;
-        pos.valueKnown = true;
-    }
-    if (data.date_unit_price_valid) pos.date = data.date_unit_price;
-    c->positions.push_back(pos);
-    return 0;
-}
-
-int OnTransaction(const OfxTransactionData, void* p)
-{
-    ++static_cast<Collected*>(p)->transactions;
-    return 0;
-}
-
-const char* TypeName(int type)
+const char* TypeName(OfxAccountType type)
 {
     switch (type) {
-    case OfxAccountData::OFX_CHECKING: return "Checking";
-    case OfxAccountData::OFX_SAVINGS: return "Savings";
-    case OfxAccountData::OFX_MONEYMRKT: return "Money Market";
-    case OfxAccountData::OFX_CREDITLINE: return "Credit Line";
-    case OfxAccountData::OFX_CMA: return "Cash Management";
-    case OfxAccountData::OFX_CREDITCARD: return "Credit Card";
-    case OfxAccountData::OFX_INVESTMENT: return "Investment";
-    case OfxAccountData::OFX_401K: return "401(k)";
-    default: return "Account";
+    case OfxAccountType::Checking: return "Checking";
+    case OfxAccountType::Savings: return "Savings";
+    case OfxAccountType::MoneyMarket: return "Money Market";
+    case OfxAccountType::CreditLine: return "Credit Line";
+    case OfxAccountType::CashManagement: return "Cash Management";
+    case OfxAccountType::CreditCard: return "Credit Card";
+    case OfxAccountType::Investment: return "Investment";
+    case OfxAccountType::Retirement401k: return "401(k)";
+    case OfxAccountType::Other: break;
     }
+    return "Account";
 }
+
+bool Invests(OfxAccountType t) { return t == OfxAccountType::Investment || t == OfxAccountType::Retirement401k; }
 
 std::string LastFour(const std::string& number)
 {
@@ -139,15 +46,16 @@ std::string LastFour(const std::string& number)
     return kept.size() > 4 ? kept.substr(kept.size() - 4) : kept;
 }
 
-int DateNumber(std::time_t t)
+int DateNumber(std::int64_t seconds)
 {
-    if (t <= 0) return 0;
+    if (seconds <= 0) return 0;
+    const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    if (!gmtime_r(&t, &tm)) return 0;
     return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
-std::string AccountLabel(const OfxAccount& a) { return std::string(TypeName(a.type)) + " " + LastFour(a.number); }
+std::string AccountLabel(const OfxStatementAccount& a) { return std::string(TypeName(a.type)) + " " + LastFour(a.number); }
 
 AssistantRow Row(const std::string& name, double amount, const std::string& number, const std::string& currency)
 {
@@ -178,27 +86,88 @@ bool LooksLikeOfx(std::string_view bytes)
     return head.compare(start, 5, "<OFX>") == 0;
 }
 
-AssistantAnalysis AnalyseOfxFile(const std::filesystem::path& file, const AssistantLayout& layout)
+namespace {
+
+std::optional<std::string> ExecutableAt(const std::filesystem::path& p)
+{
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+    return std::nullopt;
+}
+
+Message Failure(const std::string& text) { return Message{"Import Assistant", text}; }
+
+// What went wrong with the reader, said to the person; nothing when it gave a whole statement.
+std::optional<Message> ReaderFailure(const ChildRun& run, const OfxReader& reader)
+{
+    const std::string program = std::filesystem::path(reader.command.front()).filename().string();
+    switch (run.outcome) {
+    case ChildRun::Outcome::NotStarted:
+        return Failure(Format("OFX and QFX files are read by the helper program %s, which could not be started (%s). "
+                              "Nothing was imported.",
+                              reader.command.front().c_str(), run.reason.c_str()));
+    case ChildRun::Outcome::TimedOut:
+        return Failure(Format("Reading this OFX file took longer than %d seconds and was stopped. The file may be damaged; "
+                              "nothing was imported.",
+                              reader.limits.seconds));
+    case ChildRun::Outcome::OutputTooLong:
+        return Failure("This OFX file holds more than the import assistant can take; nothing was imported.");
+    case ChildRun::Outcome::Signalled:
+        if (run.signal == SIGXCPU || run.signal == SIGKILL)
+            return Failure(Format("Reading this OFX file took longer than %d seconds and was stopped. The file may be "
+                                  "damaged; nothing was imported.",
+                                  reader.limits.seconds));
+        return Failure(Format("The OFX reader (%s) crashed on this file (%s). The file may be damaged or no statement; "
+                              "nothing was imported.",
+                              program.c_str(), strsignal(run.signal)));
+    case ChildRun::Outcome::Exited:
+        if (run.exitCode != 0)
+            return Failure(Format("The OFX reader (%s) could not read this file (exit status %d). The file may be damaged "
+                                  "or need more memory than it may take; nothing was imported.",
+                                  program.c_str(), run.exitCode));
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+OfxReader DefaultOfxReader()
+{
+    OfxReader reader;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path dir = ec ? std::filesystem::path(".") : self.parent_path();
+    // Built beside the programs; installed in the package's own folder of helper programs.
+    for (const auto& candidate : {dir / "tallyvale-ofx", dir / ".." / "libexec" / "tallyvale" / "tallyvale-ofx"})
+        if (auto found = ExecutableAt(candidate)) {
+            reader.command = {*found};
+            return reader;
+        }
+    reader.command = {(dir / "tallyvale-ofx").string()};
+    return reader;
+}
+
+AssistantAnalysis AnalyseOfxFile(const std::filesystem::path& file, const AssistantLayout& layout, const OfxReader& reader)
 {
     AssistantAnalysis a;
     a.format = "OFX";
     a.grouping = layout.grouping.value_or(HoldingGrouping::PerHolding);
     a.signature = "OFX";
 
-    // The library reports to the console unless told not to.
-    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg = ofx_DEBUG5_msg = 0;
-    ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
-    Collected c;
-    LibofxContextPtr ctx = libofx_get_new_context();
-    ofx_set_account_cb(ctx, OnAccount, &c);
-    ofx_set_statement_cb(ctx, OnStatement, &c);
-    ofx_set_security_cb(ctx, OnSecurity, &c);
-    ofx_set_position_cb(ctx, OnPosition, &c);
-    ofx_set_transaction_cb(ctx, OnTransaction, &c);
-    libofx_proc_file(ctx, file.string().c_str(), OFX);
-    libofx_free_context(ctx);
+    // libofx runs in its own process: a file that crashes or stalls it must not take the program
+    // (and the person's unsaved plan) with it.
+    std::vector<std::string> argv = reader.command;
+    argv.push_back(std::filesystem::absolute(file).string());
+    const ChildRun run = RunBoundedChild(argv, reader.limits);
+    if ((a.failure = ReaderFailure(run, reader))) return a;
+    const std::optional<OfxStatement> read = ReadOfxStatement(run.output);
+    if (!read) {
+        a.failure = Failure("The OFX reader's answer on this file was cut short or garbled; nothing was imported.");
+        return a;
+    }
+    const OfxStatement& c = *read;
 
-    auto accountOf = [&](const std::string& id) -> const OfxAccount* {
+    auto accountOf = [&](const std::string& id) -> const OfxStatementAccount* {
         for (const auto& acc : c.accounts)
             if (acc.id == id) return &acc;
         return nullptr;
@@ -206,14 +175,14 @@ AssistantAnalysis AnalyseOfxFile(const std::filesystem::path& file, const Assist
     int latest = 0;
     std::vector<std::string> investmentIds;
     for (const auto& acc : c.accounts)
-        if (acc.type == OfxAccountData::OFX_INVESTMENT || acc.type == OfxAccountData::OFX_401K)
+        if (Invests(acc.type))
             if (std::find(investmentIds.begin(), investmentIds.end(), acc.id) == investmentIds.end()) investmentIds.push_back(acc.id);
     const bool severalInvestment = investmentIds.size() > 1;
 
     // Bank and card statements: the ledger balance.
     for (const auto& b : c.balances) {
-        const OfxAccount* acc = accountOf(b.accountId);
-        if (!acc || acc->type == OfxAccountData::OFX_INVESTMENT || acc->type == OfxAccountData::OFX_401K) continue;
+        const OfxStatementAccount* acc = accountOf(b.accountId);
+        if (!acc || Invests(acc->type)) continue;
         if (!b.ledger) continue;
         a.rows.push_back(Row(AccountLabel(*acc), *b.ledger, acc->number, b.currency.empty() ? acc->currency : b.currency));
         a.rows.back().note = "Ledger balance" + (a.rows.back().note.empty() ? "" : "; " + a.rows.back().note);
@@ -222,14 +191,14 @@ AssistantAnalysis AnalyseOfxFile(const std::filesystem::path& file, const Assist
 
     // Investment statements: positions, then the cash.
     for (const auto& id : investmentIds) {
-        const OfxAccount* acc = accountOf(id);
+        const OfxStatementAccount* acc = accountOf(id);
         const std::string label = AccountLabel(*acc);
         double sum = 0;
         int held = 0;
         for (const auto& pos : c.positions) {
-            if (pos.accountId != id || !pos.valueKnown) continue;
+            if (pos.accountId != id || !pos.value) continue;
             latest = std::max(latest, DateNumber(pos.date));
-            sum += pos.value;
+            sum += *pos.value;
             ++held;
             if (a.grouping == HoldingGrouping::PerAccount) continue;
             auto sec = c.securities.find(pos.security);
@@ -238,8 +207,8 @@ AssistantAnalysis AnalyseOfxFile(const std::filesystem::path& file, const Assist
                                                             : sec->second.ticker;
             if (name.empty()) name = "Security " + pos.security;
             if (severalInvestment) name = label + " - " + name;
-            AssistantRow r = Row(name, pos.value, acc->number, acc->currency);
-            if (r.kind == KindInvestment && acc->type == OfxAccountData::OFX_401K) r.kind = KindRetirement;
+            AssistantRow r = Row(name, *pos.value, acc->number, acc->currency);
+            if (r.kind == KindInvestment && acc->type == OfxAccountType::Retirement401k) r.kind = KindRetirement;
             a.rows.push_back(r);
         }
         std::optional<double> cash;
@@ -251,12 +220,12 @@ AssistantAnalysis AnalyseOfxFile(const std::filesystem::path& file, const Assist
         }
         if (a.grouping == HoldingGrouping::PerAccount) {
             AssistantRow r = Row(label, sum + cash.value_or(0.0), acc->number, acc->currency);
-            if (acc->type == OfxAccountData::OFX_401K) r.kind = KindRetirement;
+            if (acc->type == OfxAccountType::Retirement401k) r.kind = KindRetirement;
             r.note = Format("%d position%s%s", held, held == 1 ? "" : "s", cash ? " and the cash" : "");
             a.rows.push_back(r);
         } else if (cash) {
             AssistantRow r = Row(severalInvestment ? label + " - Available Cash" : "Available Cash", *cash, acc->number, acc->currency);
-            if (acc->type == OfxAccountData::OFX_401K) r.kind = KindRetirement;
+            if (acc->type == OfxAccountType::Retirement401k) r.kind = KindRetirement;
             a.rows.push_back(r);
         }
     }

@@ -61,6 +61,7 @@ struct Account {
     float penaltyPercent = 10;
     bool assetAllocation = false; // takes part in the asset-allocation withdrawal
     int rmdTable = 0;             // 1..3, 0 none
+    std::string note;             // the person's line about the account, at most 79 characters
     Kept<StoredAccount> stored;
     friend bool operator==(const Account&, const Account&) = default;
 };

@@ -583,6 +583,7 @@ Plan DecodePlan(const Scenario& s)
     const int accounts = s.accountCount();
     for (int i = 0; i < accounts; ++i) {
         Account a = DecodeAccount(s.account(i), s.slots);
+        if (s.account(i).slot < MaxAccounts) a.note = AccountNote(s, s.account(i));
         Access::set(a.stored, StoredAccount{s.account(i)});
         p.accounts.push_back(std::move(a));
     }
@@ -656,6 +657,7 @@ Scenario EncodePlan(const Plan& p)
         // Compared with what the record says, so a new account on a blank record gets every value.
         const Account before = DecodeAccount(r, s.slots);
         PutAccount(r, s.slots, before, p.accounts[i]);
+        if (r.slot < MaxAccounts) AccountNote(s, r) = p.accounts[i].note;
         s.accounts.accounts[i] = r;
     }
     for (int i = n; i < keptCount; ++i) s.accounts.accounts[i] = BlankAccount(i);

@@ -374,6 +374,7 @@ void AccountFields(V& v, X& x, const plan::Account& d)
     v("penaltyPercent", x.penaltyPercent, d.penaltyPercent);
     v("assetAllocation", x.assetAllocation, d.assetAllocation);
     v("rmdTable", x.rmdTable, d.rmdTable);
+    v.text("note", x.note, d.note, AccountNoteMax);
 }
 
 template <class V, class X>

@@ -1,6 +1,7 @@
 // The scenario held in memory: one value holding every table of the planning data.
 #pragma once
 
+#include "model/AccountNote.h"
 #include "model/MarketMix.h"
 #include "model/Records.h"
 
@@ -32,6 +33,8 @@ struct Scenario {
     std::array<EventId, EventTableSize> eventIds{};
     // Per account slot: the shares that follow the markets in the Monte Carlo return models.
     std::array<MarketMix, MaxAccounts> marketMix{};
+    // Per account slot: the account's note (Windows-1252, at most AccountNoteMax characters).
+    std::array<std::string, MaxAccounts> accountNotes{};
 
     // The name shown in the title bar and used for saving ("tmp01.ret" when none).
     std::string fileName = "tmp01.ret";

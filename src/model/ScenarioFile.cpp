@@ -12,7 +12,9 @@
 //   7460+160n     6990    five Budget records                no
 //   14450+160n    408     optional market mix block (MarketMixBlock.h), only when an account
 //                         has a mix
-//   14858+160n            end of a complete file; anything after it is ignored
+//   then          4008    optional account note block (AccountNoteBlock.h), only when an
+//                         account has a note
+//   the end of a complete file; anything after it is ignored
 //
 // What the reader guarantees beyond the layout (see ScenarioGuards.h for the full list):
 // - an eventCount above 120 is refused as invalid: the events come before the account block, so
@@ -27,6 +29,7 @@
 // - a file that cannot be opened leaves the scenario in memory untouched.
 #include "model/ScenarioFile.h"
 
+#include "model/AccountNoteBlock.h"
 #include "model/FileReplace.h"
 #include "model/PlanRules.h"
 #include "model/MarketMixBlock.h"
@@ -40,7 +43,8 @@
 namespace tv {
 namespace {
 
-constexpr std::size_t MaxScenarioFileSize = ScenarioFileBaseSize + 160 * MaxEvents + sizeof(MarketMixBlock);
+constexpr std::size_t MaxScenarioFileSize =
+    ScenarioFileBaseSize + 160 * MaxEvents + sizeof(MarketMixBlock) + sizeof(AccountNoteBlock);
 
 class Cursor {
 public:
@@ -55,6 +59,8 @@ public:
         left_ -= k;
         return k;
     }
+    const unsigned char* at() const { return p_; }
+    std::size_t left() const { return left_; }
 
 private:
     const unsigned char* p_;
@@ -103,6 +109,7 @@ std::vector<unsigned char> ScenarioFileImage(const Scenario& s)
     Append(out, s.settings);
     for (const Budget& b : s.budgets) Append(out, b);
     AppendMarketMixBlock(s, out);
+    AppendAccountNoteBlock(s, out);
     return out;
 }
 
@@ -151,9 +158,17 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
         for (int b = 0; b < BudgetCount; ++b)
             if (t.budgets[b].name[0] == '\0') SetText(t.budgets[b].name, "Budget " + std::to_string(b + 1));
     }
+    // The optional blocks after the budgets, each known by its tag: the market mix, then the notes.
     MarketMixBlock mix{};
+    const unsigned char* optional = in.at();
+    const std::size_t optionalSize = in.left();
     const std::size_t mixBytes = in.take(&mix, sizeof mix);
     ReadMarketMixBlock(mix, mixBytes, t);
+    const bool mixThere = mixBytes == sizeof mix && std::memcmp(mix.tag, MarketMixTag, sizeof mix.tag) == 0;
+    const std::size_t notesAt = mixThere ? sizeof mix : 0;
+    std::optional<std::string> mended;
+    if (StartsAccountNoteBlock(optional + notesAt, optionalSize - notesAt))
+        mended = ReadAccountNoteBlock(optional + notesAt, optionalSize - notesAt, t);
 
     RepairGroupRates(t.groups);
     t.eventCount = n;
@@ -169,6 +184,7 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
     s = t;
     ReadScenarioResult ok;
     ok.settingsPresent = settingsPresent;
+    if (mended) ok.message = Message{"FILE WARNING", name + ": " + *mended};
     return ok;
 }
 

@@ -24,7 +24,8 @@ struct ReadScenarioResult {
         Invalid,    // a mandatory block is short: the scenario is reset and named "tmp01.ret"
     };
     Status status = Status::Ok;
-    std::optional<Message> message; // set for Invalid; for Unreadable the path and the reason
+    std::optional<Message> message; // set for Invalid; for Unreadable the path and the reason; for
+                                    // Ok what was mended in an optional block, if anything
     // Whether the file held the whole settings block. When it did not, s.settings has the default
     // margins and portrait orientation, and the program's own report options should be kept
     // rather than taken from the scenario.

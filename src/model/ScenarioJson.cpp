@@ -56,6 +56,8 @@ Json ScenarioToRecordJson(const Scenario& s)
         Json account = RecordJson(s.account(i), def.account(i));
         const MarketMix& mix = AccountMarketMix(s, s.account(i));
         if (mix.any()) account["marketMix"] = MarketMixJson(mix);
+        const std::string& note = AccountNote(s, s.account(i));
+        if (!note.empty()) account["note"] = Utf8FromText8(note);
         accounts.push_back(std::move(account));
     }
     j["accounts"] = accounts;
@@ -131,6 +133,7 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
 
     int n = 0;
     std::array<MarketMix, MaxAccounts> mixes{}; // per account position, placed by slot below
+    std::array<std::string, MaxAccounts> notes{};
     if (j.contains("accounts")) {
         const Json& ac = j["accounts"];
         if (!ac.is_array()) return JsonError("accounts", "expected a list");
@@ -141,14 +144,23 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
             s.account(i).id = static_cast<std::uint16_t>(i);
             const Json& record = ac[static_cast<std::size_t>(i)];
             const std::string where = Format("accounts[%d]", i);
-            if (!record.is_object() || !record.contains("marketMix")) {
+            if (!record.is_object() || (!record.contains("marketMix") && !record.contains("note"))) {
                 if ((err = ReadRecord(record, s.account(i), where))) return err;
                 continue;
             }
             Json fields = record;
             fields.erase("marketMix");
+            fields.erase("note");
             if ((err = ReadRecord(fields, s.account(i), where))) return err;
-            if ((err = ReadMarketMixJson(record["marketMix"], mixes[static_cast<std::size_t>(i)], where + ".marketMix"))) return err;
+            if (record.contains("marketMix") &&
+                (err = ReadMarketMixJson(record["marketMix"], mixes[static_cast<std::size_t>(i)], where + ".marketMix")))
+                return err;
+            if (record.contains("note")) {
+                if (!record["note"].is_string()) return JsonError(where + ".note", "expected a text");
+                std::string note = Text8FromUtf8(record["note"].get<std::string>());
+                if (auto why = AccountNoteError(note.size())) return JsonError(where + ".note", *why);
+                notes[static_cast<std::size_t>(i)] = std::move(note);
+            }
         }
     }
     s.accounts.count = static_cast<std::int16_t>(n);
@@ -198,6 +210,8 @@ std::optional<Message> ScenarioFromJson(const Json& j, Scenario& out)
     // The slots are final only now (the slots block may have come after the accounts).
     for (int i = 0; i < n; ++i)
         if (mixes[static_cast<std::size_t>(i)].any()) AccountMarketMix(s, s.account(i)) = mixes[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i)
+        if (!notes[static_cast<std::size_t>(i)].empty()) AccountNote(s, s.account(i)) = notes[static_cast<std::size_t>(i)];
 
     // Hand-written scenarios leave out the derived totals; work them out as the program would.
     if (!j.contains("initial") || !j["initial"].contains("investmentTotal")) RecomputeInitialTotals(s);

@@ -11,7 +11,8 @@
 
 namespace tv {
 
-std::optional<Message> LoadScenarioAnyFormat(Scenario& s, const std::filesystem::path& path)
+std::optional<Message> LoadScenarioAnyFormat(Scenario& s, const std::filesystem::path& path,
+                                             std::optional<Message>* mended)
 {
     // Opened without waiting on it; a folder, a device or a pipe is refused with a message.
     InputRead in = ReadInputFile(path, MaxInputFileSize);
@@ -24,8 +25,10 @@ std::optional<Message> LoadScenarioAnyFormat(Scenario& s, const std::filesystem:
     if (!json) {
         ReadScenarioResult r =
             ReadScenarioBytes(s, reinterpret_cast<const unsigned char*>(text.data()), text.size(), path.string());
-        if (r.ok()) s.fileName = path.string();
-        return r.message;
+        if (!r.ok()) return r.message;
+        s.fileName = path.string();
+        if (mended) *mended = r.message;
+        return std::nullopt;
     }
     if (in.file->cut)
         return Message{"File Open Error", path.string() + " is larger than " +

@@ -15,6 +15,9 @@ namespace tv {
 // "Cannot open <path>: <reason>" or "... is not a regular file" (caption "File Open Error") or the text form's complaint prefixed with
 // the path; `s` is then either untouched or reset. Either way the loaded scenario keeps the
 // guarantees of EnforceLoadGuarantees.
-std::optional<Message> LoadScenarioAnyFormat(Scenario& s, const std::filesystem::path& path);
+// A scenario file that opened with a mended optional block (account notes) sets `mended` when
+// given; the message returned is only for a file that could not be opened.
+std::optional<Message> LoadScenarioAnyFormat(Scenario& s, const std::filesystem::path& path,
+                                             std::optional<Message>* mended = nullptr);
 
 } // namespace tv

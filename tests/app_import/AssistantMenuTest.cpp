@@ -2,6 +2,7 @@
 // Update Accounts Assistant, a file chosen, the preview checked, the accounts created or set.
 #include "app/CommandIds.h"
 #include "app/ShellFixture.h"
+#include "app/accounts/AccountsPage.h"
 #include "app/importing/ImportAssistantDialog.h"
 #include "model/DelimitedImport.h"
 #include "model/Text.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -65,6 +68,33 @@ TEST_F(AssistantMenu, ATransactionExportGivesItsAccountAtTheBalanceAboveTheBooki
     EXPECT_EQ(GetText(state->scenario.account(0).name), "Girokonto");
     EXPECT_FLOAT_EQ(state->scenario.account(0).initialAmount, 1234.56f);
     EXPECT_TRUE(messages.empty());
+    // The balance is in euros and taken as written: the account's note says so, and the account's
+    // dialog shows it and lets the person change it (at most 79 characters, said when longer).
+    EXPECT_EQ(AccountNote(state->scenario, state->scenario.account(0)), "Balance in EUR (not converted)");
+    window->FolderRefresh(app::AccountsFolder);
+    auto* page = qobject_cast<app::AccountsPage*>(window->currentPage());
+    ASSERT_NE(page, nullptr);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* note = dialog->findChild<QLineEdit*>("note");
+        ASSERT_NE(note, nullptr);
+        shown = note->text();
+        note->setText(QString(80, QLatin1Char('x')));
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible());
+        note->setText(QStringLiteral("Girokonto in Köln, EUR at 1.08"));
+        dialog->accept();
+        if (dialog->isVisible()) dialog->reject();
+    });
+    Q_EMIT page->list()->cellDoubleClicked(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, "Balance in EUR (not converted)");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "ACCOUNT NOTE ERROR");
+    EXPECT_EQ(messages[0].text, "A note holds at most 79 characters; this one has 80.");
+    EXPECT_EQ(AccountNote(state->scenario, state->scenario.account(0)), "Girokonto in K\xF6ln, EUR at 1.08");
 }
 
 TEST_F(AssistantMenu, ATransactionListWithoutABalanceIsSaidAndNothingIsCreated)
@@ -130,6 +160,36 @@ TEST_F(AssistantMenu, AnUpdateWithDuplicateNamesWaitsForThePicksAndNeverSetsAnAc
     EXPECT_FLOAT_EQ(s.account(2).initialAmount, 5000.0f);
     EXPECT_FLOAT_EQ(s.account(3).initialAmount, 20000.0f);
     EXPECT_FLOAT_EQ(s.account(4).initialAmount, 1.0f);
+}
+
+TEST_F(AssistantMenu, AddAllNewTicksEveryRowThatMatchesNoAccount)
+{
+    Start();
+    AddAccount("Checking", 1.0f);
+    files.push_back(Fixture("update-new-accounts.csv"));
+    WhenOpen([this](app::ImportAssistantDialog& d) {
+        QTableWidget* t = Preview(d);
+        ASSERT_EQ(t->rowCount(), 3);
+        EXPECT_EQ(t->item(0, app::ImportAssistantDialog::UseColumn)->checkState(), Qt::Checked);
+        for (int r : {1, 2}) EXPECT_EQ(t->item(r, app::ImportAssistantDialog::UseColumn)->checkState(), Qt::Unchecked) << r;
+        auto* add = d.findChild<QPushButton*>("addallnew");
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(add->isEnabled());
+        EXPECT_EQ(add->text(), "Add All New (2)");
+        EXPECT_NE(d.findChild<QLabel*>("notes")->text().indexOf("1 of 3 rows ticked"), -1);
+        add->click();
+        for (int r : {0, 1, 2}) EXPECT_EQ(t->item(r, app::ImportAssistantDialog::UseColumn)->checkState(), Qt::Checked) << r;
+        EXPECT_NE(d.findChild<QLabel*>("notes")->text().indexOf("3 of 3 rows ticked"), -1);
+    });
+    window->DispatchCommand(app::cmd::UpdateAssistant);
+    QCoreApplication::processEvents();
+    const Scenario& s = state->scenario;
+    ASSERT_EQ(s.accountCount(), 3);
+    EXPECT_FLOAT_EQ(s.account(0).initialAmount, 1300.0f);
+    EXPECT_EQ(GetText(s.account(1).name), "Travel Fund");
+    EXPECT_FLOAT_EQ(s.account(1).initialAmount, 2500.0f);
+    EXPECT_EQ(GetText(s.account(2).name), "Kids College 529");
+    EXPECT_FLOAT_EQ(s.account(2).initialAmount, 8000.0f);
 }
 
 TEST_F(AssistantMenu, NextMonthsFileOfTheSameBrokerOpensWithLastMonthsChoices)

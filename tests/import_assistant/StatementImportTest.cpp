@@ -4,6 +4,7 @@
 #include "model/DelimitedImport.h"
 #include "model/ImportAssistant.h"
 #include "model/ImportProfiles.h"
+#include "model/OfxImport.h"
 #include "model/ScenarioFile.h"
 #include "model/Text.h"
 
@@ -80,6 +81,17 @@ TEST(StatementImport, TransactionListsGiveTheirAccountAtItsBalance)
         ASSERT_EQ(a.rows.size(), 1u);
         EXPECT_EQ(a.rows[0].currency, c.currency);
         ExpectAccounts(Created(a), c.accounts);
+        // A balance in another currency is taken as written, and the account's note says so,
+        // in the saved file too.
+        Scenario s;
+        NewScenario(s);
+        CreateAccountsFromRows(s, a.rows);
+        const std::string note = *c.currency ? std::string("Balance in ") + c.currency + " (not converted)" : "";
+        EXPECT_EQ(AccountNote(s, s.account(0)), note);
+        const std::vector<unsigned char> image = ScenarioFileImage(s);
+        Scenario back;
+        ASSERT_TRUE(ReadScenarioBytes(back, image.data(), image.size(), "t.RET").ok());
+        EXPECT_EQ(AccountNote(back, back.account(0)), note);
     }
 }
 
@@ -136,6 +148,75 @@ TEST(StatementImport, OfxStatementsGiveBalancesAndPositions)
     std::ifstream in(Fixture("bank-statement.ofx"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(AnalyseImport(bytes, {}).rows.size(), 2u);
+}
+
+TEST(StatementImport, TheOfxReaderRunsApartAndItsFailuresAreSaid)
+{
+    // What the OFX reader program may do on a hostile file, played by stand-ins, with the message
+    // the person gets; nothing is imported and this process goes on.
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        int seconds;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"crash", {"/bin/sh", "-c", "kill -SEGV $$", "sh"}, 20, "crashed on this file (Segmentation fault)"},
+        {"endless", {"/bin/sh", "-c", "exec sleep 30", "sh"}, 2, "took longer than 2 seconds and was stopped"},
+        {"garbage", {"/bin/echo", "A\tgarbage"}, 20, "cut short or garbled"},
+        {"cut short", {"/bin/sh", "-c", "printf 'T\t3\n'", "sh"}, 20, "cut short or garbled"},
+        {"refusal", {"/bin/sh", "-c", "exit 3", "sh"}, 20, "could not read this file (exit status 3)"},
+        {"missing", {"/nonexistent/tallyvale-ofx"}, 20, "could not be started (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OfxReader reader;
+        reader.command = c.command;
+        reader.limits.seconds = c.seconds;
+        AssistantAnalysis a = AnalyseOfxFile(Fixture("bank-statement.ofx"), {}, reader);
+        ASSERT_TRUE(a.failure);
+        EXPECT_NE(a.failure->text.find(c.said), std::string::npos) << a.failure->text;
+        EXPECT_TRUE(a.rows.empty());
+    }
+    // The memory limit holds in the reader: a program that asks for more than it may take fails
+    // there, with a message here.
+    OfxReader greedy;
+    greedy.command = {"/usr/bin/python3", "-c", "x = bytearray(1 << 31)"};
+    greedy.limits.memoryBytes = 256u << 20;
+    if (std::filesystem::exists(greedy.command[0])) {
+        AssistantAnalysis a = AnalyseOfxFile(Fixture("bank-statement.ofx"), {}, greedy);
+        ASSERT_TRUE(a.failure);
+        EXPECT_NE(a.failure->text.find("could not read this file (exit status 1)"), std::string::npos) << a.failure->text;
+    }
+    // The real reader beside the tests reads the statement.
+    EXPECT_NE(DefaultOfxReader().command.front().find("tallyvale-ofx"), std::string::npos);
+    EXPECT_FALSE(AnalyseOfxFile(Fixture("bank-statement.ofx"), {}).failure);
+}
+
+TEST(StatementImport, QifOpeningBalancesGiveTheAccountsAndTransactionsAloneAreSaid)
+{
+    // Checking: 1,000.00 - 45.20 + 2,500.00 - 120.35; the card: -250.00 - 89.99 + 250.00.
+    AssistantAnalysis a = AnalyseImportFile(Fixture("opening-balance.qif"), {});
+    ASSERT_FALSE(a.failure) << a.failure->text;
+    EXPECT_EQ(a.format, "QIF");
+    EXPECT_EQ(a.balanceDate, "2024-01-28");
+    ASSERT_EQ(a.rows.size(), 2u);
+    EXPECT_EQ(a.rows[0].name, "Everyday Checking");
+    EXPECT_NEAR(*a.rows[0].amount, 3334.45, 1e-9);
+    EXPECT_EQ(a.rows[0].note, "Opening balance 1,000.00 of 2024-01-01 plus 3 transactions to 2024-01-28");
+    EXPECT_EQ(a.rows[1].name, "Visa Card");
+    EXPECT_NEAR(*a.rows[1].amount, -89.99, 1e-9);
+    EXPECT_TRUE(a.rows[1].liability);
+    const std::vector<Expected> created = Created(a);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_FLOAT_EQ(static_cast<float>(created[0].amount), 3334.45f);
+    EXPECT_FLOAT_EQ(static_cast<float>(created[1].amount), -89.99f);
+
+    AssistantAnalysis bare = AnalyseImportFile(Fixture("transactions-only.qif"), {});
+    ASSERT_TRUE(bare.failure);
+    EXPECT_NE(bare.failure->text.find("This file lists transactions, not balances"), std::string::npos);
+    EXPECT_TRUE(bare.rows.empty());
+    EXPECT_TRUE(Created(bare).empty());
 }
 
 TEST(StatementImport, HoldingsOfSeveralAccountsKeepTheirAccounts)

@@ -97,6 +97,11 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     stocks_->setToolTip(QStringLiteral("Share of the account that follows the stock market in the Monte Carlo return models"));
     bonds_->setToolTip(QStringLiteral("Share of the account that follows the bond market in the Monte Carlo return models"));
 
+    // Not cut as it is typed or pasted: a note that is too long is said when OK is pressed.
+    note_ = new QLineEdit;
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setToolTip(QStringLiteral("A line kept with the account, such as where its balance came from or its currency"));
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Account name"), name_);
     form->addRow(QStringLiteral("Account type"), kind_);
@@ -116,6 +121,7 @@ AccountDialog::AccountDialog(Scenario& scenario, AccountDialogMode mode, int ind
     form->addRow(QStringLiteral("RMD table"), rmdTable_);
     form->addRow(QStringLiteral("Market mix: stocks %"), stocks_);
     form->addRow(QStringLiteral("Market mix: bonds %"), bonds_);
+    form->addRow(QStringLiteral("Note"), note_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     if (help) buttons->addButton(QDialogButtonBox::Help);
@@ -185,6 +191,8 @@ void AccountDialog::fill()
     }
     // A new account starts without a mix whatever its slot held before.
     const MarketMix mix = mode_ == AccountDialogMode::New ? MarketMix{} : scenario_.marketMix[static_cast<std::size_t>(slot)];
+    note_->setText(mode_ == AccountDialogMode::New ? QString() : render::QtFromText8(scenario_.accountNotes[static_cast<std::size_t>(slot)]));
+    note_->setCursorPosition(0);
     stocks_->setText(Printed("%-6.2f", mix.stocks));
     bonds_->setText(Printed("%-6.2f", mix.bonds));
     penaltyAge_->setText(Printed("%-6.2f", SideTables(scenario_).penaltyAge[slot]));
@@ -240,6 +248,8 @@ void AccountDialog::accept()
     const std::optional<float> bonds = ReadNumber(bonds_->text(), NumberChars, 0.0f, MarketMixMax);
     if (!bonds) return fail(bonds_, "MARKET MIX ERROR", *MarketMixError(0, -1));
     if (auto why = MarketMixError(*stocks, *bonds)) return fail(bonds_, "MARKET MIX ERROR", *why);
+    const std::string note = render::Text8FromQt(note_->text().trimmed());
+    if (auto why = AccountNoteError(note.size())) return fail(note_, "ACCOUNT NOTE ERROR", *why);
 
     Account& a = scenario_.account(index_);
     const int slot = a.slot < MaxAccounts ? a.slot : 0;
@@ -266,6 +276,7 @@ void AccountDialog::accept()
     SideTables(scenario_).penaltyRate[slot] = *penaltyRate;
     SideTables(scenario_).penaltyAge[slot] = std::trunc(*penaltyAge);
     scenario_.marketMix[static_cast<std::size_t>(slot)] = {*stocks, *bonds};
+    scenario_.accountNotes[static_cast<std::size_t>(slot)] = note;
 
     // An imported record gets its id and is counted by the importer once the dialog said OK.
     if (mode_ == AccountDialogMode::New) {
@@ -308,7 +319,8 @@ ImportReview ReviewImportInDialog(QWidget* parent, Scenario& scenario, int index
         was.group = scenario.account(index).group;
     const bool same = std::memcmp(&compared, &scenario.accounts, sizeof compared) == 0 &&
                       std::memcmp(&SideTables(before), &SideTables(scenario), sizeof(SlotRmdBlock)) == 0 &&
-                      std::memcmp(&before.marketMix, &scenario.marketMix, sizeof before.marketMix) == 0;
+                      std::memcmp(&before.marketMix, &scenario.marketMix, sizeof before.marketMix) == 0 &&
+                      before.accountNotes == scenario.accountNotes;
     return same ? ImportReview::Accept : ImportReview::AcceptChanged;
 }
 

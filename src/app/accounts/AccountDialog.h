@@ -64,6 +64,7 @@ private:
     QComboBox* rmdTable_;
     QLineEdit* stocks_; // market mix, percent
     QLineEdit* bonds_;
+    QLineEdit* note_;
     QPushButton* calculate_;
 };
 

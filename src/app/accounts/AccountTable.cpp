@@ -88,6 +88,7 @@ void DeleteAccountAt(Scenario& s, int index)
         side.penaltyAge[slot] = 0;
         side.penaltyRate[slot] = 0;
         s.marketMix[slot] = MarketMix{};
+        s.accountNotes[slot].clear();
     }
     for (int i = index; i + 1 < count; ++i) s.account(i) = s.account(i + 1);
     Account& freed = s.account(count - 1);

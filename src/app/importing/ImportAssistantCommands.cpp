@@ -14,9 +14,10 @@ namespace {
 
 const platform::FileTypes& ExportFiles()
 {
-    static const platform::FileTypes types{{{"Exports (*.csv *.txt *.tsv *.prn *.bwi *.ofx *.qfx)",
-                                             "*.csv *.txt *.tsv *.prn *.bwi *.ofx *.qfx"},
+    static const platform::FileTypes types{{{"Exports (*.csv *.txt *.tsv *.prn *.bwi *.ofx *.qfx *.qif)",
+                                             "*.csv *.txt *.tsv *.prn *.bwi *.ofx *.qfx *.qif"},
                                             {"OFX and QFX Statements (*.ofx *.qfx)", "*.ofx *.qfx"},
+                                            {"QIF Files (*.qif)", "*.qif"},
                                             {"All Files (*.*)", "*.*"}},
                                            "csv"};
     return types;

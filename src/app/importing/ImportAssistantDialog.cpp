@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -120,9 +121,21 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
     table_->setColumnHidden(AccountColumn, mode_ == Mode::Create);
     table_->setColumnHidden(OldAmountColumn, mode_ == Mode::Create);
 
+    // A tick set or cleared (by hand, by a pick or by Add All New) is counted at once.
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == UseColumn) showNotes();
+    });
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(mode_ == Mode::Create ? QStringLiteral("Create Accounts")
                                                                           : QStringLiteral("Update Accounts"));
+    if (mode_ == Mode::Update) {
+        // Rows that match no account of the plan wait unticked; this adds them all in one step.
+        addAllNew_ = buttons->addButton(QStringLiteral("Add All New"), QDialogButtonBox::ActionRole);
+        addAllNew_->setObjectName(QStringLiteral("addallnew"));
+        addAllNew_->setToolTip(QStringLiteral("Tick every row that matches no account of the plan, to add it as a new account"));
+        connect(addAllNew_, &QPushButton::clicked, this, &ImportAssistantDialog::addAllNew);
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &ImportAssistantDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ImportAssistantDialog::reject);
 
@@ -167,7 +180,12 @@ ImportAssistantDialog::ImportAssistantDialog(Scenario& scenario, Mode mode, std:
 
 void ImportAssistantDialog::analyse(const AssistantLayout& layout)
 {
-    analysis_ = AnalyseImportFile(file_, layout);
+    {
+        // Reading a statement may take a while (an OFX file is read by a helper program).
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        analysis_ = AnalyseImportFile(file_, layout);
+        QApplication::restoreOverrideCursor();
+    }
     // Updating: by account number, then by name; a name no account has is added only when the
     // user ticks it, and a row in doubt waits for the user's pick.
     if (mode_ == Mode::Update) {
@@ -289,12 +307,23 @@ void ImportAssistantDialog::fillRows()
     table_->resizeColumnToContents(UseColumn);
     table_->resizeColumnToContents(KindColumn);
     if (mode_ == Mode::Update) table_->resizeColumnToContents(AccountColumn);
+    if (addAllNew_) {
+        const std::size_t fresh = newAccountRows().size();
+        addAllNew_->setEnabled(fresh > 0);
+        addAllNew_->setText(fresh > 0 ? QStringLiteral("Add All New (%1)").arg(fresh) : QStringLiteral("Add All New"));
+    }
 
+    showNotes();
+}
+
+void ImportAssistantDialog::showNotes()
+{
     QString notes;
     if (analysis_.failure) notes += Utf8(analysis_.failure->text);
     for (const auto& n : analysis_.notes) notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + Utf8(n);
     int used = 0;
-    for (const auto& row : analysis_.rows) used += row.include ? 1 : 0;
+    for (int r = 0; r < table_->rowCount(); ++r)
+        if (QTableWidgetItem* use = table_->item(r, UseColumn)) used += use->checkState() == Qt::Checked ? 1 : 0;
     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
              QStringLiteral("%1 of %2 rows ticked. Untick a row to leave it out; names, amounts and kinds can be changed.")
                  .arg(used)
@@ -346,6 +375,25 @@ void ImportAssistantDialog::accountPicked(int r)
     table_->item(r, OldAmountColumn)->setText(picked >= 0 ? AmountText(scenario_.account(picked).initialAmount) : QString());
     // A pick settles the row: it is ticked, unless the user unticks it again.
     if (picked != PickOne) table_->item(r, UseColumn)->setCheckState(Qt::Checked);
+}
+
+std::vector<int> ImportAssistantDialog::newAccountRows() const
+{
+    std::vector<int> rows;
+    for (int r = 0; r < table_->rowCount() && r < static_cast<int>(analysis_.rows.size()); ++r) {
+        auto* pick = qobject_cast<QComboBox*>(table_->cellWidget(r, AccountColumn));
+        const AssistantRow& row = analysis_.rows[static_cast<std::size_t>(r)];
+        // A row without an amount, or one beyond the limit, is left for the person to mend.
+        if (pick && pick->currentData().toInt() == NewAccount && row.amount && std::fabs(*row.amount) <= 100000000.0 &&
+            !row.name.empty())
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+void ImportAssistantDialog::addAllNew()
+{
+    for (int r : newAccountRows()) table_->item(r, UseColumn)->setCheckState(Qt::Checked);
 }
 
 void ImportAssistantDialog::choiceChanged()

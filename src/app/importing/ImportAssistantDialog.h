@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -49,9 +50,13 @@ private:
     void analyse(const AssistantLayout& layout);
     void fillChoices();
     void fillRows();
+    void showNotes(); // the notes under the preview, with the count of ticked rows as it stands
     AssistantLayout layoutFromChoices() const;
     void choiceChanged();
     void accountPicked(int row);
+    // Updating: the rows that would be new accounts, and ticking them all at once.
+    std::vector<int> newAccountRows() const;
+    void addAllNew();
 
     Scenario& scenario_;
     Mode mode_;
@@ -78,6 +83,7 @@ private:
     QLabel* balanceDate_ = nullptr;
     QLabel* notes_ = nullptr;
     QLabel* preamble_ = nullptr;
+    QPushButton* addAllNew_ = nullptr; // updating only
     QTableWidget* table_ = nullptr;
 };
 
