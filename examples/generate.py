@@ -28,14 +28,16 @@ def monthly_payment(principal, rate, years):
 
 
 def card_payoff(balance, rate, payment, purchases):
-    """Months to pay off, and the interest paid, charging interest then adding purchases and
-    taking the payment each month."""
+    """Months to pay off, and the interest paid: each month the purchases are added, a month's
+    interest (the yearly rate / 12) is charged and the payment taken, the last one clearing what
+    is left."""
     r = rate * 0.01 / 12
     months, interest = 0, 0.0
     while balance > 0 and months < 1200:
+        balance += purchases
         i = balance * r
         interest += i
-        balance += i + purchases - payment
+        balance = 0 if balance + i <= payment else balance + i - payment
         months += 1
     return months, round(interest, 2)
 

@@ -62,13 +62,6 @@ int WholePart(float value)
     return static_cast<int>(value);
 }
 
-std::optional<Message> CheckRange(double value, double min, double max, const char* caption,
-                                  const char* text)
-{
-    if (value >= min && value <= max) return std::nullopt;
-    return Message{caption, text};
-}
-
 std::string Plain13(float amount)
 {
     std::string s = Format("%13.2f", Printable(amount));

@@ -65,13 +65,10 @@ CalcOutcome<AcceleratedResult> AnalyzeAcceleratedPayment(const AcceleratedInput&
     int years = 0, yearsLeft = 0;
     if (Refused(out, "amount", ReadInto(Field::CalcAcceleratedAmount, in.amount, amount))) return out;
     if (Refused(out, "years", ReadInto(Field::CalcAcceleratedYears, in.years, years))) return out;
-    if (Refused(out, "yearsLeft", ReadInto(Field::CalcAcceleratedYears, in.yearsLeft, yearsLeft))) return out;
-    if (yearsLeft > years) {
-        out.field = "yearsLeft";
-        out.failure = Message{"Number of Years Error!",
-                              "The number of years left must not be more than the number of years."};
+    if (Refused(out, "yearsLeft", ReadInto(Field::CalcAcceleratedYearsLeft, in.yearsLeft, yearsLeft))) return out;
+    if (yearsLeft > years &&
+        Refused(out, "yearsLeft", NotMoreThanMessage(Field::CalcAcceleratedYearsLeft, Field::CalcAcceleratedYears)))
         return out;
-    }
     if (Refused(out, "rate", ReadInto(Field::CalcAcceleratedRate, in.rate, rate))) return out;
     if (Refused(out, "extra", ReadInto(Field::CalcAcceleratedExtra, in.extra, extra))) return out;
     if (Refused(out, "investmentRate", ReadInto(Field::CalcInvestmentRate, in.investmentRate, investRate))) return out;

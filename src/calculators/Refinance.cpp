@@ -16,16 +16,6 @@ const std::array<const char*, 9> RefinanceDetailColumns = {
 
 namespace {
 
-const char* const YearsTooFew = "The number of years be greater than 0.";
-const char* const YearsTooMany = "The number of years be less than 50.";
-
-std::optional<Message> CheckYears(int years)
-{
-    if (years < 1) return Message{"Number of Years Error!", YearsTooFew};
-    if (years > 50) return Message{"Number of Years Error!", YearsTooMany};
-    return std::nullopt;
-}
-
 std::string Field12(float v)
 {
     return Format("%-12.2f", static_cast<double>(v));
@@ -125,9 +115,9 @@ bool RefusedAfterPayoff(CalcOutcome<T>& out, int refinanceAge, int startAge, int
     const int payoffAge = startAge + years;
     if (refinanceAge < payoffAge) return false;
     out.field = "refinanceAge";
-    out.failure = Message{"Age Error!", Format("The age at refinancing must be below %d: the mortgage is paid off "
-                                               "at that age.",
-                                               payoffAge)};
+    out.failure = Message{RuleOf(Field::CalcRefinanceAge).caption,
+                          Format("The age at refinancing must be below %d: the mortgage is paid off at that age.",
+                                 payoffAge)};
     return true;
 }
 
@@ -140,7 +130,8 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
     const float cashOut = FieldFloat(in.cashOut);
     if (left == RefinanceField::RefinanceAge) {
         if (refinanceAge == 0.0f) return out;
-        if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+        float checked = 0.0f;
+        if (Refused(out, "refinanceAge", ReadInto(Field::CalcRefinanceAge, in.refinanceAge, checked))) return out;
     } else {
         if (!(cashOut >= 0.0f)) return out;
         float checked = 0.0f;
@@ -163,40 +154,28 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
 CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const RefinanceInput& in)
 {
     CalcOutcome<ScenarioEvent> out;
-    const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
-    if (static_cast<float>(refinanceAge) < mortgage.startAge) {
-        out.field = "refinanceAge";
-        out.failure = Message{"Age Error!", "The age at refinancing must be greater the the age "
-                                            "of the orginal mortgage."};
+    float typedAge = 0.0f;
+    if (Refused(out, "refinanceAge", ReadInto(Field::CalcRefinanceAge, in.refinanceAge, typedAge))) return out;
+    const int refinanceAge = WholePart(typedAge);
+    if (static_cast<float>(refinanceAge) < mortgage.startAge &&
+        Refused(out, "refinanceAge", NotBelowMessage(Field::CalcRefinanceAge, Field::CalcRefinanceStartAge)))
         return out;
-    }
-    if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
     if (RefusedAfterPayoff(out, refinanceAge, WholePart(mortgage.startAge), mortgage.years)) return out;
     float newRate = 0.0f;
     if (Refused(out, "newRate", ReadInto(Field::LoanRate, in.newRate, newRate))) return out;
-    const int newYears = FieldInt(in.newYears);
-    if (Refused(out, "newYears", CheckYears(newYears))) return out;
-    const float closingCosts = FieldFloat(in.closingCosts);
-    if (!(closingCosts >= 0.0f)) {
-        out.field = "closingCosts";
-        out.failure = Message{"Closing Costs Error!",
-                              "The closing costs must be greater or equal to zero."};
-        return out;
-    }
-    const float points = FieldFloat(in.points);
-    if (!(points >= 0.0f)) {
-        out.field = "points";
-        out.failure = Message{"Mortgage points Error!",
-                              "The mortgage points must be greater or equal to zero."};
-        return out;
-    }
+    int newYears = 0;
+    if (Refused(out, "newYears", ReadInto(Field::CalcRefinanceNewYears, in.newYears, newYears))) return out;
+    float closingCosts = 0.0f, points = 0.0f, amount = 0.0f, cashOut = 0.0f;
+    if (Refused(out, "closingCosts", ReadInto(Field::CalcClosingCosts, in.closingCosts, closingCosts))) return out;
+    if (Refused(out, "points", ReadInto(Field::CalcMortgagePoints, in.points, points))) return out;
+    if (Refused(out, "refinancedAmount", ReadInto(Field::CalcRefinancedAmount, in.refinancedAmount, amount))) return out;
+    if (Refused(out, "cashOut", ReadInto(Field::CalcCashOut, in.cashOut, cashOut))) return out;
 
-    float amount = FieldFloat(in.refinancedAmount);
     if (!(amount > 0.0f)) {
         const int startAge = WholePart(mortgage.startAge);
         const int years = mortgage.years <= 100 ? mortgage.years : 100;
         amount = RemainingPrincipalAt(mortgage.amount - mortgage.secondAmount, mortgage.rate, years,
-                                      startAge, refinanceAge, FieldFloat(in.cashOut));
+                                      startAge, refinanceAge, cashOut);
     }
     float keptApart = 0.0f;
     if (in.includeClosingCosts) {
@@ -238,59 +217,40 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
     CalcOutcome<RefinanceResult> out;
     RefinanceResult& res = out.result;
 
-    const int startAge = FieldInt(in.startAge);
-    if (Refused(out, "startAge", CheckRange(startAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
+    int startAge = 0;
+    if (Refused(out, "startAge", ReadInto(Field::CalcRefinanceStartAge, in.startAge, startAge))) return out;
     float amount = 0.0f;
     if (Refused(out, "amount", ReadInto(Field::EventAmount, in.amount, amount))) return out;
     float rate = 0.0f;
     if (Refused(out, "rate", ReadInto(Field::LoanRate, in.rate, rate))) return out;
-    const int years = FieldInt(in.years);
-    if (Refused(out, "years", CheckYears(years))) return out;
-    const int refinanceAge = WholePart(FieldFloat(in.refinanceAge));
-    if (Refused(out, "refinanceAge", CheckRange(refinanceAge, 1, 120, "AGE ERROR", AgeRangeText))) return out;
-    if (refinanceAge < startAge) {
-        out.field = "refinanceAge";
-        out.failure = Message{"Age Error!", "The age at refinancing must be greater the the age "
-                                            "of the orginal mortgage."};
+    int years = 0;
+    if (Refused(out, "years", ReadInto(Field::CalcRefinanceYears, in.years, years))) return out;
+    float typedAge = 0.0f;
+    if (Refused(out, "refinanceAge", ReadInto(Field::CalcRefinanceAge, in.refinanceAge, typedAge))) return out;
+    const int refinanceAge = WholePart(typedAge);
+    if (refinanceAge < startAge &&
+        Refused(out, "refinanceAge", NotBelowMessage(Field::CalcRefinanceAge, Field::CalcRefinanceStartAge)))
         return out;
-    }
     if (RefusedAfterPayoff(out, refinanceAge, startAge, years)) return out;
     // Text that is no number is refused rather than carried into the comparison.
     float cashOut = 0.0f;
     if (Refused(out, "cashOut", ReadInto(Field::CalcCashOut, in.cashOut, cashOut))) return out;
-    float refinanced = FieldFloat(in.refinancedAmount);
+    float refinanced = 0.0f;
+    if (Refused(out, "refinancedAmount", ReadInto(Field::CalcRefinancedAmount, in.refinancedAmount, refinanced)))
+        return out;
     if (!(refinanced > 0.0f)) {
         refinanced = RemainingPrincipalAt(amount, rate, years, startAge, refinanceAge, cashOut);
         res.refinancedAmountField = Field12(refinanced);
     }
     float newRate = 0.0f;
     if (Refused(out, "newRate", ReadInto(Field::LoanRate, in.newRate, newRate))) return out;
-    const int newYears = FieldInt(in.newYears);
-    if (Refused(out, "newYears", CheckYears(newYears))) return out;
-    if (!FieldIsNumber(in.closingCosts)) {
-        out.field = "closingCosts";
-        out.failure = Message{"Closing Costs Error!", "The closing costs must be a number."};
-        return out;
-    }
-    if (!FieldIsNumber(in.points)) {
-        out.field = "points";
-        out.failure = Message{"Mortgage points Error!", "The mortgage points must be a number."};
-        return out;
-    }
-    const float closingCosts = FieldFloat(in.closingCosts);
-    const float points = FieldFloat(in.points);
-    const float taxRate = FieldFloat(in.taxRate);
-    if (Refused(out, "taxRate", CheckRange(taxRate, 1, 100, "RATE ERROR",
-                                  Format("The Tax Rate must be between %-7.2f%% and %-7.2f%%.", 1.0,
-                                         100.0)
-                                      .c_str())))
-        return out;
-    const float savingsRate = FieldFloat(in.savingsRate);
-    if (Refused(out, "savingsRate", CheckRange(savingsRate, -200, 200, "RATE ERROR",
-                                  Format("The Savings Rate must be between %-7.2f%% and %-7.2f%%.",
-                                         -200.0, 200.0)
-                                      .c_str())))
-        return out;
+    int newYears = 0;
+    if (Refused(out, "newYears", ReadInto(Field::CalcRefinanceNewYears, in.newYears, newYears))) return out;
+    float closingCosts = 0.0f, points = 0.0f, taxRate = 0.0f, savingsRate = 0.0f;
+    if (Refused(out, "closingCosts", ReadInto(Field::CalcClosingCosts, in.closingCosts, closingCosts))) return out;
+    if (Refused(out, "points", ReadInto(Field::CalcMortgagePoints, in.points, points))) return out;
+    if (Refused(out, "taxRate", ReadInto(Field::CalcRefinanceTaxRate, in.taxRate, taxRate))) return out;
+    if (Refused(out, "savingsRate", ReadInto(Field::CalcSavingsRate, in.savingsRate, savingsRate))) return out;
 
     if (in.includeClosingCosts) refinanced = refinanced + closingCosts;
     if (in.includePoints) refinanced = static_cast<float>(refinanced * (1 + points * 0.01));

@@ -188,13 +188,14 @@ std::string AxisLabelText(double value, ValueLabels labels)
     char buf[400];
     switch (labels) {
     case ValueLabels::Money: {
-        // Zero (and what rounds to it) reads "0", never "-$0" or "$0".
-        if (std::fabs(value) < 0.5) return "0";
+        // Whole dollars. Zero (and what rounds to it) reads "0", never "-$0" or "$0".
+        const double dollars = std::round(value);
+        if (!(std::fabs(dollars) >= 1.0)) return "0";
         // The money text without its cents.
-        std::snprintf(buf, sizeof buf, "%-13.2f", std::fabs(value));
+        std::snprintf(buf, sizeof buf, "%-13.2f", std::fabs(dollars));
         std::string text = MoneyText(buf);
         if (text.size() > 3) text.resize(text.size() - 3);
-        return value < 0.0 ? "-" + text : text;
+        return dollars < 0.0 ? "-" + text : text;
     }
     case ValueLabels::Number:
     case ValueLabels::Percent: {

@@ -1,6 +1,7 @@
 #include "charts/Pie.h"
 
 #include "engine/MoneyText.h"
+#include "model/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ std::string ShareText(const std::vector<float>& cumulative, int part)
     float total = cumulative.empty() ? 0.0f : cumulative.back();
     float share = total > 0.0f ? PartValue(cumulative, part) / total * 100.0f : 0.0f;
     char buf[48];
-    std::snprintf(buf, sizeof buf, "% 6.2f%%", static_cast<double>(share));
+    std::snprintf(buf, sizeof buf, "% 6.2f%%", Printable(share));
     return buf;
 }
 

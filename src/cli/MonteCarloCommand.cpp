@@ -57,7 +57,8 @@ nlohmann::ordered_json BandsJson(const PercentileBands& b)
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (std::size_t k = 0; k < b.p.size(); ++k) {
         nlohmann::ordered_json values = nlohmann::ordered_json::array();
-        for (float v : b.p[k]) values.push_back(static_cast<double>(v));
+        // A zero is written without a sign ("-0.0" would read as a loss).
+        for (float v : b.p[k]) values.push_back(v == 0.0f ? 0.0 : static_cast<double>(v));
         j[PercentileName(k)] = std::move(values);
     }
     return j;
@@ -128,7 +129,7 @@ std::string Csv(const MonteCarloResult& r)
         out += cell;
         for (const PercentileBands* b : {&r.netWorth, &r.liquid})
             for (const auto& p : b->p) {
-                std::snprintf(cell, sizeof cell, ",%.2f", static_cast<double>(p[row]));
+                std::snprintf(cell, sizeof cell, ",%.2f", Printable(p[row]));
                 out += cell;
             }
         out += "\n";
@@ -203,7 +204,7 @@ std::string Text(const std::string& file, const MonteCarloResult& r, bool ranges
             std::snprintf(line, sizeof line, "%5.1f", static_cast<double>(r.ages[row]));
             out << line;
             for (const auto& p : bands->p) {
-                std::snprintf(line, sizeof line, "%15.0f", static_cast<double>(p[row]));
+                std::snprintf(line, sizeof line, "%15.0f", Printable(p[row], 0));
                 out << line;
             }
             out << "\n";

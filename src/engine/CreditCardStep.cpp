@@ -1,48 +1,67 @@
-// A credit card's year: month by month the charges are added and the payment made until the
-// balance is paid; at the end age the rest is paid off. Cards are never sold.
+// A credit card's year: month by month the purchases are added, a month's interest (the yearly
+// rate / 12) is charged and the payment made until the balance is paid; at the end age the rest
+// is paid off. Cards are never sold. The months and interest are those the card's dialog and the
+// payoff calculator show, so the results pay what the event promised.
 #include "engine/EventSupport.h"
+
+#include <algorithm>
 
 namespace tv {
 
+namespace {
+// A card whose payments never catch up is refused by the plan rules; should one run anyway, its
+// balance stops where the account balances do.
+constexpr double CardBalanceLimit = 1e30;
+} // namespace
+
 void Engine::creditCardStep(int index, const char* desc)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    ScenarioEvent& ev = s.events[i];
+    double& balance = cardBalance[i];
     const double fraction = firstYearFraction;
     std::uint16_t& paidOff = ev::paidOff(ev);
-    if (currentAge < ev.endAge && paidOff == 0 && ev.currentAmount > 0.0f) {
-        float paid = 0;
+    if (currentAge < ev.endAge && paidOff == 0 && balance > 0.0) {
+        const double monthlyRate = static_cast<double>(ev.rate) * 0.01 / 12.0;
+        const double payment = ev.payment;
+        const double purchases = ev::monthlyCharges(ev);
+        double paid = 0;
+        double interestSum = 0;
+        double owedChange = 0; // what the year adds to (purchases) or takes off (principal) the debt
         const int months = static_cast<int>(12.0 * fraction);
-        for (int m = 0; m < months; ++m) {
-            ev.currentAmount += ev::monthlyCharges(ev);
-            const float balance = ev.currentAmount;
-            const float interest = static_cast<float>(balance * ev.rate * (1.0 / 365.0) * 30.0 * 0.01);
-            if (balance - ev.payment < ev.payment) {
-                flows.interestPaid += interest;
-                paid += balance;
-                flows.withdrawals += balance;
-                liabilities -= balance;
-                ev.currentAmount = 0;
+        for (int m = 0; m < months && balance > 0.0; ++m) {
+            balance += purchases;
+            owedChange += purchases;
+            const double interest = balance * monthlyRate;
+            interestSum += interest;
+            if (balance + interest <= payment) {
+                // The last payment: the balance and this month's interest.
+                paid += balance + interest;
+                owedChange -= balance;
+                balance = 0;
                 break;
             }
-            const float part = ev.payment - interest;
-            ev.currentAmount -= part;
-            flows.interestPaid += interest;
-            liabilities -= part;
-            paid += ev.payment;
-            flows.withdrawals += ev.payment;
+            balance = std::min(balance + interest - payment, CardBalanceLimit);
+            owedChange -= payment - interest;
+            paid += payment;
         }
-        journal.cardPayments(index, desc, paid);
-        if (paid > 0.0f) payForEvent(index, paid);
+        ev.currentAmount = static_cast<float>(balance);
+        flows.interestPaid += static_cast<float>(interestSum);
+        flows.withdrawals += static_cast<float>(paid);
+        liabilities += static_cast<float>(owedChange);
+        journal.cardPayments(index, desc, static_cast<float>(paid));
+        if (paid > 0.0) payForEvent(index, static_cast<float>(paid));
     }
     if (ev.endAge <= currentAge && paidOff == 0) {
         paidOff = 1;
-        if (ev.currentAmount > 0.0f) {
-            const float balance = ev.currentAmount;
-            journal.cardPaidOff(index, desc, balance);
-            liabilities -= balance;
-            flows.withdrawals += balance;
+        if (balance > 0.0) {
+            const float rest = static_cast<float>(balance);
+            journal.cardPaidOff(index, desc, rest);
+            liabilities -= rest;
+            flows.withdrawals += rest;
+            balance = 0;
             ev.currentAmount = 0;
-            payForEvent(index, balance);
+            payForEvent(index, rest);
         }
     }
 }

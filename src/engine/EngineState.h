@@ -151,6 +151,9 @@ struct Engine {
     std::array<bool, EventTableSize> sold{};
     // Per loan or mortgage event: repaid, paid off or sold; it owes nothing any more.
     std::array<bool, EventTableSize> settled{};
+    // Per credit-card event: its balance, walked month by month in double so that the payments
+    // and interest come to what the card's dialog worked out (the stored record keeps a float).
+    std::array<double, EventTableSize> cardBalance{};
     // Per loan or mortgage event: its month-by-month schedule so far.
     std::array<LoanWalk, EventTableSize> walks{};
     // Per mortgage event: its property tax grown by inflation up to `year`.

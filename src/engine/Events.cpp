@@ -49,6 +49,7 @@ void Engine::startEvent(int index, const char* desc)
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     if (ev::isBudget(ev)) startBudget(index);
     ev.currentAmount = ev.amount;
+    cardBalance[static_cast<std::size_t>(index)] = ev.amount;
     ev::state(ev) = 1;
     sold[static_cast<std::size_t>(index)] = false;
     settled[static_cast<std::size_t>(index)] = false;

@@ -239,7 +239,8 @@ void Engine::closeYear()
     for (int k = 0; k < propertyEventCount; ++k) {
         ScenarioEvent& ev = s.events[static_cast<std::size_t>(propertyEvents[static_cast<std::size_t>(k)])];
         if (!(ev.startAge <= currentAge)) continue;
-        if (ev.kind == EventLoan) {
+        if (ev.kind == EventLoan && !ev::isCreditCard(ev)) {
+            // A card's account is where its payments come from, not an asset it bought.
             const Account* a = accountById(ev.account);
             if (a && (a->kind == KindAsset || a->kind == KindEquity))
                 ev.currentAmount = static_cast<float>((a->rate * 0.01 + 1.0) * ev.currentAmount);

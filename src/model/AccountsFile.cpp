@@ -7,6 +7,7 @@
 
 #include "model/AccountRules.h"
 #include "model/FileReplace.h"
+#include "model/PlanRules.h"
 #include "model/ScenarioGuards.h"
 
 #include <cstring>
@@ -62,6 +63,11 @@ AccountsFileResult ReadAccountsFile(Scenario& s, const std::filesystem::path& pa
     t.marketMix.fill(MarketMix{});
     t.accountNotes.fill(std::string());
     EnforceLoadGuarantees(t);
+    // A value the account dialog would refuse (a NaN amount, a rate of 1e30, random bytes) means
+    // the file is damaged: it is refused whole rather than loaded in part.
+    if (std::optional<Message> broken = CheckAccountRules(t))
+        return failed({Message{"FILE WARNING", "The file " + name + " is damaged and cannot be read: " + broken->text},
+                       cannotRead});
     s = t;
     return AccountsFileResult{};
 }

@@ -35,7 +35,9 @@ AccountsFileResult WriteAccountsFile(const Scenario& s, const std::filesystem::p
 // that cannot be opened gives the second alone. A 4124-byte file gives every record slot = its
 // position and every slot penalty rate 10, penalty age 59 and no asset allocation. The loaded
 // accounts keep the guarantees of EnforceLoadGuarantees. Events, budgets and RMD settings keep
-// the ids they hold. On failure `s` is unchanged.
+// the ids they hold. A file whose accounts, penalties or distribution tables break a field rule
+// (CheckAccountRules) is refused: "The file <name> is damaged and cannot be read: <field>: <rule>"
+// ("FILE WARNING"), then the "Cannot read" message. On failure `s` is unchanged.
 AccountsFileResult ReadAccountsFile(Scenario& s, const std::filesystem::path& path);
 
 // The confirmation asked before re-indexing.

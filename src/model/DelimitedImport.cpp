@@ -1,6 +1,7 @@
 #include "model/DelimitedImport.h"
 
 #include "model/AccountRules.h"
+#include "model/FieldRules.h"
 #include "model/FileReplace.h"
 #include "model/Text.h"
 #include "model/Text8.h"
@@ -294,7 +295,7 @@ void NoteUnread(ImportNotes& notes, std::string_view line)
 // False (with a note) for an amount no account can hold.
 bool WithinLimit(ImportNotes& notes, float amount, std::string_view line)
 {
-    if (std::fabs(static_cast<double>(amount)) <= ImportAmountLimit) return true;
+    if (ObeysRule(Field::AccountAmount, amount)) return true;
     ++notes.amountsTooLarge;
     if (notes.tooLargeExamples.size() < ImportNotes::MaxExamples) notes.tooLargeExamples.emplace_back(line);
     return false;
@@ -382,8 +383,9 @@ std::optional<Message> ImportNotesMessage(const ImportNotes& notes)
     }
     if (notes.amountsTooLarge > 0) {
         if (!text.empty()) text += "\n";
-        text += Format("%d line%s with an amount above 100,000,000 %s left out:\n", notes.amountsTooLarge,
-                       notes.amountsTooLarge == 1 ? "" : "s", notes.amountsTooLarge == 1 ? "was" : "were");
+        text += Format("%d line%s with an amount not between %s %s left out:\n", notes.amountsTooLarge,
+                       notes.amountsTooLarge == 1 ? "" : "s", RangeBounds(Field::AccountAmount).c_str(),
+                       notes.amountsTooLarge == 1 ? "was" : "were");
         for (const auto& line : notes.tooLargeExamples) text += "    " + ExampleText(line) + "\n";
     }
     if (notes.totalLines > 0) {

@@ -50,9 +50,6 @@ struct ImportNotes {
     bool empty() const { return linesCut == 0 && amountsUnread == 0 && amountsTooLarge == 0 && totalLines == 0; }
 };
 
-// The largest amount an imported account takes, as in the account dialog.
-inline constexpr double ImportAmountLimit = 100000000.0;
-
 // True when the line is dropped by the "Total"/"TOTAL" words of the skip rules.
 bool IsTotalRuleLine(std::string_view line);
 

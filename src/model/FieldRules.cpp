@@ -53,7 +53,7 @@ constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
     {F::AccountAmount, "initialAmount", N::Money, -MoneyLimit, MoneyLimit, "AMOUNT ERROR", "This amount"},
     {F::AccountRate, "initialRate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
     {F::RandomRate, "randomRate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
-    {F::PenaltyAge, "penaltyAge", N::Whole, 0, 120, "PENALTY AGE ERROR", "The penalty age"},
+    {F::PenaltyAge, "penaltyAge", N::Plain, 0, 120, "PENALTY AGE ERROR", "The penalty age"},
     {F::PenaltyRate, "penaltyRate", N::Rate, -200, 200, "RATE ERROR", "This rate"},
     {F::GroupRate, "groupRandomRate", N::Rate, -200, 200, "Rate Error", "The rate"},
 
@@ -87,6 +87,21 @@ constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
     {F::CalcTradeOffAmount, "amount", N::Money, -MoneyLimit, MoneyLimit, "AMOUNT ERROR", "This amount"},
     {F::CalcTradeOffPeriods, "periods", N::Whole, 0, 100, "PERIODS ERROR", "The number of periods"},
     {F::CalcCashOut, "cashOut", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The cash out"},
+    {F::CalcAcceleratedYearsLeft, "yearsLeft", N::Whole, 1, 50, "Number of Years Error!", "The number of years left"},
+    {F::CalcRefinanceStartAge, "startAge", N::Whole, 1, 120, "AGE ERROR", "The start age of the mortgage"},
+    {F::CalcRefinanceYears, "years", N::Whole, 1, 50, "Number of Years Error!", "The number of years"},
+    {F::CalcRefinanceAge, "refinanceAge", N::Plain, 1, 120, "AGE ERROR", "The age at refinancing"},
+    {F::CalcRefinancedAmount, "refinancedAmount", N::Money, 0, MoneyLimit, "AMOUNT ERROR", "The refinanced amount"},
+    {F::CalcRefinanceNewYears, "newYears", N::Whole, 1, 50, "Number of Years Error!",
+     "The number of years of the new mortgage"},
+    {F::CalcClosingCosts, "closingCosts", N::Money, 0, MoneyLimit, "Closing Costs Error!", "The closing costs"},
+    {F::CalcMortgagePoints, "points", N::Rate, 0, 100, "Mortgage points Error!", "The mortgage points"},
+    {F::CalcRefinanceTaxRate, "taxRate", N::Rate, 1, 100, "RATE ERROR", "The Tax Rate"},
+    {F::CalcSavingsRate, "savingsRate", N::Rate, -200, 200, "RATE ERROR", "The Savings Rate"},
+
+    {F::MarketMixStocks, "stocksPercent", N::Rate, 0, 100, "MARKET MIX ERROR", "The stocks share"},
+    {F::MarketMixBonds, "bondsPercent", N::Rate, 0, 100, "MARKET MIX ERROR", "The bonds share"},
+    {F::GoToAge, "age", N::Plain, 1, 120, "AGE ERROR", "This age"},
 }};
 
 constexpr bool InOrder()
@@ -122,16 +137,41 @@ std::string Bound(double v, NumberForm form)
 
 const FieldRule& RuleOf(Field f) { return Rules[static_cast<std::size_t>(f)]; }
 
+std::string RangeBounds(Field f)
+{
+    const FieldRule& rule = RuleOf(f);
+    return Bound(rule.min, rule.form) + " and " + Bound(rule.max, rule.form);
+}
+
 std::string RangeText(const FieldRule& rule)
 {
-    return std::string(rule.subject) + " must be between " + Bound(rule.min, rule.form) + " and " +
-           Bound(rule.max, rule.form) + ".";
+    return std::string(rule.subject) + " must be between " + RangeBounds(rule.field) + ".";
 }
 
 Message RangeMessage(Field f)
 {
     const FieldRule& rule = RuleOf(f);
     return Message{rule.caption, RangeText(rule)};
+}
+
+namespace {
+// "The number of years" as the end of a sentence: "the number of years".
+std::string Lowered(const char* subject)
+{
+    std::string s = subject;
+    if (s.size() > 1 && s[0] >= 'A' && s[0] <= 'Z' && !(s[1] >= 'A' && s[1] <= 'Z')) s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    return s;
+}
+} // namespace
+
+Message NotMoreThanMessage(Field a, Field b)
+{
+    return Message{RuleOf(a).caption, std::string(RuleOf(a).subject) + " must not be more than " + Lowered(RuleOf(b).subject) + "."};
+}
+
+Message NotBelowMessage(Field a, Field b)
+{
+    return Message{RuleOf(a).caption, std::string(RuleOf(a).subject) + " must not be below " + Lowered(RuleOf(b).subject) + "."};
 }
 
 bool ObeysRule(Field f, double value)

@@ -83,6 +83,20 @@ enum class Field {
     CalcTradeOffAmount,
     CalcTradeOffPeriods,
     CalcCashOut,
+    CalcAcceleratedYearsLeft,
+    CalcRefinanceStartAge,
+    CalcRefinanceYears,
+    CalcRefinanceAge,
+    CalcRefinancedAmount,
+    CalcRefinanceNewYears,
+    CalcClosingCosts,
+    CalcMortgagePoints,
+    CalcRefinanceTaxRate,
+    CalcSavingsRate,
+    // Other typed numbers.
+    MarketMixStocks,
+    MarketMixBonds,
+    GoToAge,
     Count_
 };
 
@@ -102,8 +116,14 @@ const FieldRule& RuleOf(Field f);
 // "<subject> must be between <min> and <max>." with the bounds in the field's form
 // ("$0.00 and $100,000,000.00", "-20.00% and 20.00%", "1 and 120").
 std::string RangeText(const FieldRule& rule);
+// The bounds alone: "-$100,000,000.00 and $100,000,000.00".
+std::string RangeBounds(Field f);
 // The refusal of a value outside the rule: its caption and RangeText.
 Message RangeMessage(Field f);
+// Two fields out of order, under the first one's caption: "<a's subject> must not be more than
+// <b's subject>." and "<a's subject> must not be below <b's subject>.".
+Message NotMoreThanMessage(Field a, Field b);
+Message NotBelowMessage(Field a, Field b);
 
 struct FieldRead {
     std::optional<float> value; // set when accepted

@@ -1,5 +1,7 @@
 #include "model/GroupRules.h"
 
+#include "model/FieldRules.h"
+
 namespace tv {
 
 bool GroupInUse(const GroupBlock& g, int index)
@@ -29,8 +31,7 @@ std::optional<Message> CheckGroupName(const std::string& name)
 
 std::optional<Message> CheckGroupRates(float min, float max)
 {
-    auto inRange = [](float r) { return r >= -200.0f && r <= 200.0f; };
-    if (!inRange(min) || !inRange(max)) return Message{"Rate Error", "The rate must be between -200.00% and 200.00%."};
+    if (!ObeysRule(Field::GroupRate, min) || !ObeysRule(Field::GroupRate, max)) return RangeMessage(Field::GroupRate);
     if (min > max) return Message{"Rate Error", "The minimum rate must be less than the maximum rate."};
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "model/AccountRules.h"
 #include "model/DelimitedImport.h"
+#include "model/FieldRules.h"
 #include "model/FileReplace.h"
 #include "model/ImportEncoding.h"
 #include "model/OfxImport.h"
@@ -27,7 +28,6 @@ namespace tv {
 
 namespace {
 
-constexpr double AmountLimit = 100000000.0; // the largest amount an account takes
 constexpr std::size_t AccountNameMax = 28;  // longest name an import gives an account
 constexpr int MaxColumns = 64;
 const char* const Caption = "Import Assistant";
@@ -552,6 +552,13 @@ std::string DecodeImportText(std::string_view bytes, TextEncoding encoding, std:
     return out;
 }
 
+bool AccountTakesAmount(double amount) { return ObeysRule(Field::AccountAmount, amount); }
+
+std::string AmountRefusedNote()
+{
+    return "Left out: the amount must be between " + RangeBounds(Field::AccountAmount);
+}
+
 std::optional<double> ParseAssistantAmount(std::string_view rawCell, NumberFormat format)
 {
     const std::string cell = PlainAmountText(Trim(rawCell));
@@ -959,7 +966,14 @@ void GroupHoldings(AssistantAnalysis& a)
         it->amountText = Format("%.2f", *it->amount);
     }
     int number = 0;
-    for (auto& g : grouped) g.row = ++number;
+    for (auto& g : grouped) {
+        g.row = ++number;
+        // Holdings each within the rule may add up beyond it.
+        if (g.include && g.amount && !AccountTakesAmount(*g.amount)) {
+            g.include = false;
+            g.note = AmountRefusedNote();
+        }
+    }
     a.rows = std::move(grouped);
 }
 
@@ -1019,7 +1033,7 @@ void ReadTransactions(AssistantAnalysis& a, const std::vector<std::vector<std::s
     row.kind = GuessAccountKind(row.name, &row.liability);
     row.accountNumber = t.accountNumber;
     row.currency = t.currency == "USD" ? "" : t.currency;
-    row.include = std::fabs(*t.balance) <= AmountLimit;
+    row.include = AccountTakesAmount(*t.balance);
     a.balanceDate = IsoDate(t.date);
     row.note = "Balance";
     if (t.date) row.note += " of " + a.balanceDate;
@@ -1027,7 +1041,7 @@ void ReadTransactions(AssistantAnalysis& a, const std::vector<std::vector<std::s
                 : t.source == "from the closing balance" ? ", from the closing balance"
                                                          : ", from " + t.source;
     if (!row.currency.empty()) row.note += "; in " + row.currency;
-    if (!row.include) row.note = "Amount beyond 100,000,000";
+    if (!row.include) row.note = AmountRefusedNote();
     a.rows.push_back(std::move(row));
     a.notes.push_back(Format("This file lists transactions: it gives one account at its balance%s.",
                              a.balanceDate.empty() ? "" : (" of " + a.balanceDate).c_str()));
@@ -1223,7 +1237,7 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
         else if (a.hasHeader && CollapseBlanks(name) == headerName) row.note = "Column titles repeated";
         else if (row.amountText.empty()) row.note = "No amount";
         else if (!row.amount) row.note = "Amount not readable in the chosen number format";
-        else if (std::fabs(*row.amount) > AmountLimit) row.note = "Amount beyond 100,000,000";
+        else if (!AccountTakesAmount(*row.amount)) row.note = AmountRefusedNote();
         else row.include = true;
         auto addNote = [&row](const char* note) { row.note += (row.note.empty() ? "" : "; ") + std::string(note); };
         if (cut[i]) addNote("A very long cell was cut");
@@ -1329,7 +1343,7 @@ void TellLeftOut(AssistantOutcome& out)
                                                   out.leftOut.size() == 1 ? " was" : "s were", names.c_str())};
 }
 
-bool Usable(const AssistantRow& row) { return row.include && row.amount && std::isfinite(*row.amount) && !row.name.empty(); }
+bool Usable(const AssistantRow& row) { return row.include && row.amount && AccountTakesAmount(*row.amount) && !row.name.empty(); }
 
 } // namespace
 

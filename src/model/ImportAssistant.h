@@ -125,6 +125,11 @@ TextEncoding GuessEncoding(std::string_view bytes);
 // are read in every common form: -1, (1), 1-, -$1, $-1, 1 DR ("CR" marks a credit, positive).
 std::optional<double> ParseAssistantAmount(std::string_view cell, NumberFormat format);
 
+// Whether an account takes the amount, by the account dialog's rule; and the note of a row left
+// out because it does not ("Left out: the amount must be between -$100,000,000.00 and ...").
+bool AccountTakesAmount(double amount);
+std::string AmountRefusedNote();
+
 // The account kind a name suggests, and whether it names a debt (mortgage, loan, card ...).
 int GuessAccountKind(std::string_view name, bool* liability = nullptr);
 

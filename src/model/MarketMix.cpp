@@ -1,5 +1,6 @@
 #include "model/MarketMix.h"
 
+#include "model/FieldRules.h"
 #include "model/Scenario.h"
 
 #include <cmath>
@@ -8,8 +9,8 @@ namespace tv {
 
 std::optional<std::string> MarketMixError(float stocks, float bonds)
 {
-    if (!(stocks >= 0.0f && stocks <= MarketMixMax)) return "The stocks share must be between 0 and 100.";
-    if (!(bonds >= 0.0f && bonds <= MarketMixMax)) return "The bonds share must be between 0 and 100.";
+    if (!ObeysRule(Field::MarketMixStocks, stocks)) return RangeText(RuleOf(Field::MarketMixStocks));
+    if (!ObeysRule(Field::MarketMixBonds, bonds)) return RangeText(RuleOf(Field::MarketMixBonds));
     if (stocks + bonds > MarketMixMax) return "The stocks and bonds shares together must not exceed 100.";
     return std::nullopt;
 }

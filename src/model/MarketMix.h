@@ -19,7 +19,7 @@ struct MarketMix {
 
 inline constexpr float MarketMixMax = 100.0f;
 
-// Why a mix cannot be taken ("The stocks share must be between 0 and 100.", ...), or nothing.
+// Why a mix cannot be taken ("The stocks share must be between 0.00% and 100.00%.", ...), or nothing.
 std::optional<std::string> MarketMixError(float stocks, float bonds);
 
 // The mix of an account (kept by its slot, like the other per-account side tables).

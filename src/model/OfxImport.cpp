@@ -1,5 +1,6 @@
 #include "model/OfxImport.h"
 
+#include "model/ImportAssistant.h"
 #include "model/ImportTransactions.h"
 #include "model/OfxStatement.h"
 #include "model/Text.h"
@@ -17,8 +18,6 @@
 namespace tv {
 
 namespace {
-
-constexpr double AmountLimit = 100000000.0;
 
 const char* TypeName(OfxAccountType type)
 {
@@ -66,8 +65,8 @@ AssistantRow Row(const std::string& name, double amount, const std::string& numb
     r.kind = GuessAccountKind(name, &r.liability);
     r.accountNumber = number;
     r.currency = currency == "USD" ? "" : currency;
-    r.include = std::fabs(amount) <= AmountLimit;
-    if (!r.include) r.note = "Amount beyond 100,000,000";
+    r.include = AccountTakesAmount(amount);
+    if (!r.include) r.note = AmountRefusedNote();
     else if (!r.currency.empty()) r.note = "In " + r.currency;
     return r;
 }

@@ -159,6 +159,31 @@ void CheckEvent(PlanCheck& c, const ScenarioEvent& e, const std::string& at)
     }
 }
 
+// The account records and what the accounts file carries with them: the slots' penalties and
+// the distribution tables.
+void CheckAccounts(PlanCheck& c, const Scenario& s)
+{
+    for (int i = 0; i < s.accountCount(); ++i) {
+        const Account& a = s.account(i);
+        const std::string at = Format("accounts[%d]", i);
+        c.field(at, Field::AccountAmount, a.initialAmount);
+        c.field(at, Field::AccountRate, a.initialRate);
+        c.field(at, Field::RandomRate, a.randomMinRate, "randomMinRate");
+        c.field(at, Field::RandomRate, a.randomMaxRate, "randomMaxRate");
+        if (a.slot < MaxAccounts) {
+            c.field(at, Field::PenaltyAge, std::trunc(s.slots.penaltyAge[a.slot]));
+            c.field(at, Field::PenaltyRate, s.slots.penaltyRate[a.slot]);
+        }
+    }
+    for (int t = 0; t < RmdTableCount; ++t)
+        for (int v = 0; v < RmdTableValues; ++v)
+            c.field(Format("rmd.table%d", t + 1), Field::RmdValue, s.slots.tableValues[t][v],
+                    "values");
+    // A negative penalty rate means none was entered.
+    if (c.finite("rmd", "rmdPenaltyRate", s.slots.rmdPenaltyRate) && s.slots.rmdPenaltyRate >= 0)
+        c.field("rmd", Field::RmdPenaltyRate, s.slots.rmdPenaltyRate);
+}
+
 } // namespace
 
 std::optional<Message> CheckPlanRules(const Scenario& s)
@@ -176,30 +201,12 @@ std::optional<Message> CheckPlanRules(const Scenario& s)
     for (int i = 0; i < s.eventCount && i < EventTableSize; ++i)
         CheckEvent(c, s.events[static_cast<std::size_t>(i)], Format("events[%d]", i));
 
-    for (int i = 0; i < s.accountCount(); ++i) {
-        const Account& a = s.account(i);
-        const std::string at = Format("accounts[%d]", i);
-        c.field(at, Field::AccountAmount, a.initialAmount);
-        c.field(at, Field::AccountRate, a.initialRate);
-        c.field(at, Field::RandomRate, a.randomMinRate, "randomMinRate");
-        c.field(at, Field::RandomRate, a.randomMaxRate, "randomMaxRate");
-        if (a.slot < MaxAccounts) {
-            c.field(at, Field::PenaltyAge, std::trunc(s.slots.penaltyAge[a.slot]));
-            c.field(at, Field::PenaltyRate, s.slots.penaltyRate[a.slot]);
-        }
-    }
+    CheckAccounts(c, s);
     for (int g = 0; g < GroupCount; ++g) {
         const std::string at = Format("groups[%d]", g);
         c.finite(at, "groupRandomMin", s.groups.groupRandomMin[g]);
         c.finite(at, "groupRandomMax", s.groups.groupRandomMax[g]);
     }
-    for (int t = 0; t < RmdTableCount; ++t)
-        for (int v = 0; v < RmdTableValues; ++v)
-            c.field(Format("rmd.table%d", t + 1), Field::RmdValue, s.slots.tableValues[t][v],
-                    "values");
-    // A negative penalty rate means none was entered.
-    if (c.finite("rmd", "rmdPenaltyRate", s.slots.rmdPenaltyRate) && s.slots.rmdPenaltyRate >= 0)
-        c.field("rmd", Field::RmdPenaltyRate, s.slots.rmdPenaltyRate);
     for (int b = 0; b < BudgetCount; ++b) {
         const Budget& bu = s.budgets[b];
         const std::string at = Format("budgets[%d]", b);
@@ -208,6 +215,13 @@ std::optional<Message> CheckPlanRules(const Scenario& s)
             c.field(at, Field::BudgetItemInflation, bu.itemInflation[i], "itemInflation");
         }
     }
+    return c.failure;
+}
+
+std::optional<Message> CheckAccountRules(const Scenario& s)
+{
+    PlanCheck c;
+    CheckAccounts(c, s);
     return c.failure;
 }
 

@@ -38,4 +38,8 @@ std::optional<Message> CheckCardPayment(float balance, float ratePercent, float 
 // current amounts, run fields) and records beyond the counts are not checked.
 std::optional<Message> CheckPlanRules(const Scenario& s);
 
+// The same for what an accounts file brings: the account records, their penalty slots and the
+// distribution tables.
+std::optional<Message> CheckAccountRules(const Scenario& s);
+
 } // namespace tv

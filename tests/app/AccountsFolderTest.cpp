@@ -154,12 +154,12 @@ TEST(AccountsFolder, DialogRefusesAFieldAndStoresNothing)
         Message message;
     };
     const Case cases[] = {
-        {"amount", "100000010", {"AMOUNT ERROR", "This amount must be between -100000000.00 and 100000000.00."}},
-        {"rate", "200.5", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
-        {"randomMin", "-201", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
-        {"randomMax", "1e9", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
-        {"penaltyRate", "300", {"RATE ERROR", "This rate must be between -200.00 and 200.00."}},
-        {"penaltyAge", "121", {"PENALTY AGE ERROR", "This age must be between 0.00 and 120.00."}},
+        {"amount", "100000010", {"AMOUNT ERROR", "This amount must be between -$100,000,000.00 and $100,000,000.00."}},
+        {"rate", "200.5", {"RATE ERROR", "This rate must be between -200.00% and 200.00%."}},
+        {"randomMin", "-201", {"RATE ERROR", "This rate must be between -200.00% and 200.00%."}},
+        {"randomMax", "1e9", {"RATE ERROR", "This rate must be between -200.00% and 200.00%."}},
+        {"penaltyRate", "300", {"RATE ERROR", "This rate must be between -200.00% and 200.00%."}},
+        {"penaltyAge", "121", {"PENALTY AGE ERROR", "The penalty age must be between 0 and 120."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

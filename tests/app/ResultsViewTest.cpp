@@ -153,7 +153,7 @@ TEST(ResultsView, GoToAges)
     RecordedMessages messages;
     shown.goTo("121");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], (Message{"AGE ERROR", "This age must be between 1.0 and 120.0."}));
+    EXPECT_EQ(messages.shown[0], (Message{"AGE ERROR", "This age must be between 1 and 120."}));
     EXPECT_EQ(page.topVisibleRow(), 0);
 
     // A double click on a year line jumps to its age.

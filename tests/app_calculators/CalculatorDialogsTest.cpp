@@ -249,19 +249,20 @@ TEST_F(CalculatorChecks, RefinanceAndInflationRefuseTheFirstBadField)
         Typed spoiled;
         const char* expected;
     } refinanceCases[] = {
-        {{"startAge", "0"}, "AGE ERROR: This age must be between 1.0 and 120.0."},
+        {{"startAge", "0"}, "AGE ERROR: The start age of the mortgage must be between 1 and 120."},
         {{"amount", "1e39"}, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00."},
         {{"rate", "1001"}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%."},
-        {{"years", "0"}, "Number of Years Error!: The number of years be greater than 0."},
-        {{"years", "51"}, "Number of Years Error!: The number of years be less than 50."},
-        {{"refinanceAge", "121"}, "AGE ERROR: This age must be between 1.0 and 120.0."},
-        {{"refinanceAge", "39"}, "Age Error!: The age at refinancing must be greater the the age of the orginal mortgage."},
+        {{"years", "0"}, "Number of Years Error!: The number of years must be between 1 and 50."},
+        {{"years", "51"}, "Number of Years Error!: The number of years must be between 1 and 50."},
+        {{"refinanceAge", "121"}, "AGE ERROR: The age at refinancing must be between 1 and 120."},
+        {{"refinanceAge", "39"}, "AGE ERROR: The age at refinancing must not be below the start age of the mortgage."},
         {{"cashOut", "nan"}, "AMOUNT ERROR: The cash out must be between $0.00 and $100,000,000.00."},
         {{"newRate", "-0.5"}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%."}, // 0.5 % is a rate
-        {{"newYears", "x"}, "Number of Years Error!: The number of years be greater than 0."},
-        {{"closingCosts", "inf"}, "Closing Costs Error!: The closing costs must be a number."},
-        {{"taxRate", "0"}, "RATE ERROR: The Tax Rate must be between 1.00   % and 100.00 %."},
-        {{"savingsRate", "-201"}, "RATE ERROR: The Savings Rate must be between -200.00% and 200.00 %."},
+        {{"newYears", "x"}, "Number of Years Error!: The number of years of the new mortgage must be between 1 and 50."},
+        {{"closingCosts", "inf"}, "Closing Costs Error!: The closing costs must be between $0.00 and $100,000,000.00."},
+        {{"points", "1.5 points"}, "Mortgage points Error!: The mortgage points must be between 0.00% and 100.00%."},
+        {{"taxRate", "0"}, "RATE ERROR: The Tax Rate must be between 1.00% and 100.00%."},
+        {{"savingsRate", "-201"}, "RATE ERROR: The Savings Rate must be between -200.00% and 200.00%."},
     };
     for (const auto& c : refinanceCases) {
         SCOPED_TRACE(c.spoiled.field);

@@ -122,6 +122,45 @@ TEST_F(TypingMistakes, MortgageCalculatorReadsThousandsSeparators)
     ChooseMenu(*window, {"Tools/Aids", "Mortgage Calculator"});
 }
 
+TEST_F(TypingMistakes, CardPayoffCalculatorAnswersAndRefusals)
+{
+    Start();
+    OnNextDialog("Credit Card Debt", [this](QDialog& d) {
+        auto shown = [&d](const char* name) { return Child<QLineEdit>(d, name)->text().trimmed().toStdString(); };
+        Type(d, "balance", QStringLiteral("5,000"));
+        Type(d, "rate", QStringLiteral("18"));
+        Type(d, "payment", QStringLiteral("200"));
+        Press(d, "calculate");
+        // 5,000 at 1.5 % a month paying 200: after 31 payments 5000 x 1.015^31 - 200 x (1.015^31 - 1) / 0.015
+        // = 112.28 is left, cleared with its interest (113.96) in month 32; 31 x 200 + 113.96 - 5000
+        // = 1313.96.
+        EXPECT_EQ(shown("months"), "32");
+        EXPECT_EQ(shown("years"), "2.67");
+        EXPECT_EQ(shown("totalInterest"), "1313.96");
+        // A typing mistake is refused, and the answers of the earlier figures do not stay beside it.
+        for (const char* wrong : {"50k", "5.000,00", "1e39"}) {
+            Type(d, "balance", QString::fromLatin1(wrong));
+            const std::size_t before = messages.size();
+            Press(d, "calculate");
+            ASSERT_EQ(messages.size(), before + 1) << wrong;
+            EXPECT_EQ(messages.back().text, RangeMessage(Field::CardBalance).text);
+            EXPECT_EQ(d.focusWidget()->objectName().toStdString(), "balance");
+            EXPECT_EQ(shown("months"), "");
+            EXPECT_EQ(shown("totalInterest"), "");
+        }
+        Type(d, "balance", QStringLiteral("5000"));
+        Type(d, "payment", QStringLiteral("50"));
+        const std::size_t before = messages.size();
+        Press(d, "calculate");
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.back().text, "This payment does not cover the interest; the card is never paid off.");
+        EXPECT_EQ(shown("months"), "");
+        d.reject();
+    });
+    ChooseMenu(*window, {"Tools/Aids", "Calculate Credit Card Debt Payoff"});
+    EXPECT_EQ(state->scenario.eventCount, 0);
+}
+
 TEST_F(TypingMistakes, NamingAGroupMovesNoAccountIntoIt)
 {
     NewPlanWithAccount();

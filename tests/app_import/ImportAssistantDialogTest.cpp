@@ -129,5 +129,41 @@ TEST(ImportAssistantDialog, ARowWithoutAReadableAmountIsRefusedAndNothingIsCreat
     EXPECT_EQ(messages.shown[0].text, "Row 1 needs a name and an amount such as 1234.56, or untick it.");
 }
 
+TEST(ImportAssistantDialog, ATypedAmountIsReadWholeAndCheckedByTheAccountRule)
+{
+    // The amount cell of the first row, typed over; the rule is the account dialog's.
+    struct Case { const char* typed; const char* message; float stored; };
+    const char* range = "Row 1: This amount must be between -$100,000,000.00 and $100,000,000.00.";
+    const char* unread = "Row 1 needs a name and an amount such as 1234.56, or untick it.";
+    const Case cases[] = {
+        {"100,000,000", nullptr, 100000000.0f},
+        {"-$2,500.50", nullptr, -2500.5f},
+        {"100,000,000.01", range, 0},
+        {"1e9", unread, 0},
+        {"4,5", unread, 0},
+        {"50k", unread, 0},
+        {"nan", unread, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Messages messages;
+        Scenario s = NewOne();
+        ImportAssistantDialog dialog(s, ImportAssistantDialog::Mode::Create, Fixture("quoted.txt"), {});
+        auto* table = dialog.findChild<QTableWidget*>("preview");
+        for (int r = 1; r < table->rowCount(); ++r) table->item(r, ImportAssistantDialog::UseColumn)->setCheckState(Qt::Unchecked);
+        table->item(0, ImportAssistantDialog::AmountColumn)->setText(c.typed);
+        dialog.accept();
+        if (c.message) {
+            EXPECT_EQ(s.accountCount(), 0);
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+            ASSERT_EQ(s.accountCount(), 1);
+            EXPECT_EQ(s.account(0).initialAmount, c.stored);
+        }
+    }
+}
+
 } // namespace
 } // namespace tv::app

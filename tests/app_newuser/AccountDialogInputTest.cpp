@@ -36,8 +36,8 @@ bool SameAccounts(const Scenario& a, const Scenario& b)
 
 TEST(AccountDialogInput, TextThatIsNoNumberIsRefusedWithTheFieldsMessage)
 {
-    const Message amount{"AMOUNT ERROR", "This amount must be between -100000000.00 and 100000000.00."};
-    const Message rate{"RATE ERROR", "This rate must be between -200.00 and 200.00."};
+    const Message amount{"AMOUNT ERROR", "This amount must be between -$100,000,000.00 and $100,000,000.00."};
+    const Message rate{"RATE ERROR", "This rate must be between -200.00% and 200.00%."};
     struct Case {
         std::vector<std::pair<const char*, const char*>> typed;
         Message message;
@@ -51,7 +51,7 @@ TEST(AccountDialogInput, TextThatIsNoNumberIsRefusedWithTheFieldsMessage)
         {{{"rate", "-"}}, rate},
         {{{"randomMax", "7%%"}}, rate}, // "7%" is a rate; a second sign is not
         {{{"penaltyRate", "x"}}, rate},
-        {{{"penaltyAge", "abc"}}, {"PENALTY AGE ERROR", "This age must be between 0.00 and 120.00."}},
+        {{{"penaltyAge", "abc"}}, {"PENALTY AGE ERROR", "The penalty age must be between 0 and 120."}},
         {{{"randomMin", "5"}, {"randomMax", "2"}}, {"RATE ERROR", "The minimum rate must be less than the maximum rate."}},
         {{{"name", ""}}, {"ACCOUNT NAME ERROR", "Please enter a name for the account."}},
         {{{"name", "   "}}, {"ACCOUNT NAME ERROR", "Please enter a name for the account."}},

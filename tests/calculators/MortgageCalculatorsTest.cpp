@@ -109,7 +109,7 @@ TEST(AcceleratedPayment, ChecksInOrder)
         {{"10000001", "30", "30", "6", "0", "5", "15", "4"}, Field::CalcAcceleratedAmount},
         {{"100000", "51", "0", "0", "-1", "-1", "-1", "-1"}, Field::CalcAcceleratedYears},
         {{"100000", "30", "31", "0", "-1", "-1", "-1", "-1"}, std::nullopt},
-        {{"100000", "30", "0", "6", "0", "5", "15", "4"}, Field::CalcAcceleratedYears},
+        {{"100000", "30", "0", "6", "0", "5", "15", "4"}, Field::CalcAcceleratedYearsLeft},
         {{"100000", "30", "30", "50.5", "-1", "-1", "-1", "-1"}, Field::CalcAcceleratedRate},
         {{"100000", "30", "30", "6", "100001", "-1", "-1", "-1"}, Field::CalcAcceleratedExtra},
         {{"100000", "30", "30", "6", "0", "51", "-1", "-1"}, Field::CalcInvestmentRate},

@@ -138,7 +138,7 @@ TEST(Refinance, ChecksInOrder)
 {
     test::TempDir dir;
     const char* loanRate = "The loan rate must be between 0.00% and 1000.00%.";
-    const char* age = "This age must be between 1.0 and 120.0.";
+    const char* years = "The number of years must be between 1 and 50.";
     struct Case {
         const char* what;
         void (*change)(RefinanceInput&);
@@ -146,28 +146,27 @@ TEST(Refinance, ChecksInOrder)
     };
     const Case cases[] = {
         {"start age", [](RefinanceInput& in) { in.startAge = "0"; in.amount = "0"; },
-         {"AGE ERROR", age}},
+         {"AGE ERROR", "The start age of the mortgage must be between 1 and 120."}},
         {"amount", [](RefinanceInput& in) { in.amount = "0"; in.rate = "0"; },
          {"AMOUNT ERROR", "This amount must be between $1.00 and $100,000,000.00."}},
         {"rate", [](RefinanceInput& in) { in.rate = "1001"; in.years = "0"; },
          {"RATE ERROR", loanRate}},
         {"years 0", [](RefinanceInput& in) { in.years = "0"; },
-         {"Number of Years Error!", "The number of years be greater than 0."}},
+         {"Number of Years Error!", years}},
         {"years 51", [](RefinanceInput& in) { in.years = "51"; },
-         {"Number of Years Error!", "The number of years be less than 50."}},
+         {"Number of Years Error!", years}},
         {"refinance age", [](RefinanceInput& in) { in.refinanceAge = "0.9"; },
-         {"AGE ERROR", age}},
+         {"AGE ERROR", "The age at refinancing must be between 1 and 120."}},
         {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39.9"; },
-         {"Age Error!",
-          "The age at refinancing must be greater the the age of the orginal mortgage."}},
+         {"AGE ERROR", "The age at refinancing must not be below the start age of the mortgage."}},
         {"new rate", [](RefinanceInput& in) { in.newRate = "-0.5"; in.newYears = "0"; }, // 0.5 % is a rate
          {"RATE ERROR", loanRate}},
         {"new years", [](RefinanceInput& in) { in.newYears = "51"; },
-         {"Number of Years Error!", "The number of years be less than 50."}},
+         {"Number of Years Error!", "The number of years of the new mortgage must be between 1 and 50."}},
         {"tax rate", [](RefinanceInput& in) { in.taxRate = "0.5"; in.savingsRate = "300"; },
-         {"RATE ERROR", "The Tax Rate must be between 1.00   % and 100.00 %."}},
+         {"RATE ERROR", "The Tax Rate must be between 1.00% and 100.00%."}},
         {"savings rate", [](RefinanceInput& in) { in.savingsRate = "-201"; },
-         {"RATE ERROR", "The Savings Rate must be between -200.00% and 200.00 %."}},
+         {"RATE ERROR", "The Savings Rate must be between -200.00% and 200.00%."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +226,7 @@ TEST(Refinance, LeavingTheAgeOrCashOutField)
     EXPECT_EQ(none.result, "");
     in.refinanceAge = "121";
     EXPECT_EQ(*RefinancedAmountOnLeave(in, RefinanceField::RefinanceAge).failure,
-              (Message{"AGE ERROR", "This age must be between 1.0 and 120.0."}));
+              (Message{"AGE ERROR", "The age at refinancing must be between 1 and 120."}));
     in.refinanceAge = "45";
     in.cashOut = "-5";
     EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "");
@@ -301,16 +300,15 @@ TEST(Refinance, RefinanceEventChecks)
     };
     const Case cases[] = {
         {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39"; in.newRate = "0"; },
-         {"Age Error!",
-          "The age at refinancing must be greater the the age of the orginal mortgage."}},
+         {"AGE ERROR", "The age at refinancing must not be below the start age of the mortgage."}},
         {"rate", [](RefinanceInput& in) { in.newRate = "-1"; in.newYears = "0"; }, // 0 % is a rate
          {"RATE ERROR", "The loan rate must be between 0.00% and 1000.00%."}},
         {"years", [](RefinanceInput& in) { in.newYears = "0"; },
-         {"Number of Years Error!", "The number of years be greater than 0."}},
+         {"Number of Years Error!", "The number of years of the new mortgage must be between 1 and 50."}},
         {"closing costs", [](RefinanceInput& in) { in.closingCosts = "-1"; in.points = "-1"; },
-         {"Closing Costs Error!", "The closing costs must be greater or equal to zero."}},
+         {"Closing Costs Error!", "The closing costs must be between $0.00 and $100,000,000.00."}},
         {"points", [](RefinanceInput& in) { in.points = "-0.5"; },
-         {"Mortgage points Error!", "The mortgage points must be greater or equal to zero."}},
+         {"Mortgage points Error!", "The mortgage points must be between 0.00% and 100.00%."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -111,6 +111,10 @@ TEST(AxisScale, LabelTexts)
         {12.5f, ValueLabels::Percent, "12.5%"},
         {0.1f, ValueLabels::Number, "0.1"},
         {-0.001f, ValueLabels::Number, "0"},
+        // Money labels are whole dollars, rounded: never "$0" or "-$0" beside a "0".
+        {0.7f, ValueLabels::Money, "$1"},
+        {-0.7f, ValueLabels::Money, "-$1"},
+        {1.6f, ValueLabels::Money, "$2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

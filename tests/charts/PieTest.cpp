@@ -16,6 +16,8 @@ TEST(Pie, CumulativeSumsSkipPartsWithoutSlice)
     EXPECT_EQ(ShareText(sums, 1), " 25.00%");
     EXPECT_EQ(ShareText(sums, 4), " 75.00%");
     EXPECT_EQ(TotalText(40), "Total = $40.00");
+    // A part that rounds to nothing shows no sign.
+    EXPECT_EQ(ShareText({0.0f, -0.00001f, 1000.0f}, 1), "  0.00%");
 }
 
 // A point in the middle of every drawn slice (by its drawn angles, clockwise from three o'clock)

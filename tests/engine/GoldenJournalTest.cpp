@@ -80,11 +80,17 @@ TEST(GoldenJournal, HandCheckedPoints)
     const std::string young = SavedResults("young-saver");
     EXPECT_TRUE(HasLine(young, "  Salary - Deposit $42,640.00 to Checking. $9,360.00 tax deducted from deposit."));
     EXPECT_TRUE(HasLine(young, "  Roth IRA contributions - Deposit $5,330.00 to Roth IRA. $1,170.00 tax deducted from deposit."));
-    // Twelve card payments of 250; the debt of 4200 less the principal parts at 22.9 % leaves
-    // 2001.08 owed at 26 (purchases are added to the card's balance, not to the liabilities).
+    // Twelve card payments of 250 on 4200 at 22.9 % with 50 of purchases a month: with
+    // q = 1 + 0.229 / 12 the balance after a year is 4200 q^12 + (50 q - 250)(q^12 - 1)/(q - 1)
+    // = 2613.55, all of it owed at 26 (the car loan starts that year).
     EXPECT_TRUE(HasLine(young, "  Visa Rewards - Withdraw $3,000.00 to pay off credit card."));
     EXPECT_NE(young.find("\n26.0 \t"), std::string::npos);
-    EXPECT_NE(young.find("$2,001.08\t"), std::string::npos);
+    EXPECT_NE(young.find("$2,613.55\t"), std::string::npos);
+    // Paid off in its 28th month: 4200 + 28 x 50 of purchases + 1252.83 of interest (the card's
+    // stored total) = 6852.83, of which 2 x 3000 before.
+    EXPECT_TRUE(HasLine(young, "  Visa Rewards - Withdraw $852.83 to pay off credit card."));
+    // With the card paid, only the car loan is owed at 29: 24000 less three years' principal.
+    EXPECT_NE(young.find("$10,599.59\t"), std::string::npos);
 
     // Maximal, born 31 December, "today" 15 March: 74 days, start age 20.2, first year 0.797 of a
     // year: a yearly deposit of 1000 before 20 % taxes gives 797.26 less 159.45.

@@ -235,6 +235,49 @@ TEST(StatementImport, HoldingsOfSeveralAccountsKeepTheirAccounts)
     ExpectAccounts(Created(a), {{"ROTH IRA ...1234", 12500.00, KindTaxFree}, {"INDIVIDUAL ...5678", 6050.50, KindInvestment}});
 }
 
+TEST(StatementImport, AmountsOutsideTheAccountRuleAreLeftOutWithTheRange)
+{
+    const std::string refused = "Left out: the amount must be between -$100,000,000.00 and $100,000,000.00";
+    AssistantAnalysis a = AnalyseImport("Account,Balance\n"
+                                        "Top,\"100,000,000.00\"\n"
+                                        "Bottom,\"-100,000,000.00\"\n"
+                                        "Over,\"100,000,000.01\"\n"
+                                        "Under,\"-100,000,001.00\"\n"
+                                        "Huge,1e300\n",
+                                        {});
+    ASSERT_FALSE(a.failure);
+    ASSERT_EQ(a.rows.size(), 5u);
+    EXPECT_TRUE(a.rows[0].include);
+    EXPECT_TRUE(a.rows[1].include);
+    for (std::size_t i : {2u, 3u}) {
+        EXPECT_FALSE(a.rows[i].include) << i;
+        EXPECT_EQ(a.rows[i].note, refused) << i;
+    }
+    EXPECT_FALSE(a.rows[4].include);
+    ExpectAccounts(Created(a), {{"Top", 100000000.0, KindInvestment}, {"Bottom", -100000000.0, KindInvestment}});
+
+    // Holdings each within the rule whose account adds up beyond it.
+    AssistantLayout perAccount;
+    perAccount.grouping = HoldingGrouping::PerAccount;
+    a = AnalyseImport("Account Name,Description,Market Value\n"
+                      "BIG ...1111,Fund A,\"60,000,000.00\"\n"
+                      "BIG ...1111,Fund B,\"60,000,000.00\"\n"
+                      "SMALL ...2222,Fund C,\"1,000.00\"\n",
+                      perAccount);
+    ASSERT_FALSE(a.failure);
+    ASSERT_EQ(a.rows.size(), 2u);
+    EXPECT_FALSE(a.rows[0].include);
+    EXPECT_EQ(a.rows[0].note, refused);
+    ExpectAccounts(Created(a), {{"SMALL ...2222", 1000.0, KindInvestment}});
+
+    // A row ticked and edited beyond the rule afterwards is not applied.
+    std::vector<AssistantRow> rows = a.rows;
+    rows[1].amount = 2e8;
+    Scenario s;
+    NewScenario(s);
+    EXPECT_EQ(CreateAccountsFromRows(s, rows).created, 0);
+}
+
 TEST(StatementImport, CodePagesAreReadAndNamesKeepCloseLetters)
 {
     AssistantAnalysis a = AnalyseImportFile(Fixture("cz-1250.csv"), {});
@@ -391,7 +434,7 @@ TEST(ClassicImport, ObviousFaultsAreMended)
     auto message = ImportNotesMessage(r.notes);
     ASSERT_TRUE(message);
     EXPECT_NE(message->text.find("Vanguard Total Stock Market"), std::string::npos);
-    EXPECT_NE(message->text.find("above 100,000,000"), std::string::npos);
+    EXPECT_NE(message->text.find("1 line with an amount not between -$100,000,000.00 and $100,000,000.00 was left out:\n    Girokonto 567890100000000"), std::string::npos) << message->text;
 }
 
 } // namespace

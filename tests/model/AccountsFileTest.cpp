@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <unistd.h>
 
 namespace tv {
@@ -122,6 +124,59 @@ TEST_F(AccountsFileTest, OnlyTheTwoLengthsAreAccepted)
     ASSERT_EQ(missing.messages.size(), 2u); // the reason, then the shell's own "Cannot read"
     EXPECT_EQ(missing.messages[0].text, "Cannot open " + (dir_ / "none.ACC").string() + ": No such file or directory");
     EXPECT_EQ(missing.messages[1].caption, "Read Error");
+}
+
+TEST_F(AccountsFileTest, ValuesTheAccountDialogRefusesMakeTheFileDamaged)
+{
+    // Each damage is written into an otherwise good file, then read into a scenario that must
+    // come out untouched, with a message naming the field and the range the dialog states.
+    struct Case {
+        const char* what;
+        std::function<void(Scenario&)> damage;
+        const char* named;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"amount not a number", [&](Scenario& s) { s.account(1).initialAmount = nan; },
+         "accounts[1].initialAmount: This amount must be between -$100,000,000.00 and $100,000,000.00."},
+        {"amount of 1e15", [](Scenario& s) { s.account(0).initialAmount = 1e15f; }, "accounts[0].initialAmount:"},
+        {"rate of 1000 %", [](Scenario& s) { s.account(2).initialRate = 1000; },
+         "accounts[2].initialRate: This rate must be between -200.00% and 200.00%."},
+        {"random maximum infinite", [](Scenario& s) { s.account(0).randomMaxRate = std::numeric_limits<float>::infinity(); },
+         "accounts[0].randomMaxRate:"},
+        {"penalty rate -500 %", [](Scenario& s) { s.slots.penaltyRate[11] = -500; }, "accounts[1].penaltyRate:"},
+        {"life expectancy 3e27", [](Scenario& s) { s.slots.tableValues[2][5] = 3e27f; }, "rmd.table3.values:"},
+        {"distribution penalty 150 %", [](Scenario& s) { s.slots.rmdPenaltyRate = 150; }, "rmd.rmdPenaltyRate:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario from = WithAccounts();
+        c.damage(from);
+        const fs::path p = dir_ / "damaged.ACC";
+        ASSERT_TRUE(WriteAccountsFile(from, p, Yes).ok());
+        Scenario s = WithAccounts();
+        SetText(s.account(0).name, "untouched");
+        const AccountsFileResult r = ReadAccountsFile(s, p);
+        EXPECT_EQ(r.status, AccountsFileResult::Status::Failed);
+        ASSERT_EQ(r.messages.size(), 2u);
+        EXPECT_EQ(r.messages[0].caption, "FILE WARNING");
+        EXPECT_EQ(r.messages[0].text.rfind("The file " + p.string() + " is damaged and cannot be read: " + c.named, 0), 0u)
+            << r.messages[0].text;
+        EXPECT_EQ(r.messages[1], (Message{"Read Error", "Cannot read " + p.string() + " accounts file!"}));
+        EXPECT_EQ(GetText(s.account(0).name), "untouched");
+    }
+    // Values at the very edges of the rules are read.
+    Scenario edges = WithAccounts();
+    edges.account(0).initialAmount = -100000000.0f;
+    edges.account(1).initialAmount = 100000000.0f;
+    edges.account(2).initialRate = -200;
+    edges.slots.penaltyRate[10] = 200;
+    const fs::path p = dir_ / "edges.ACC";
+    ASSERT_TRUE(WriteAccountsFile(edges, p, Yes).ok());
+    Scenario s;
+    NewScenario(s);
+    EXPECT_TRUE(ReadAccountsFile(s, p).ok());
+    EXPECT_EQ(s.account(1).initialAmount, 100000000.0f);
 }
 
 TEST_F(AccountsFileTest, OverwriteIsAskedAndDecliningIsNotAFailure)

@@ -119,7 +119,7 @@ TEST(MarketMixFile, TextForm)
     };
     const Case cases[] = {
         {R"({"stocks": 80, "bonds": 30})", "accounts[0].marketMix: The stocks and bonds shares together must not exceed 100."},
-        {R"({"stocks": -1})", "accounts[0].marketMix: The stocks share must be between 0 and 100."},
+        {R"({"stocks": -1})", "accounts[0].marketMix: The stocks share must be between 0.00% and 100.00%."},
         {R"({"stocks": 10, "cash": 5})", "accounts[0].marketMix.cash: unknown field"},
         {R"({"bonds": "a lot"})", "accounts[0].marketMix.bonds: expected a number"},
         {R"(60)", "accounts[0].marketMix: expected an object with \"stocks\" and \"bonds\""},

@@ -27,8 +27,6 @@ namespace tv::app {
 
 namespace {
 
-constexpr float AmountLimit = 100000000.0f;
-constexpr float RateLimit = 200.0f;
 constexpr int NumberChars = 20;
 
 QString Printed(const char* fmt, double v)
@@ -223,30 +221,33 @@ void AccountDialog::accept()
         field->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
     };
-    const std::string rateRange = BetweenText("rate", -RateLimit, RateLimit);
-
     // Every field is checked before anything is stored: a refused field leaves the records as
     // the dialog found them, so Cancel afterwards changes nothing.
     if (name_->text().trimmed().isEmpty())
         return fail(name_, "ACCOUNT NAME ERROR", "Please enter a name for the account.");
-    const std::optional<float> amount = ReadNumber(amount_->text(), NumberChars, -AmountLimit, AmountLimit);
-    if (!amount) return fail(amount_, "AMOUNT ERROR", BetweenText("amount", -AmountLimit, AmountLimit));
-    const std::optional<float> rate = ReadNumber(rate_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!rate) return fail(rate_, "RATE ERROR", rateRange);
-    const std::optional<float> randomMin = ReadNumber(randomMin_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!randomMin) return fail(randomMin_, "RATE ERROR", rateRange);
-    const std::optional<float> randomMax = ReadNumber(randomMax_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!randomMax) return fail(randomMax_, "RATE ERROR", rateRange);
+    // Each field by its rule, the one the accounts file and the imports apply too.
+    auto refuse = [&fail](QWidget* field, Field f) {
+        const Message m = RangeMessage(f);
+        fail(field, m.caption.c_str(), m.text);
+    };
+    const std::optional<float> amount = ReadRuled(amount_->text(), Field::AccountAmount);
+    if (!amount) return refuse(amount_, Field::AccountAmount);
+    const std::optional<float> rate = ReadRuled(rate_->text(), Field::AccountRate);
+    if (!rate) return refuse(rate_, Field::AccountRate);
+    const std::optional<float> randomMin = ReadRuled(randomMin_->text(), Field::RandomRate);
+    if (!randomMin) return refuse(randomMin_, Field::RandomRate);
+    const std::optional<float> randomMax = ReadRuled(randomMax_->text(), Field::RandomRate);
+    if (!randomMax) return refuse(randomMax_, Field::RandomRate);
     if (*randomMin > *randomMax)
         return fail(randomMin_, "RATE ERROR", "The minimum rate must be less than the maximum rate.");
-    const std::optional<float> penaltyRate = ReadNumber(penaltyRate_->text(), NumberChars, -RateLimit, RateLimit);
-    if (!penaltyRate) return fail(penaltyRate_, "RATE ERROR", rateRange);
-    const std::optional<float> penaltyAge = ReadNumber(penaltyAge_->text(), NumberChars, 0.0f, 120.0f);
-    if (!penaltyAge) return fail(penaltyAge_, "PENALTY AGE ERROR", BetweenText("age", 0.0, 120.0));
-    const std::optional<float> stocks = ReadNumber(stocks_->text(), NumberChars, 0.0f, MarketMixMax);
-    if (!stocks) return fail(stocks_, "MARKET MIX ERROR", *MarketMixError(-1, 0));
-    const std::optional<float> bonds = ReadNumber(bonds_->text(), NumberChars, 0.0f, MarketMixMax);
-    if (!bonds) return fail(bonds_, "MARKET MIX ERROR", *MarketMixError(0, -1));
+    const std::optional<float> penaltyRate = ReadRuled(penaltyRate_->text(), Field::PenaltyRate);
+    if (!penaltyRate) return refuse(penaltyRate_, Field::PenaltyRate);
+    const std::optional<float> penaltyAge = ReadRuled(penaltyAge_->text(), Field::PenaltyAge);
+    if (!penaltyAge) return refuse(penaltyAge_, Field::PenaltyAge);
+    const std::optional<float> stocks = ReadRuled(stocks_->text(), Field::MarketMixStocks);
+    if (!stocks) return refuse(stocks_, Field::MarketMixStocks);
+    const std::optional<float> bonds = ReadRuled(bonds_->text(), Field::MarketMixBonds);
+    if (!bonds) return refuse(bonds_, Field::MarketMixBonds);
     if (auto why = MarketMixError(*stocks, *bonds)) return fail(bonds_, "MARKET MIX ERROR", *why);
     const std::string note = render::Text8FromQt(note_->text().trimmed());
     if (auto why = AccountNoteError(note.size())) return fail(note_, "ACCOUNT NOTE ERROR", *why);

@@ -48,9 +48,9 @@ AccountRateDialog::AccountRateDialog(Scenario& scenario, int accountIndex, QWidg
 
 void AccountRateDialog::accept()
 {
-    const std::optional<float> rate = ReadNumber(rate_->text(), 20, -200.0f, 200.0f);
+    const std::optional<float> rate = ReadRuled(rate_->text(), Field::AccountRate);
     if (!rate) {
-        ShowFolderWarning(this, Message{"RATE ERROR", BetweenText("rate", -200.0, 200.0)});
+        ShowFolderWarning(this, RangeMessage(Field::AccountRate));
         rate_->setFocus();
         return;
     }

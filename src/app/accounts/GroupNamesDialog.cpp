@@ -61,7 +61,7 @@ GroupNamesDialog::GroupNamesDialog(Scenario& scenario, QWidget* parent, std::fun
 
 void GroupNamesDialog::accept()
 {
-    const Message outOfRange{"Rate Error", "The rate must be between -200.00% and 200.00%."};
+    const Message outOfRange = RangeMessage(Field::GroupRate);
     // The rows are checked in order before anything is stored, so that a refused row leaves
     // every group as the dialog found it and Cancel changes nothing.
     GroupBlock groups = scenario_.groups;
@@ -78,14 +78,14 @@ void GroupNamesDialog::accept()
             groups.groupRandomMax[g] = 0;
             continue;
         }
-        const std::optional<float> min = ReadNumber(mins_[g]->text(), RateChars + 1, -200.0f, 200.0f);
+        const std::optional<float> min = ReadRuled(mins_[g]->text(), Field::GroupRate);
         if (!min) {
             ShowFolderWarning(this, outOfRange);
             mins_[g]->setFocus();
             return;
         }
         groups.groupRandomMin[g] = *min;
-        const std::optional<float> max = ReadNumber(maxes_[g]->text(), RateChars + 1, -200.0f, 200.0f);
+        const std::optional<float> max = ReadRuled(maxes_[g]->text(), Field::GroupRate);
         if (!max) {
             ShowFolderWarning(this, outOfRange);
             maxes_[g]->setFocus();

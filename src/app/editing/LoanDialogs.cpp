@@ -211,6 +211,10 @@ protected:
 private:
     bool checkAndSimulate()
     {
+        // Answers of earlier figures must not stand beside figures that are refused.
+        months_->clear();
+        yearsOut_->clear();
+        interest_->clear();
         float balance, rate, payment, purchases;
         if (!calculator_) {
             storeDescription(description_);

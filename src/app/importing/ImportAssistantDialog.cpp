@@ -3,6 +3,7 @@
 #include "app/accounts/AccountText.h"
 
 #include "model/AccountRules.h"
+#include "model/FieldRules.h"
 #include "model/ImportProfiles.h"
 #include "model/Text.h"
 #include "model/Text8.h"
@@ -419,7 +420,8 @@ std::vector<AssistantRow> ImportAssistantDialog::editedRows() const
         AssistantRow& row = rows[static_cast<std::size_t>(r)];
         row.include = table_->item(r, UseColumn)->checkState() == Qt::Checked;
         row.name = Utf8Of(table_->item(r, NameColumn)->text().simplified());
-        row.amount = ParseAssistantAmount(Utf8Of(table_->item(r, AmountColumn)->text()), NumberFormat::Point);
+        // What the person typed (or left as shown) is read whole, as in every other field.
+        row.amount = ReadNumberText(Utf8Of(table_->item(r, AmountColumn)->text().trimmed()), NumberForm::Money);
         auto* kind = static_cast<QComboBox*>(table_->cellWidget(r, KindColumn));
         row.liability = kind->currentIndex() == DebtChoice;
         row.kind = row.liability ? KindAsset : kind->currentIndex();
@@ -440,10 +442,9 @@ void ImportAssistantDialog::accept()
                                   platform::Buttons::Ok, platform::Icon::Exclamation);
             return;
         }
-        if (std::fabs(*row.amount) > 100000000.0) {
-            platform::ShowMessage(this,
-                                  Message{"AMOUNT ERROR", Format("Row %d: the amount must be between -100000000.00 and "
-                                                                 "100000000.00.", row.row)},
+        if (!AccountTakesAmount(*row.amount)) {
+            const FieldRule& rule = RuleOf(Field::AccountAmount);
+            platform::ShowMessage(this, Message{rule.caption, Format("Row %d: %s", row.row, RangeText(rule).c_str())},
                                   platform::Buttons::Ok, platform::Icon::Exclamation);
             return;
         }

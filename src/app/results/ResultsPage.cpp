@@ -297,9 +297,9 @@ void ResultsPage::bottom()
 
 void ResultsPage::goTo()
 {
-    const std::optional<float> value = ReadNumber(age_->text(), 5, 1.0f, 120.0f);
+    const std::optional<float> value = ReadRuled(age_->text(), Field::GoToAge);
     if (!value) {
-        ShowFolderWarning(this, Message{"AGE ERROR", "This age must be between 1.0 and 120.0."});
+        ShowFolderWarning(this, RangeMessage(Field::GoToAge));
         return;
     }
     const int age = static_cast<int>(*value);
