@@ -1,6 +1,6 @@
 #include "charts/SummaryPanel.h"
 
-#include "reports/NetWorthCents.h"
+#include "engine/NetWorthCents.h"
 
 namespace tv::charts {
 

@@ -1,7 +1,7 @@
 #include "reports/TableReports.h"
 
 #include "model/Text.h"
-#include "reports/NetWorthCents.h"
+#include "engine/NetWorthCents.h"
 
 #include <algorithm>
 #include <vector>

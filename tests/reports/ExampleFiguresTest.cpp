@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,13 @@ std::vector<std::string> Split(const std::string& text, char sep)
 }
 
 long long Cents(const std::string& number) { return std::llround(std::stod(number) * 100.0); }
+
+std::string Printed(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
 
 struct ExampleRun {
     std::unique_ptr<Scenario> scenario = std::make_unique<Scenario>();
@@ -101,9 +109,10 @@ TEST(ExampleFigures, NetWorthIsItsPartsLessLiabilitiesInEveryView)
             ASSERT_GE(panel.size(), 7u);
             EXPECT_EQ(panel[0].label, "Net Worth");
             EXPECT_EQ(panel[6].label, "Liabilities");
+            // Each figure as the panel writes it, "%.2f".
             long long sum = 0;
-            for (std::size_t i = 1; i <= 6; ++i) sum += std::llround(panel[i].value * 100.0);
-            EXPECT_EQ(std::llround(panel[0].value * 100.0), sum);
+            for (std::size_t i = 1; i <= 6; ++i) sum += Cents(Printed(panel[i].value));
+            EXPECT_EQ(Cents(Printed(panel[0].value)), sum);
             // The closing row shows no year of incoming and outgoing money.
             const bool closing = r == data.rowCount() - 1;
             EXPECT_EQ(panel.size() == 7u, closing);
@@ -123,6 +132,48 @@ TEST(ExampleFigures, NetWorthIsItsPartsLessLiabilitiesInEveryView)
             EXPECT_EQ(Cents(cells.back()), sum);
         }
     }
+}
+
+// "$1,234.56", "$-1,234.56" as whole cents, read digit by digit (no float in between).
+long long MoneyCents(const std::string& money)
+{
+    long long cents = 0;
+    bool negative = false;
+    for (char c : money) {
+        if (c == '-') negative = true;
+        else if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+    }
+    return negative ? -cents : cents;
+}
+
+TEST(ExampleFigures, JournalYearHeadersShowNetWorthAsTheirPartsLessLiabilities)
+{
+    for (const auto& file : Examples()) {
+        SCOPED_TRACE(file.filename().string());
+        test::TempDir dir;
+        ExampleRun run = ProjectExample(file, dir);
+        int headers = 0;
+        for (int i = 0; i < run.results->list.size(); ++i) {
+            const std::string line(run.results->list.lineText(i));
+            const auto cells = Split(line, '\t');
+            if (cells.size() != 8 || line[0] < '0' || line[0] > '9') continue;
+            SCOPED_TRACE(line);
+            ++headers;
+            long long parts = 0;
+            for (std::size_t c = 1; c <= 5; ++c) parts += MoneyCents(cells[c]);
+            EXPECT_EQ(MoneyCents(cells[7]), parts - MoneyCents(cells[6]));
+        }
+        // Every projected year and the closing row.
+        EXPECT_EQ(headers, run.results->yearRowIndex + 1);
+    }
+    // The couple at 61: 199,503.95 + 97,520.00 + 584,617.50 + 144,787.14 + 453,132.88 - 123,667.14.
+    test::TempDir dir;
+    ExampleRun couple = ProjectExample(std::filesystem::path(TV_EXAMPLES_BIN) / "couple.RET", dir);
+    const int at61 = couple.results->list.ageLineIndex[61];
+    ASSERT_GE(at61, 0);
+    const std::string line(couple.results->list.lineText(at61));
+    EXPECT_EQ(line.substr(0, 4), "61.0");
+    EXPECT_EQ(Split(line, '\t').back(), "  $1,355,894.33");
 }
 
 TEST(ExampleFigures, FlowChartsEndAtTheLastProjectedYear)

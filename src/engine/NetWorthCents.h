@@ -21,7 +21,7 @@ struct NetWorthCents {
     }
 };
 
-// Whole cents of an amount (0 for nan and infinities).
+// Whole cents of an amount, rounded as printf's "%.2f" rounds it (0 for nan and infinities).
 std::int64_t ToCents(double amount);
 
 // Cents back to an amount to write with "%.2f" or the money form.

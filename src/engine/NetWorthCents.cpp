@@ -1,4 +1,4 @@
-#include "reports/NetWorthCents.h"
+#include "engine/NetWorthCents.h"
 
 #include <cmath>
 
@@ -7,7 +7,9 @@ namespace tv {
 std::int64_t ToCents(double amount)
 {
     if (!std::isfinite(amount) || std::fabs(amount) > 9.0e15) return 0;
-    return static_cast<std::int64_t>(std::llround(amount * 100.0));
+    // Half to even, as printf rounds "%.2f": a float's amount x 100 is exact in a double, so the
+    // cents agree with every figure the journal prints of the same amount (1.125 is "1.12").
+    return static_cast<std::int64_t>(std::llrint(amount * 100.0));
 }
 
 std::string MoneyOfCents(std::int64_t cents)
