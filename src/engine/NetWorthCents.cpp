@@ -12,6 +12,33 @@ std::int64_t ToCents(double amount)
     return static_cast<std::int64_t>(std::llrint(amount * 100.0));
 }
 
+std::int64_t CentsOfText(std::string_view printed)
+{
+    std::size_t i = 0;
+    while (i < printed.size() && printed[i] == ' ') ++i;
+    const bool negative = i < printed.size() && printed[i] == '-';
+    if (negative) ++i;
+    std::int64_t cents = 0;
+    int digits = 0, decimals = -1;
+    for (; i < printed.size(); ++i) {
+        const char c = printed[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && decimals < 2 && digits < 17) {
+            cents = cents * 10 + (c - '0');
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else {
+            break;
+        }
+    }
+    for (; i < printed.size(); ++i)
+        if (printed[i] != ' ') return 0; // more decimals or other text: not a "%.2f" figure
+    if (digits == 0) return 0;
+    for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) cents *= 10;
+    return negative ? -cents : cents;
+}
+
 std::string MoneyOfCents(std::int64_t cents)
 {
     const bool negative = cents < 0;

@@ -269,6 +269,16 @@ void Engine::writeHeader(int separator, float shownAge)
     writeLine(l, LineOrdinary);
 }
 
+const char* RunRatesNote(RunRates rates)
+{
+    switch (rates) {
+    case RunRates::RandomAccounts: return "One run with random account rates";
+    case RunRates::RandomGroups: return "One run with random group rates";
+    case RunRates::Plan: break;
+    }
+    return "";
+}
+
 int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, RunResults& res)
 {
     // The run works on its own copy: the plan is never changed by a run, and every run of one
@@ -277,6 +287,9 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     Scenario& s = res.scenario;
     Engine e(s, opt, ctx, res);
     res.returned = 0;
+    res.rates = opt.randomAccountRates ? RunRates::RandomAccounts
+                : opt.randomGroupRates ? RunRates::RandomGroups
+                                       : RunRates::Plan;
     res.failure.reset();
     res.warnings.clear();
     res.items.clear();

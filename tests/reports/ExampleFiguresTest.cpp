@@ -8,6 +8,7 @@
 #include "engine/EventDescriptions.h"
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
+#include "reports/Reports.h"
 #include "reports/TableReports.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,79 @@ TEST(ExampleFigures, JournalYearHeadersShowNetWorthAsTheirPartsLessLiabilities)
     const std::string line(couple.results->list.lineText(at61));
     EXPECT_EQ(line.substr(0, 4), "61.0");
     EXPECT_EQ(Split(line, '\t').back(), "  $1,355,894.33");
+}
+
+TEST(ExampleFigures, ARandomRunSaysSoAndEachTotalIsItsParts)
+{
+    // The couple with every liquid account drawing -3 % at random: interest becomes a loss.
+    Scenario s;
+    NewScenario(s);
+    ASSERT_FALSE(LoadScenarioAnyFormat(s, std::filesystem::path(TV_EXAMPLES_BIN) / "couple.RET").has_value());
+    for (int i = 0; i < s.accountCount(); ++i) {
+        s.account(i).randomMinRate = -3;
+        s.account(i).randomMaxRate = -3;
+    }
+    test::TempDir dir;
+    RunOptions options;
+    options.randomAccountRates = true;
+    RunContext context;
+    context.workDir = dir.path();
+    auto results = std::make_unique<RunResults>();
+    ASSERT_EQ(RunProjection(s, options, context, *results), 1);
+
+    // The Summary's panel: Total Incoming and Total Outgoing are the lines above them, as written.
+    charts::ChartData data = charts::ChartDataFromRun(*results, results->scenario);
+    bool loss = false;
+    for (int r = 0; r + 1 < data.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const auto panel = charts::SummaryPanelLines(data, r);
+        ASSERT_EQ(panel.size(), 22u);
+        auto check = [&](std::size_t heading, std::size_t total) {
+            EXPECT_EQ(panel[total].label.rfind("Total ", 0), 0u);
+            long long parts = 0;
+            for (std::size_t i = heading + 1; i < total; ++i) {
+                parts += Cents(Printed(panel[i].value));
+                loss = loss || panel[i].value < 0;
+            }
+            EXPECT_EQ(Cents(Printed(panel[total].value)), parts);
+            EXPECT_EQ(Cents(Printed(panel[heading].value)), parts);
+        };
+        check(7, 14);  // Incoming: Deposits .. Income From Equity
+        check(15, 21); // Outgoing: Withdrawals .. Penalties
+    }
+    EXPECT_TRUE(loss);
+
+    // The incoming and outgoing reports: the total column is the columns beside it.
+    for (int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(BuildTableReport(kind, *results, PageVariant::Screen, dir.path()).pages, 1);
+        int rows = 0;
+        for (const std::string& line : Split(dir.read("spage1"), '\n')) {
+            const auto cells = Split(line, '\t');
+            if (cells.size() < 7 || cells[0].find('.') == std::string::npos) continue;
+            ++rows;
+            long long parts = 0;
+            for (std::size_t c = 2; c < cells.size(); ++c) parts += Cents(cells[c]);
+            EXPECT_EQ(Cents(cells[1]), parts) << line;
+        }
+        EXPECT_EQ(rows, results->yearRowIndex);
+    }
+
+    // Every chart and report of the run says it is one run of random rates; a plain run does not.
+    const std::string note = "One run with random account rates";
+    for (charts::ChartKind kind : {charts::ChartKind::NetWorth, charts::ChartKind::Incoming, charts::ChartKind::Accounts})
+        EXPECT_EQ(charts::BuildChart(data, kind).xTitle, note);
+    EXPECT_EQ(charts::BuildComposition(data, charts::ChartKind::NetWorth, 0).title, "Age 60 (" + note + ")");
+    EXPECT_EQ(ReportTitle(ReportKind::Incoming, *results), "Incoming Report - " + note);
+    options.randomAccountRates = false;
+    options.randomGroupRates = true;
+    ASSERT_EQ(RunProjection(s, options, context, *results), 1);
+    EXPECT_EQ(ReportTitle(ReportKind::NetWorth, *results), "Net Worth Report - One run with random group rates");
+    options.randomGroupRates = false;
+    ASSERT_EQ(RunProjection(s, options, context, *results), 1);
+    EXPECT_EQ(ReportTitle(ReportKind::NetWorth, *results), "Net Worth Report");
+    data = charts::ChartDataFromRun(*results, results->scenario);
+    EXPECT_EQ(charts::BuildChart(data, charts::ChartKind::NetWorth).xTitle, "");
 }
 
 TEST(ExampleFigures, FlowChartsEndAtTheLastProjectedYear)

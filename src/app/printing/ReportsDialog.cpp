@@ -171,6 +171,7 @@ bool ReportsDialog::rebuild()
     }
     ageField_->clear();
     printAge_->setEnabled(false);
+    title_->setText(QString::fromLatin1(ReportTitle(kind_, *run).c_str()));
     return true;
 }
 
@@ -199,8 +200,7 @@ void ReportsDialog::printReport()
         platform::ShowMessage(this, "Print Results", "Cannot print file!");
         return;
     }
-    const ReportInfo& info = ReportTable()[static_cast<std::size_t>(static_cast<int>(kind_) - 1)];
-    PrintReport(this, state_, b.pages, info.title);
+    PrintReport(this, state_, b.pages, ReportTitle(kind_, *run));
 }
 
 void ReportsDialog::printSelectedAge()
