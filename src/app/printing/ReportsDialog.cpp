@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/printing/ReportPrinting.h"
+#include "engine/MoneyText.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
@@ -73,7 +74,8 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     const auto& row = rows_[static_cast<std::size_t>(index.row())];
     const std::size_t c = static_cast<std::size_t>(index.column());
     if (c >= row.size()) return {};
-    if (role == Qt::DisplayRole) return render::QtFromText8(row[c]).trimmed();
+    // Amounts in the money form the results show; the page files keep their plain figures.
+    if (role == Qt::DisplayRole) return render::QtFromText8(ShownFigure(row[c]));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (c > 0 && LooksNumeric(row[c]) ? Qt::AlignRight : Qt::AlignLeft));
     return {};
@@ -169,6 +171,8 @@ bool ReportsDialog::rebuild()
         platform::ShowMessage(this, "FILE OPEN ERROR", "Cannot open spage1", platform::Buttons::Ok, platform::Icon::Stop);
         return false;
     }
+    // Every column as wide as its heading and its widest figure: nothing clipped or cut short.
+    table_->resizeColumnsToContents();
     ageField_->clear();
     printAge_->setEnabled(false);
     title_->setText(QString::fromLatin1(ReportTitle(kind_, *run).c_str()));
