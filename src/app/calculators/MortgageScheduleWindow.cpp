@@ -7,6 +7,7 @@
 #include "platform/HelpContexts.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -30,6 +31,7 @@ MortgageScheduleWindow::MortgageScheduleWindow(AppState& state, const std::vecto
     table_->verticalHeader()->hide();
     table_->setAlternatingRowColors(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->viewport()->installEventFilter(this);
 
     monthly_ = new QCheckBox(QStringLiteral("Show &monthly payments"));
     monthly_->setObjectName(QStringLiteral("monthly"));
@@ -82,10 +84,10 @@ void MortgageScheduleWindow::fill()
     fitColumns();
 }
 
-void MortgageScheduleWindow::resizeEvent(QResizeEvent* event)
+bool MortgageScheduleWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    fitColumns();
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void MortgageScheduleWindow::fitColumns()

@@ -26,7 +26,8 @@ public:
     QCheckBox* monthlyBox() const { return monthly_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The columns follow the list's own width (known only once the layout has placed it).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void print();
