@@ -11,9 +11,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tv::app {
 
@@ -48,7 +51,9 @@ MortgageScheduleWindow::MortgageScheduleWindow(AppState& state, const std::vecto
     layout->addWidget(table_);
     layout->addLayout(buttons);
     fill();
-    resize(1020, 520);
+    // 1020 x 520 where the screen has room; at 200 % on a small screen, what the screen holds.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1020, 520);
+    resize(std::min(1020, room.width() * 9 / 10), std::min(520, room.height() * 9 / 10));
 }
 
 void MortgageScheduleWindow::fill()
