@@ -10,6 +10,7 @@
 #include "app/editing/PlanDialogs.h"
 #include "app/charts/ChartSession.h"
 #include "app/montecarlo/LiveProbability.h"
+#include "model/Preferences.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 
@@ -302,13 +303,16 @@ void MainWindow::BuildMenus()
     AddItem(graphs, "Page Setup\tCtrl+y", cmd::PageSetup);
     graphs->addSeparator();
     // A preference of the chart window: round value steps and high-contrast colours by default,
-    // the original ten-step scaling and colour table when checked.
+    // the original ten-step scaling and colour table when checked; kept with the preferences, so
+    // the next session draws the same way.
     QAction* classic = graphs->addAction(QStringLiteral("Classic Chart Scaling"));
     classic->setObjectName(QStringLiteral("classicChartScaling"));
     classic->setCheckable(true);
+    ChartSessionOf(state_).chart.classicLook = ClassicChartScaling(state_.Preferences);
     classic->setChecked(ChartSessionOf(state_).chart.classicLook);
     connect(classic, &QAction::toggled, this, [this](bool on) {
         ChartSessionOf(state_).chart.classicLook = on;
+        SetClassicChartScaling(state_.Preferences, on);
         if (QWidget* page = centralWidget()) page->update();
         for (QWidget* w : findChildren<QWidget*>()) if (w->isVisible()) w->update();
     });

@@ -56,6 +56,7 @@ ChartData ChartDataFromRun(const RunResults& results, const Scenario& scenario)
     }
     d.startAge = scenario.initial.startAge;
     d.endAge = scenario.initial.endAge;
+    d.runNote = RunRatesNote(results.rates);
     return d;
 }
 

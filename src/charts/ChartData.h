@@ -25,6 +25,10 @@ struct ChartData {
     // of balances only) is the closing row at the end age: balances only.
     int flowRows = -1; // -1: every row
 
+    // Said under every chart of the data: "One run with random account rates" when the run drew
+    // its rates at random (empty for a run on the plan's own rates).
+    std::string runNote;
+
     float startAge = 0;                         // the scenario's ages (zoom limits)
     float endAge = 0;
 

@@ -116,6 +116,8 @@ ChartDescription BuildChart(const ChartData& data, ChartKind kind, AccountSpan a
 {
     ChartDescription d;
     d.title = TitleOf(kind);
+    // A random run's figures are one outcome among many: every chart of them says so.
+    d.xTitle = data.runNote;
     // Flows end at the last projected year: the closing row holds balances only.
     const int rows = IsFlowKind(kind) ? data.flowRowCount() : data.rowCount();
     for (int r = 0; r < rows; ++r) d.xLabels.push_back(std::to_string(data.ageOfRow(r)));
@@ -137,6 +139,7 @@ PieDescription BuildComposition(const ChartData& data, ChartKind previous, int r
     char title[32];
     std::snprintf(title, sizeof title, "Age %s", data.ageText(row).c_str());
     pie.title = title;
+    if (!data.runNote.empty()) pie.title += " (" + data.runNote + ")";
     if (row < 0 || row >= data.rowCount()) return pie;
     if (IsFlowKind(previous) && !data.hasFlows(row)) return pie; // the closing row has no flows
     ChartDescription chart = BuildChart(data, previous, accounts);

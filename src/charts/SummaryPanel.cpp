@@ -1,6 +1,6 @@
 #include "charts/SummaryPanel.h"
 
-#include "reports/NetWorthCents.h"
+#include "engine/FlowTotals.h"
 
 namespace tv::charts {
 
@@ -24,21 +24,24 @@ std::vector<PanelLine> SummaryPanelLines(const ChartData& data, int row)
     lines.push_back({"Liabilities", -static_cast<double>(data.liabilitiesOf(row)), false});
     // The closing row holds balances only: no year of incoming and outgoing money.
     if (!data.hasFlows(row)) return lines;
-    add("Incoming", ColTotalIncoming, true);
+    // Each total is its parts as listed, added up to the cent.
+    const double incoming = FromCents(TotalIncomingCents(r));
+    const double outgoing = FromCents(TotalOutgoingCents(r));
+    lines.push_back({"Incoming", incoming, true});
     add("Deposits", ColDeposits);
     add("Taxable Income", ColTaxableIncome);
     add("Non-Taxable Income", ColNonTaxableIncome);
     add("Loans", ColLoans);
     add("Income From Assets", ColAppreciation);
     add("Income From Equity", ColAssetSales);
-    add("Total Incoming", ColTotalIncoming);
-    add("Outgoing", ColTotalOutgoing, true);
+    lines.push_back({"Total Incoming", incoming, false});
+    lines.push_back({"Outgoing", outgoing, true});
     add("Withdrawals", ColWithdrawals);
     add("Interest Paid", ColInterestPaid);
     add("Other", ColDepreciation);
     add("Taxes", ColTaxes);
     add("Penalties", ColPenalties);
-    add("Total Outgoing", ColTotalOutgoing);
+    lines.push_back({"Total Outgoing", outgoing, false});
     return lines;
 }
 

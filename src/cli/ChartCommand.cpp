@@ -35,8 +35,9 @@ namespace {
 const char* kUsage =
     "usage: tallyvale-cli chart KIND PLAN.RET -o FILE.png|FILE.svg|FILE.pdf [--force] [--width W] [--height H]\n"
     "       [--style line|bar|bar3d] [--legend before|after|hidden] [--ages A-B] [--accounts FIRST-LAST]\n"
-    "       [--composition AGE]\n"
-    "  KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary";
+    "       [--composition AGE] [--classic]\n"
+    "  KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary\n"
+    "  --classic: the classic chart scaling (ten steps from the leading digit) and colours";
 
 int Fail(const std::string& text)
 {
@@ -164,6 +165,8 @@ int RunChart(const Args& args)
             auto n = v ? WholeNumber(*v) : std::nullopt;
             if (!n) return Fail("--composition takes a whole age");
             request.compositionAge = *n;
+        } else if (a == "--classic") {
+            request.options.classicLook = true;
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else if (kindName.empty()) {

@@ -21,7 +21,7 @@ const std::vector<Command>& AllCommands()
         {"export", "export FILE (--csv | --tab) -o OUT [--force] [--workdir DIR]   the yearly account balances of a projection",
          RunExport},
         {"describe", "describe FILE   write the event descriptions of a scenario", RunDescribe},
-        {"chart", "chart KIND FILE -o OUT.png|svg|pdf [--force] [--width W --height H --style line|bar|bar3d --legend before|after|hidden --ages A-B --accounts FIRST-LAST --composition AGE]   draw a chart of a projection (KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary)", RunChart},
+        {"chart", "chart KIND FILE -o OUT.png|svg|pdf [--force] [--width W --height H --style line|bar|bar3d --legend before|after|hidden --ages A-B --accounts FIRST-LAST --composition AGE --classic]   draw a chart of a projection, --classic with the classic chart scaling (KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary)", RunChart},
         {"print", "print schedule|report KIND|budget N|mortgage EVENT FILE -o OUT.pdf [--force]   the printed pages in a PDF",
          RunPrint},
         {"calc", "calc CALCULATOR [--OPTION VALUE ...]   run a financial calculator", RunCalc},

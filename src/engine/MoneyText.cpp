@@ -37,6 +37,24 @@ std::string MoneyText(const std::string& printed)
     return out + rest;
 }
 
+std::string ShownFigure(const std::string& cell)
+{
+    const std::size_t first = cell.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const std::size_t last = cell.find_last_not_of(" \t\r\n");
+    const std::string t = cell.substr(first, last - first + 1);
+    // [-]digits.dd and nothing else.
+    std::size_t i = t[0] == '-' ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    const bool figure = i > digits && i + 3 == t.size() && t[i] == '.' && t[i + 1] >= '0' && t[i + 1] <= '9' &&
+                        t[i + 2] >= '0' && t[i + 2] <= '9';
+    if (!figure) return t;
+    // A residue printed "-0.00" is nothing owed: never "$-0.00".
+    if (t[0] == '-' && t.find_first_of("123456789") == std::string::npos) return MoneyText(t.substr(1));
+    return MoneyText(t);
+}
+
 namespace {
 
 constexpr char DigitPairs[] =

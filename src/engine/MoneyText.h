@@ -9,6 +9,12 @@ namespace tv {
 // "1234567.50" -> "$1,234,567.50", "-1000.00" -> "$-1,000.00".
 std::string MoneyText(const std::string& printed);
 
+// A figure as a person reads it: a "%.2f" amount ("  1034214656.00", "-1000.00", blanks around it
+// allowed) becomes the money form ("$1,034,214,656.00", "$-1,000.00"); any other text (an age
+// "61.0", a count, a name) comes back trimmed of blanks and otherwise as it was. Files keep their
+// own forms; every view and printout puts its figures through this.
+std::string ShownFigure(const std::string& cell);
+
 // The first step of MoneyText alone: blanks removed, cut at the first character that is not a
 // digit, "$", "." or "-".
 std::string TrimNumber(const std::string& printed);

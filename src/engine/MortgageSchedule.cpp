@@ -1,6 +1,7 @@
 #include "engine/MortgageSchedule.h"
 
 #include "engine/Loan.h"
+#include "engine/NetWorthCents.h"
 #include "model/Text.h"
 
 #include <algorithm>
@@ -103,6 +104,79 @@ std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& m, fl
                            value, m.amount, lastYear));
         const float next = static_cast<float>(y + 1);
         if ((m.applyRate != 0.0f && m.applyRate <= next) || (m.endAge != 0.0f && m.endAge <= next))
+            break;
+    }
+    return rows;
+}
+
+const std::array<const char*, MortgageMonthColumns> MortgageMonthCaptions = {
+    "Month",         "Age",    "Principal",       "Interest",       "Total Principal",   "Total Interest",
+    "Total Payment", "Equity", "Inflated Equity", "Property Value", "Property Liability"};
+
+std::array<std::string, MortgageMonthColumns> MortgageMonthRow::texts() const
+{
+    auto m = [](std::int64_t cents) { return Format("%16.2f", FromCents(cents)); };
+    return {Format("%5d", month), Format("%3d", age), m(principal), m(interest), m(totalPrincipal),
+            m(totalInterest), m(totalPayment), m(equity), m(inflatedEquity), m(propertyValue), m(liability)};
+}
+
+std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const ScenarioEvent& m, float scenarioStartAge)
+{
+    std::vector<MortgageMonthRow> rows;
+    if (!Schedulable(m)) return rows;
+    const int start = static_cast<int>(m.startAge);
+    const int scenarioStart =
+        scenarioStartAge >= 0.0f && scenarioStartAge <= 1000.0f ? static_cast<int>(scenarioStartAge) : 0;
+    const float principal = m.amount - m.secondAmount;
+    const float r = static_cast<float>(m.rate * 0.01 / 12);
+    const int months = 12 * m.years;
+    // Extra principal as the yearly schedule pays it: mode 1 from the first month, mode 2 from the
+    // scenario's start age (the months before it pay none).
+    float extra = 0.0f;
+    int extraFrom = 0;
+    if (m.option == 1) {
+        extra = m.acceleratedPayment;
+    } else if (m.option == 2) {
+        extra = m.acceleratedPayment;
+        extraFrom = std::max(0, 12 * (scenarioStart - start));
+    }
+    LoanWalk walk = StartLoanWalk(principal, r, months);
+    const std::int64_t amount = ToCents(m.amount);
+    const std::int64_t down = ToCents(m.secondAmount);
+    std::int64_t owed = amount - down;
+    std::int64_t totalPrincipal = 0, totalInterest = 0;
+    float value = m.amount;
+    int month = 0;
+    for (int y = start; static_cast<float>(y) < m.startAge + m.years && month < months; ++y) {
+        value = static_cast<float>(value * m.secondRate * 0.01 + value);
+        for (int k = 0; k < 12 && month < months && owed > 0; ++k, ++month) {
+            const AmortizedRange paid = ContinueLoanWalk(walk, month, month, extra, extraFrom);
+            if (paid.payments == 0) {
+                owed = 0; // cleared by the month before
+                break;
+            }
+            std::int64_t p = std::clamp<std::int64_t>(ToCents(paid.principal), 0, owed);
+            // The term's last payment, or the one that clears the loan, settles what is left.
+            if (month == months - 1 || walk.cleared) p = owed;
+            owed -= p;
+            MortgageMonthRow row;
+            row.month = month + 1;
+            row.age = y;
+            row.principal = p;
+            row.interest = ToCents(paid.interest);
+            totalPrincipal += p;
+            totalInterest += row.interest;
+            row.totalPrincipal = totalPrincipal;
+            row.totalInterest = totalInterest;
+            row.totalPayment = totalPrincipal + totalInterest;
+            row.equity = down + totalPrincipal;
+            row.propertyValue = ToCents(value);
+            row.inflatedEquity = row.equity + row.propertyValue - amount;
+            row.liability = owed;
+            rows.push_back(row);
+        }
+        const float next = static_cast<float>(y + 1);
+        if (owed <= 0 || (m.applyRate != 0.0f && m.applyRate <= next) || (m.endAge != 0.0f && m.endAge <= next))
             break;
     }
     return rows;

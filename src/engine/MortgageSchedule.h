@@ -5,6 +5,7 @@
 #include "model/Records.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,30 @@ struct MortgageScheduleRow {
 // extra principal that starts at the scenario's start age.
 std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& mortgage,
                                                       float scenarioStartAge);
+
+// The monthly view of the same schedule: one row per payment, worked out in whole cents so that
+// each running total is the payments above it added up, and the last payment of the term settles
+// the loan to 0.00.
+inline constexpr int MortgageMonthColumns = 11;
+extern const std::array<const char*, MortgageMonthColumns> MortgageMonthCaptions;
+
+struct MortgageMonthRow {
+    int month = 0; // the loan's payment number, from 1
+    int age = 0;   // the whole age in which it is paid
+    // Amounts in whole cents.
+    std::int64_t principal = 0, interest = 0;
+    std::int64_t totalPrincipal = 0, totalInterest = 0, totalPayment = 0;
+    std::int64_t equity = 0, inflatedEquity = 0, propertyValue = 0, liability = 0;
+
+    // The eleven values as the list shows them ("%.2f" figures for the amounts).
+    std::array<std::string, MortgageMonthColumns> texts() const;
+};
+
+// The payments of a mortgage event month by month, with the yearly schedule's amortisation, extra
+// principal, appreciation (the property's value changes once a year) and end at the term, payoff
+// or sale; a loan that extra principal clears early ends with the payment that clears it. No rows
+// for a mortgage the yearly schedule refuses.
+std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const ScenarioEvent& mortgage, float scenarioStartAge);
 
 // Writes "psched.tmp" into `dir`: the captions, the rows and "Dooone".
 std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& dir,

@@ -6,6 +6,7 @@
 #include "engine/ExportRow.h"
 #include "engine/JournalLine.h"
 #include "engine/MoneyText.h"
+#include "engine/NetWorthCents.h"
 #include "model/AccountRules.h"
 #include "model/FileReplace.h"
 #include "model/Birthday.h"
@@ -246,8 +247,6 @@ void Engine::writeHeader(int separator, float shownAge)
     res.assetByAge[age] = totals.asset;
     res.equityByAge[age] = totals.equity;
     res.liabilitiesByAge[age] = liabilities;
-    const float worth = totals.investment + totals.taxFree + totals.retirement + totals.asset +
-                        totals.equity - liabilities;
     if (!journaling()) return;
     // "%-5.1f" of the age, then "\t%15s" of each money figure.
     JournalLine l;
@@ -255,11 +254,29 @@ void Engine::writeHeader(int separator, float shownAge)
     const std::size_t n = FixedText(ageText, shownAge, 1);
     l << std::string_view(ageText, n);
     l.blanks(n < 5 ? 5 - n : 0);
-    for (float v : {totals.investment, totals.taxFree, totals.retirement, totals.asset, totals.equity, liabilities, worth}) {
+    for (float v : {totals.investment, totals.taxFree, totals.retirement, totals.asset, totals.equity, liabilities}) {
         l << "\t";
         l.moneyRight(v, 15);
     }
+    // Net worth is the figures beside it added up to the cent (as the reports, the Summary and
+    // the export show it), not the float sum, which can be a few cents off above a million.
+    const NetWorthCents cents = NetWorthOf(totals.investment, totals.taxFree, totals.retirement, totals.asset,
+                                           totals.equity, liabilities);
+    const std::string shownWorth = MoneyOfCents(cents.netWorth());
+    l << "\t";
+    l.blanks(shownWorth.size() < 15 ? 15 - shownWorth.size() : 0);
+    l << shownWorth;
     writeLine(l, LineOrdinary);
+}
+
+const char* RunRatesNote(RunRates rates)
+{
+    switch (rates) {
+    case RunRates::RandomAccounts: return "One run with random account rates";
+    case RunRates::RandomGroups: return "One run with random group rates";
+    case RunRates::Plan: break;
+    }
+    return "";
 }
 
 int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, RunResults& res)
@@ -270,6 +287,9 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     Scenario& s = res.scenario;
     Engine e(s, opt, ctx, res);
     res.returned = 0;
+    res.rates = opt.randomAccountRates ? RunRates::RandomAccounts
+                : opt.randomGroupRates ? RunRates::RandomGroups
+                                       : RunRates::Plan;
     res.failure.reset();
     res.warnings.clear();
     res.items.clear();

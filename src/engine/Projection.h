@@ -303,9 +303,18 @@ struct RunItems {
     void clear();
 };
 
+// The rates a run's accounts earned: the plan's own, or drawn at random for this one run (its
+// figures are then one outcome among many, and every view of them says so).
+enum class RunRates { Plan, RandomAccounts, RandomGroups };
+
+// "One run with random account rates" or "One run with random group rates"; empty for a run on
+// the plan's own rates.
+const char* RunRatesNote(RunRates rates);
+
 // Everything a run leaves behind for the results view, charts, reports and exports.
 struct RunResults {
     int returned = 0;                  // what RunProjection returned
+    RunRates rates = RunRates::Plan;   // the rates the run's accounts earned
     std::optional<Message> failure;    // why the set-up failed ("FILE ERROR" ...)
     std::vector<Message> warnings;     // files that could not be opened while the run went on
 

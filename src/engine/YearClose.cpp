@@ -2,6 +2,7 @@
 // the year's row of flows.
 #include "engine/EngineState.h"
 #include "engine/JournalLine.h"
+#include "engine/NetWorthCents.h"
 #include "engine/MoneyText.h"
 #include "model/GroupRules.h"
 #include "model/MarketMix.h"
@@ -298,33 +299,43 @@ void Engine::closeYear()
     }
 
     if (opt.showSummary || opt.alwaysSummary) {
-        const float outgoing = std::fabs(flows.depreciation) + flows.withdrawals + flows.savingsInterestTaxes +
-                               flows.interestPaid + flows.penalties + flows.propertyTaxes +
-                               flows.withdrawalTaxes + flows.closingCosts;
-        auto item = [&](const char* label, float amount, bool always) {
-            if (!(always || amount > 0.0f) || !journaling()) return;
-            JournalLine l;
-            l << label;
-            l.money(amount);
-            writeLine(l, LineOrdinary);
+        // Every part that is not 0 to the cent is listed, a loss too (a random rate below 0 makes
+        // interest negative), and each total is its listed parts added up to the cent.
+        struct Part {
+            const char* label;
+            float amount;
         };
-        writeLine("Summary:", LineOrdinary);
-        item("    Total Incoming=", flows.totalIncoming, true);
-        item("       Deposits=", flows.deposits, false);
-        item("       Taxable Income=", flows.taxableIncome, false);
-        item("       Non Taxable Income=", flows.nonTaxableIncome, false);
-        item("       Loans=", flows.loans, false);
-        item("       Selling Assets/Property=", flows.assetSales, false);
-        item("       Appreciation=", flows.appreciation, false);
-        item("    Total Outgoing=", outgoing, true);
-        item("       Withdrawals=", flows.withdrawals, false);
-        item("       Interest Paid=", flows.interestPaid, false);
-        item("       Taxes on withdrawals=", flows.withdrawalTaxes, false);
-        item("       Taxes on savings interest=", flows.savingsInterestTaxes, false);
-        item("       Property taxes=", flows.propertyTaxes, false);
-        item("       Closing costs=", flows.closingCosts, false);
-        item("       Penalties Paid=", flows.penalties, false);
-        item("       Depreciation=", std::fabs(flows.depreciation), false);
+        auto block = [&](const char* totalLabel, std::initializer_list<Part> parts) {
+            std::int64_t total = 0;
+            for (const Part& p : parts) total += ToCents(p.amount);
+            JournalLine t;
+            t << totalLabel << MoneyOfCents(total);
+            writeLine(t, LineOrdinary);
+            for (const Part& p : parts) {
+                if (ToCents(p.amount) == 0) continue;
+                JournalLine l;
+                l << p.label;
+                l.money(p.amount);
+                writeLine(l, LineOrdinary);
+            }
+        };
+        if (journaling()) {
+            writeLine("Summary:", LineOrdinary);
+            block("    Total Incoming=", {{"       Deposits=", flows.deposits},
+                                          {"       Taxable Income=", flows.taxableIncome},
+                                          {"       Non Taxable Income=", flows.nonTaxableIncome},
+                                          {"       Loans=", flows.loans},
+                                          {"       Selling Assets/Property=", flows.assetSales},
+                                          {"       Appreciation=", flows.appreciation}});
+            block("    Total Outgoing=", {{"       Withdrawals=", flows.withdrawals},
+                                          {"       Interest Paid=", flows.interestPaid},
+                                          {"       Taxes on withdrawals=", flows.withdrawalTaxes},
+                                          {"       Taxes on savings interest=", flows.savingsInterestTaxes},
+                                          {"       Property taxes=", flows.propertyTaxes},
+                                          {"       Closing costs=", flows.closingCosts},
+                                          {"       Penalties Paid=", flows.penalties},
+                                          {"       Depreciation=", std::fabs(flows.depreciation)}});
+        }
     }
     if (opt.showAccounts) {
         writeLine("End Of Year Account Summary:", LineOrdinary);

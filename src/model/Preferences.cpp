@@ -115,4 +115,14 @@ float ValueLineSpacing(int points)
     return 0.0f;
 }
 
+bool ClassicChartScaling(const SettingsBlock& settings)
+{
+    return (settings.spare[0] & 1u) != 0;
+}
+
+void SetClassicChartScaling(SettingsBlock& settings, bool on)
+{
+    settings.spare[0] = static_cast<std::uint8_t>(on ? (settings.spare[0] | 1u) : (settings.spare[0] & ~1u));
+}
+
 } // namespace tv

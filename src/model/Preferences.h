@@ -53,6 +53,12 @@ void CopySettingsForSave(const SettingsBlock& live, int currentWindowWidth, Sett
 // portrait, and leaves the report options as they were.
 void TakeSettingsFromScenario(const SettingsBlock& scenarioCopy, bool blockPresent, SettingsBlock& live);
 
+// The desktop's "Classic Chart Scaling" preference, kept in the first spare byte of the live block
+// (so "prefinf.dat" carries it from one session to the next; a scenario's copy of the block never
+// takes it, and older files read as off).
+bool ClassicChartScaling(const SettingsBlock& settings);
+void SetClassicChartScaling(SettingsBlock& settings, bool on);
+
 // "Use default fonts": both font flags change together.
 void SetDefaultFonts(SettingsBlock& settings, bool on);
 

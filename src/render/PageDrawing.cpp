@@ -1,5 +1,6 @@
 #include "render/PageDrawing.h"
 
+#include "engine/MoneyText.h"
 #include "model/Scenario.h"
 #include "render/QtText8.h"
 #include "reports/PageFiles.h"
@@ -386,7 +387,9 @@ bool DrawReportPage(QPainter& painter, const PageSetup& setup, const std::filesy
             }
             if (r % 2 == 0) w.band(y, 1, 0, PageColumns, true, false);
             for (std::size_t c = 0; c < fields.size(); ++c) {
-                const QString t = Trimmed(fields[c]);
+                // Amounts in the money form of the results ("$986,000.00"); the first column (the
+                // age or a name) and other text as written.
+                const QString t = c == 0 ? Trimmed(fields[c]) : Trimmed(ShownFigure(fields[c]));
                 const int align = c > 0 && LooksNumeric(t) ? Qt::AlignRight : Qt::AlignLeft;
                 w.text(y, columnAt(c) + 0.5, widthOf(c) - 1, t, FontKind::Body, align);
             }

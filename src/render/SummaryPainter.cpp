@@ -3,7 +3,7 @@
 #include "charts/SummaryPanel.h"
 #include "engine/MoneyText.h"
 #include "render/QtText8.h"
-#include "reports/NetWorthCents.h"
+#include "engine/NetWorthCents.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,5 +1,6 @@
 #include "reports/AccountMoneyReport.h"
 
+#include "engine/NetWorthCents.h"
 #include "engine/Projection.h"
 #include "model/Text.h"
 #include "reports/RunFileItems.h"
@@ -134,17 +135,18 @@ PageBuild BuildSelectedAgeReport(const Scenario& scenario, const RunResults& res
         out << heading;
         std::map<int, std::vector<const RunItem*>> byKey;
         for (const auto& [a, item] : listed) byKey[keyOf(a)].push_back(item);
-        float total = 0;
+        // Sub totals and the total are the amounts listed above them added up to the cent.
+        std::int64_t total = 0;
         for (const auto& [key, keyed] : byKey) {
-            float sub = 0;
+            std::int64_t sub = 0;
             for (const RunItem* item : keyed) {
                 out << item->name << "\t" << item->amountText << "\n";
-                sub += item->amount;
+                sub += CentsOfText(item->amountText);
             }
-            out << label(key) << Format("\t%13.2f\n", static_cast<double>(sub));
+            out << label(key) << Format("\t%13.2f\n", FromCents(sub));
             total += sub;
         }
-        out << Format("\tTotal\t%13.2f\n", static_cast<double>(total));
+        out << Format("\tTotal\t%13.2f\n", FromCents(total));
         return true;
     };
     const bool byKind = listing([&](int a) { return static_cast<int>(scenario.account(a).kind); },

@@ -1,5 +1,6 @@
 #include "reports/BudgetItemPages.h"
 
+#include "engine/NetWorthCents.h"
 #include "model/Scenario.h"
 #include "model/Text.h"
 
@@ -30,18 +31,19 @@ PageBuild BuildBudgetItemPages(const std::filesystem::path& dir, const Budget& b
     PageSequence pages(dir, "rpage", build, ItemPageEnd, Message{"FILE OPEN ERROR", "Cannot temporary print file - rpage"});
     HeadedPages out(pages, CountStart, PageLimit);
     if (!out.start("Name\tAmount\tMonthly\tTrack\tInf. Rate\tYearly\t\n-----------------------\n")) return build;
-    double total = 0;
+    std::int64_t total = 0; // the yearly amounts as printed, added up to the cent
     for (int i = 0; i < count; ++i) {
         std::string name = GetText(budget.itemName[i]);
         std::replace(name.begin(), name.end(), '\t', ' ');
         const std::string row = name + "\t" + Format("%13.2f\t", Printable(budget.itemAmount[i])) +
                                 (budget.itemMonthly[i] ? "X\t" : " \t") + (budget.itemTrack[i] ? "X\t" : " \t") +
-                                Format("%6.2f\t", Printable(budget.itemInflation[i])) +
+                                // A rate reads as one ("3.00%"), never as an amount.
+                                Format("%6.2f%%\t", Printable(budget.itemInflation[i])) +
                                 Format("%13.2f\t\n", Printable(budget.itemYearly[i]));
-        total += Printable(budget.itemYearly[i]);
+        total += ToCents(Printable(budget.itemYearly[i]));
         if (!out.row(row)) return build;
     }
-    out.row("Yearly Total\t\t\t\t\t" + Format("%13.2f\t\n", total));
+    out.row("Yearly Total\t\t\t\t\t" + Format("%13.2f\t\n", FromCents(total)));
     return build;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/EventsReport.h"
 
+#include "engine/NetWorthCents.h"
 #include "engine/Projection.h"
 #include "model/Text.h"
 #include "reports/RunFileItems.h"
@@ -25,10 +26,11 @@ std::optional<Message> TotalsItems(const RunResults& results, const std::filesys
 {
     if (!results.items.kept) return Message{"FILE OPEN ERROR", "Cannot open bigfile.tmp"};
     const std::vector<RunItem> records = EventRecordItems(results);
-    std::array<float, MaxAge + 1> incoming{}, outgoing{};
+    // Each total is the amounts of its age's items as written, added up to the cent.
+    std::array<std::int64_t, MaxAge + 1> incoming{}, outgoing{};
     for (const RunItem& item : records) {
-        if (item.category == IncomingCategory) incoming[item.wholeAge] += item.amount;
-        if (item.category == OutgoingCategory) outgoing[item.wholeAge] += item.amount;
+        if (item.category == IncomingCategory) incoming[item.wholeAge] += CentsOfText(item.amountText);
+        if (item.category == OutgoingCategory) outgoing[item.wholeAge] += CentsOfText(item.amountText);
     }
     std::ofstream out(dir / "tmpfile.tmp", std::ios::trunc);
     if (!out) return Message{"FILE OPEN ERROR", "Cannot open tmpfile.tmp"};
@@ -37,10 +39,9 @@ std::optional<Message> TotalsItems(const RunResults& results, const std::filesys
         if (item.wholeAge != age) {
             age = item.wholeAge;
             const double a = age;
-            // The totals read as the report reads any item: to the cent.
             for (const std::string& total :
-                 {Format("%5.1f\tTotal Incoming Events\t2\t%13.2f\n", a, static_cast<double>(incoming[age])),
-                  Format("%5.1f\tTotal Outgoing Events\t6\t%13.2f\n", a, static_cast<double>(outgoing[age]))}) {
+                 {Format("%5.1f\tTotal Incoming Events\t2\t%13.2f\n", a, FromCents(incoming[age])),
+                  Format("%5.1f\tTotal Outgoing Events\t6\t%13.2f\n", a, FromCents(outgoing[age]))}) {
                 out << total;
                 if (auto t = ParseCategoryItem(total)) items.push_back(*t);
             }

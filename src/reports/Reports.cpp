@@ -26,6 +26,15 @@ const std::array<ReportInfo, 8>& ReportTable()
     return table;
 }
 
+std::string ReportTitle(ReportKind kind, const RunResults& results)
+{
+    const int k = std::clamp(static_cast<int>(kind), 1, static_cast<int>(ReportTable().size()));
+    std::string title = ReportTable()[static_cast<std::size_t>(k - 1)].title;
+    const std::string note = RunRatesNote(results.rates);
+    if (!note.empty()) title += " - " + note;
+    return title;
+}
+
 const ReportInfo* FindReportByCommand(int command)
 {
     for (const ReportInfo& r : ReportTable())

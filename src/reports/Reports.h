@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace tv {
@@ -33,6 +34,10 @@ struct ReportInfo {
 const std::array<ReportInfo, 8>& ReportTable();
 const ReportInfo* FindReportByCommand(int command);
 const ReportInfo* FindReportByName(std::string_view cliName);
+
+// The report's title as the dialog and the printout show it: the kind's title, and for a run
+// with random rates "<title> - One run with random account rates".
+std::string ReportTitle(ReportKind kind, const RunResults& results);
 
 // Builds the screen or print pages of a report from a finished run: `scenario` as the run left
 // it, its results, and the working directory holding the run files; the pages go there too.

@@ -1,7 +1,7 @@
 #include "reports/TableReports.h"
 
 #include "model/Text.h"
-#include "reports/NetWorthCents.h"
+#include "engine/FlowTotals.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,6 +14,7 @@ struct TableKind {
     const char* title;
     int countStart;
     std::vector<int> columns; // YearRow columns after the age; -1: liabilities at the row's age
+                              // (the first column is the total of the others)
 };
 
 const TableKind& Kind(int kind)
@@ -95,16 +96,11 @@ PageBuild BuildTableReport(int kind, const RunResults& results, PageVariant vari
             if (!out.row(line + "\n")) break;
             continue;
         }
-        for (int c : k.columns) {
-            float v;
-            if (c < 0) {
-                const int age = std::clamp(static_cast<int>(row[ColAge]), 0, MaxAge);
-                v = results.liabilitiesByAge[age];
-            } else {
-                v = row[c];
-            }
-            line += "\t" + Money(v);
-        }
+        // The total is its parts as printed beside it, added up to the cent.
+        const bool incoming = std::clamp(kind, 1, 3) == 2;
+        line += Format("\t%13.2f", FromCents(incoming ? TotalIncomingCents(row) : TotalOutgoingCents(row)));
+        for (std::size_t i = 1; i < k.columns.size(); ++i)
+            line += Format("\t%13.2f", FromCents(ToCents(row[static_cast<std::size_t>(k.columns[i])])));
         if (!out.row(line + "\n")) break;
     }
     return build;

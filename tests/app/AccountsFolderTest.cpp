@@ -72,14 +72,16 @@ TEST(AccountsFolder, ListColumnsNumberAndTotal)
     EXPECT_EQ(Cell(page, 0, ColRmdTable), "2");
     EXPECT_EQ(Cell(page, 0, ColKind), "Retirement Savings");
     EXPECT_EQ(Cell(page, 0, ColRate), "   7.250");
-    EXPECT_EQ(Cell(page, 0, ColAmount), "      1234.50");
+    // Amounts read as the results show them; the total is the amounts shown: 1,234.50 - 234.50.
+    EXPECT_EQ(Cell(page, 0, ColAmount), "$1,234.50");
+    EXPECT_EQ(Cell(page, 1, ColAmount), "$-234.50");
     EXPECT_EQ(Cell(page, 0, ColPenaltyAge), " 59.00");
     EXPECT_EQ(Cell(page, 0, ColPenaltyRate), "  10.000");
     EXPECT_EQ(Cell(page, 0, ColId), "  100");
     EXPECT_EQ(Cell(page, 1, ColPenalty), " ");
     EXPECT_EQ(Cell(page, 1, ColPenaltyAge), "");
     EXPECT_EQ(page.countLabel()->text(), " 2");
-    EXPECT_EQ(page.totalLabel()->text(), "1000.00");
+    EXPECT_EQ(page.totalLabel()->text(), "$1,000.00");
     // The id column is shown only with the "IDON" word.
     EXPECT_TRUE(page.list()->isColumnHidden(ColId));
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QCheckBox>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -341,6 +342,9 @@ TEST_F(CalculatorFlows, MortgageScheduleWindowAndPrint)
     platform::SetPrintDialogHook([&](const platform::PrintJob&) { return choice; });
     int rows = 0, columns = 0;
     QString firstAge, lastAge, lastLiability, value41;
+    int monthlyRows = 0, yearlyAgain = 0;
+    bool figuresFit = true;
+    QString monthlyHeading, lastMonthLiability, firstMonthInterest;
     OnNextModal([&](QDialog* schedule) {
         EXPECT_EQ(schedule->objectName(), "moschedule");
         EXPECT_EQ(schedule->windowTitle(), "Mortgage Schedule");
@@ -351,6 +355,20 @@ TEST_F(CalculatorFlows, MortgageScheduleWindowAndPrint)
         lastAge = model->index(rows - 1, 0).data().toString();
         lastLiability = model->index(rows - 1, 9).data().toString();
         value41 = model->index(1, 8).data().toString();
+        // Payment by payment: 360 of them, the last leaving nothing owed; every figure whole.
+        auto* monthly = schedule->findChild<QCheckBox*>("monthly");
+        ASSERT_NE(monthly, nullptr);
+        monthly->click();
+        monthlyRows = model->rowCount();
+        monthlyHeading = model->headerData(0, Qt::Horizontal).toString();
+        lastMonthLiability = model->index(monthlyRows - 1, 10).data().toString();
+        firstMonthInterest = model->index(0, 3).data().toString();
+        const auto* table = schedule->findChild<QTableView*>("schedule");
+        for (int c = 0; c < model->columnCount(); ++c)
+            figuresFit = figuresFit &&
+                         table->columnWidth(c) >= table->fontMetrics().horizontalAdvance(model->index(monthlyRows - 1, c).data().toString());
+        monthly->click(); // back to the years
+        yearlyAgain = model->rowCount();
         Press(schedule, "print");
         Press(schedule, "ok");
     });
@@ -359,8 +377,14 @@ TEST_F(CalculatorFlows, MortgageScheduleWindowAndPrint)
     EXPECT_EQ(rows, 31); // age 40 with zeros, then 41 .. 70
     EXPECT_EQ(firstAge, "40");
     EXPECT_EQ(lastAge, "70");
-    EXPECT_LT(std::abs(lastLiability.toDouble()), 0.05);
-    EXPECT_EQ(value41, "103000.00");
+    EXPECT_EQ(lastLiability, "$0.00");
+    EXPECT_EQ(value41, "$103,000.00");
+    EXPECT_EQ(monthlyRows, 360);
+    EXPECT_EQ(monthlyHeading, "Month");
+    EXPECT_EQ(lastMonthLiability, "$0.00");
+    EXPECT_EQ(firstMonthInterest, "$500.00"); // 100,000 x 6 % / 12
+    EXPECT_TRUE(figuresFit);
+    EXPECT_EQ(yearlyAgain, 31);
     EXPECT_TRUE(messages.empty());
     EXPECT_NE(TempDir::ReadFile(state->RunFile("psched.tmp")).find("Dooone"), std::string::npos);
     EXPECT_EQ(TempDir::ReadFile(dir / "schedule.pdf").substr(0, 5), "%PDF-");

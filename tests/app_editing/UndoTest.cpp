@@ -386,7 +386,7 @@ TEST_F(UndoTest, BudgetPrintsItsItemsAndItsReport)
     // The item table as the window lists it, with the yearly total.
     EXPECT_EQ(printed[0].pages, 1);
     EXPECT_NE(printed[0].firstPage.find("Name\tAmount\tMonthly\tTrack\tInf. Rate\tYearly"), std::string::npos);
-    EXPECT_NE(printed[0].firstPage.find("Rent\t       900.00\tX\t \t  0.00\t     10800.00\t\n"), std::string::npos)
+    EXPECT_NE(printed[0].firstPage.find("Rent\t       900.00\tX\t \t  0.00%\t     10800.00\t\n"), std::string::npos)
         << printed[0].firstPage;
     EXPECT_NE(printed[0].firstPage.find("Yearly Total\t\t\t\t\t     10800.00"), std::string::npos);
     // The report: a row per age under the item and total columns.

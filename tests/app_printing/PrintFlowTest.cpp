@@ -155,7 +155,7 @@ TEST_F(PrintFlow, ReportWindowListsThePrintsAndShowsTheSelectedAge)
                                                   "Liabilities"}));
     EXPECT_EQ(model->rowCount(), state->LastRun->yearRowIndex);
     // The couple at 60: $986,000.00 net worth (the first schedule line).
-    EXPECT_EQ(model->index(0, 1).data().toString().toStdString(), "986000.00");
+    EXPECT_EQ(model->index(0, 1).data().toString().toStdString(), "$986,000.00");
     EXPECT_FALSE(report->printSelectedAgeButton()->isVisible());
 
     // Another tool cannot open while the report window is up.
@@ -172,7 +172,7 @@ TEST_F(PrintFlow, ReportWindowListsThePrintsAndShowsTheSelectedAge)
     ASSERT_EQ(pages.size(), 1u); // 36 years fit one page
     EXPECT_TRUE(Has(pages[0], "Net Worth Report"));
     EXPECT_TRUE(Has(pages[0], "Page 1 of 1"));
-    EXPECT_TRUE(Has(pages[0], "986000.00"));
+    EXPECT_TRUE(Has(pages[0], "$986,000.00"));
     EXPECT_TRUE(Messages().empty());
     report->close();
 }
@@ -239,7 +239,7 @@ TEST_F(PrintFlow, BudgetReportAndMortgageSchedulePrint)
     EXPECT_TRUE(Has(pages[0], "Retirement Living")); // the budget's name is the title
     EXPECT_TRUE(Has(pages[0], "Groceries"));
     // Groceries at 66: $10,200.00 a year raised by its 3% inflation.
-    EXPECT_TRUE(Has(pages[0], "10506.00"));
+    EXPECT_TRUE(Has(pages[0], "$10,506.00"));
     EXPECT_TRUE(Has(pages.back(), "Total"));
 
     // An empty budget has nothing to print.
@@ -257,7 +257,7 @@ TEST_F(PrintFlow, BudgetReportAndMortgageSchedulePrint)
     std::filesystem::remove(pdf);
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(Has(pages[0], "Mortgage Schedule"));
-    EXPECT_TRUE(Has(pages[0], "6332.86")); // the home loan's first-year principal
+    EXPECT_TRUE(Has(pages[0], "$6,332.86")); // the home loan's first-year principal
 }
 
 TEST_F(PrintFlow, PageSetupAndPrinterFontAreKeptWithTheScenario)

@@ -123,7 +123,7 @@ TEST(PrintedReports, HundredYearsOfNetWorthOnThreePages)
     }
     // Row 1 (age 21): investment field 1 = 101, tax-free 102, ...; the net worth shown is the
     // parts less liabilities, 101 + 102 + 103 + 104 + 105 - 0 = 515, whatever the table held.
-    EXPECT_TRUE(std::regex_search(pages[0], std::regex(R"(21\.0\s+515\.00\s+101\.00\s+102\.00)")));
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex(R"(21\.0\s+\$515\.00\s+\$101\.00\s+\$102\.00)")));
 }
 
 TEST(PrintedReports, TwentyThreeAccountsInRunsOfTenTenAndThree)
@@ -148,7 +148,7 @@ TEST(PrintedReports, TwentyThreeAccountsInRunsOfTenTenAndThree)
         EXPECT_EQ(AgeRows(pages[p]), 5);
     }
     // Age 61 of the last run: balances 1020, 1021, 1022.
-    EXPECT_TRUE(std::regex_search(pages[2], std::regex(R"(61\.0\s+1020\.00\s+1021\.00\s+1022\.00)")));
+    EXPECT_TRUE(std::regex_search(pages[2], std::regex(R"(61\.0\s+\$1,020\.00\s+\$1,021\.00\s+\$1,022\.00)")));
 }
 
 TEST(PrintedReports, ReportTitlesReplaceFileDateAndTime)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -108,6 +109,74 @@ TEST(CliChart, Refusals)
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// The value-axis labels of an SVG chart ("0", "$500,000", "-$20,000"), as whole dollars, in the
+// order they are drawn.
+std::vector<long long> AxisLabels(const std::string& svg)
+{
+    std::vector<long long> values;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const std::size_t open = svg.find('>', at);
+        const std::size_t close = svg.find("</text>", open);
+        if (open == std::string::npos || close == std::string::npos) break;
+        std::string text = svg.substr(open + 1, close - open - 1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.erase(0, 1);
+        if (text == "0") {
+            values.push_back(0);
+            continue;
+        }
+        const bool negative = text.rfind("-$", 0) == 0;
+        if (!negative && text.rfind("$", 0) != 0) continue;
+        long long v = 0;
+        bool digits = true;
+        for (std::size_t i = negative ? 2 : 1; i < text.size(); ++i) {
+            if (text[i] == ',') continue;
+            if (text[i] < '0' || text[i] > '9') digits = false;
+            else v = v * 10 + (text[i] - '0');
+        }
+        if (digits) values.push_back(negative ? -v : v);
+    }
+    return values;
+}
+
+// 1, 2, 2.5 or 5 times a power of ten.
+bool RoundStep(long long step)
+{
+    if (step <= 0) return false;
+    long long power = 1;
+    while (power * 10 <= step) power *= 10;
+    for (long long m : {10LL, 20LL, 25LL, 50LL, 100LL})
+        if (step * 10 == m * power) return true;
+    return false;
+}
+
+TEST(CliChart, ClassicSwitchDrawsTheClassicScaling)
+{
+    test::TempDir dir;
+    const std::string out = (dir.path() / "round.svg").string();
+    const std::string classicOut = (dir.path() / "classic.svg").string();
+    ASSERT_EQ(RunCli("chart networth " + Example("couple") + " -o '" + out + "'").code, 0);
+    CliRun classic = RunCli("chart networth " + Example("couple") + " -o '" + classicOut + "' --classic");
+    ASSERT_EQ(classic.code, 0) << classic.err;
+    const auto round = AxisLabels(dir.read("round.svg"));
+    const auto ten = AxisLabels(dir.read("classic.svg"));
+    // Round steps by default: at most ten of them, each 1, 2, 2.5 or 5 times a power of ten.
+    ASSERT_GE(round.size(), 3u);
+    EXPECT_LE(round.size(), 11u);
+    for (std::size_t i = 1; i < round.size(); ++i) EXPECT_TRUE(RoundStep(std::llabs(round[i] - round[i - 1]))) << round[i];
+    // The classic scaling: eleven labels, ten equal steps, and not the round ones.
+    ASSERT_EQ(ten.size(), 11u);
+    for (std::size_t i = 2; i < ten.size(); ++i) EXPECT_NEAR(ten[i] - ten[i - 1], ten[1] - ten[0], 1.0);
+    EXPECT_NE(ten, round);
+    EXPECT_NE(RunCli("help").out.find("--classic"), std::string::npos);
 }
 
 } // namespace

@@ -127,6 +127,55 @@ TEST(Journal, YearHeaderSummaryAndAccountLinesInTheirColumns)
     EXPECT_TRUE(has("46.0 \t      $1,100.00" + zero + zero + zero + zero + zero + "\t      $1,100.00"));
 }
 
+// Whole cents of the money at the end of a line: "...=$-8,000.00".
+long long LineCents(const std::string& line)
+{
+    const std::size_t at = line.rfind('$');
+    long long cents = 0;
+    for (std::size_t i = at + 1; i < line.size(); ++i)
+        if (line[i] >= '0' && line[i] <= '9') cents = cents * 10 + (line[i] - '0');
+    return line.find("$-", at) == at ? -cents : cents;
+}
+
+TEST(Journal, SummaryOfARandomRunListsLossesAndAddsUp)
+{
+    // Stocks always draw -8 % (a range of one rate); Cash earns 4 % and gets 10,000 at 40.
+    Scenario s = MakeScenario(40, 43, 0);
+    const unsigned cash = AddAccount(s, "Cash", KindTaxFree, 50000, 4);
+    AddAccount(s, "Stocks", KindInvestment, 100000, 6);
+    s.accounts.accounts[1].randomMinRate = -8;
+    s.accounts.accounts[1].randomMaxRate = -8;
+    ScenarioEvent& e = AddEvent(s, EventDeposit, "Bonus", 40, 40);
+    e.amount = 10000;
+    e.oneTime = 1;
+    e.account = cash;
+    auto run = Project(s, Options([](RunOptions& o) {
+        o.showSummary = true;
+        o.randomAccountRates = true;
+    }));
+    const auto lines = run->lines();
+    // At 40: 10,000 in, Stocks lose 100,000 x 8 % = 8,000, Cash earns 60,000 x 4 % = 2,400.
+    const auto first = std::find(lines.begin(), lines.end(), "Summary:");
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(*(first + 1), "    Total Incoming=$4,400.00");
+    EXPECT_EQ(*(first + 2), "       Deposits=$10,000.00");
+    EXPECT_EQ(*(first + 3), "       Taxable Income=$-8,000.00");
+    EXPECT_EQ(*(first + 4), "       Non Taxable Income=$2,400.00");
+    EXPECT_EQ(*(first + 5), "    Total Outgoing=$0.00");
+    // Every year: each total is the lines listed under it, to the cent.
+    int blocks = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("    Total ", 0) != 0) continue;
+        SCOPED_TRACE(lines[i]);
+        ++blocks;
+        long long parts = 0;
+        for (std::size_t j = i + 1; j < lines.size() && lines[j].rfind("       ", 0) == 0; ++j) parts += LineCents(lines[j]);
+        EXPECT_EQ(LineCents(lines[i]), parts);
+    }
+    EXPECT_EQ(blocks, 2 * 3);
+    EXPECT_EQ(run->results->rates, RunRates::RandomAccounts);
+}
+
 TEST(Journal, ResultsAndPrintFiles)
 {
     Scenario saved = WithDeposit();

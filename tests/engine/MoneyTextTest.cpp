@@ -76,3 +76,30 @@ TEST(FixedText, PrintsExactlyAsPrintf)
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(MoneyText, FiguresAsAPersonReadsThem)
+{
+    const struct {
+        const char* cell;
+        const char* shown;
+    } cases[] = {
+        {"     986000.00", "$986,000.00"},
+        {"1034214656.00", "$1,034,214,656.00"}, // over a billion, whole
+        {"-1000.00\t", "$-1,000.00"},
+        {"   -0.00", "$0.00"},                  // never a negative zero
+        {"0.00", "$0.00"},
+        {" 61.0", "61.0"},                      // an age stays an age
+        {"2", "2"},                             // a category or count
+        {"12.345", "12.345"},
+        {"Stocks 12.00", "Stocks 12.00"},
+        {"-", "-"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownFigure(c.cell), c.shown) << '"' << c.cell << '"';
+}
+
+} // namespace
+} // namespace tv

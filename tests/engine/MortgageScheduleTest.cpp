@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tv {
 namespace {
 
@@ -148,6 +150,69 @@ TEST(MortgageSchedule, File)
               "Dooone\n");
     EXPECT_EQ(*writeMortgageScheduleFile(dir.path() / "missing", {}),
               (Message{"FILE OPEN ERROR", "Cannot open temporary print file - psched.tmp"}));
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(MortgageScheduleMonths, EveryPaymentAddsUpAndTheLastSettlesTheLoan)
+{
+    const auto months = fillMortgageScheduleMonths(Mortgage(), 40.0f);
+    ASSERT_EQ(months.size(), 360u);
+    // Month 1: 160,000 x 0.5 % = 800.00 interest; the level payment 160000 x 0.005 / (1 - 1.005^-360)
+    // = 959.27 (959.2741 worked out in double here) leaves 159.27 or 159.28 of principal in floats.
+    const double payment = 160000.0 * 0.005 / (1.0 - std::pow(1.005, -360));
+    EXPECT_EQ(months[0].month, 1);
+    EXPECT_EQ(months[0].age, 40);
+    EXPECT_EQ(months[0].interest, 80000);
+    EXPECT_NEAR(static_cast<double>(months[0].principal), (payment - 800.0) * 100.0, 1.5);
+    EXPECT_EQ(months[0].propertyValue, 20600000); // the year's appreciation of 3 %
+    EXPECT_EQ(months[12].age, 41);
+    std::int64_t principal = 0, interest = 0;
+    for (const MortgageMonthRow& m : months) {
+        SCOPED_TRACE(m.month);
+        principal += m.principal;
+        interest += m.interest;
+        EXPECT_EQ(m.totalPrincipal, principal);
+        EXPECT_EQ(m.totalInterest, interest);
+        EXPECT_EQ(m.totalPayment, principal + interest);
+        EXPECT_EQ(m.liability, 16000000 - principal);
+        EXPECT_EQ(m.equity, 4000000 + principal);
+    }
+    EXPECT_EQ(months.back().month, 360);
+    EXPECT_EQ(months.back().age, 69);
+    EXPECT_EQ(months.back().texts().back(), "            0.00");
+    EXPECT_EQ(months.back().totalPrincipal, 16000000);
+    // A year's twelve payments are the yearly view's figure for that year, within rounding.
+    const auto years = fillMortgageSchedule(Mortgage(), 40.0f);
+    std::int64_t firstYear = 0;
+    for (int i = 0; i < 12; ++i) firstYear += months[static_cast<std::size_t>(i)].principal;
+    EXPECT_NEAR(static_cast<double>(firstYear), years[1].principal * 100.0, 3.0);
+}
+
+TEST(MortgageScheduleMonths, PayoffSaleAndExtraPrincipalEndIt)
+{
+    ScenarioEvent payoff = Mortgage();
+    payoff.endAge = 50;
+    const auto toFifty = fillMortgageScheduleMonths(payoff, 40.0f);
+    ASSERT_EQ(toFifty.size(), 120u); // ten years of payments, the last at 49
+    EXPECT_EQ(toFifty.back().age, 49);
+
+    ScenarioEvent extra = Mortgage();
+    extra.option = 1;
+    extra.acceleratedPayment = 500;
+    const auto early = fillMortgageScheduleMonths(extra, 40.0f);
+    ASSERT_FALSE(early.empty());
+    EXPECT_LT(early.size(), 240u); // 1,459 a month instead of 959 clears it well before 20 years
+    EXPECT_EQ(early.back().liability, 0);
+    EXPECT_EQ(early.back().totalPrincipal, 16000000);
+
+    ScenarioEvent broken = Mortgage();
+    broken.years = 0;
+    EXPECT_TRUE(fillMortgageScheduleMonths(broken, 40.0f).empty());
 }
 
 } // namespace

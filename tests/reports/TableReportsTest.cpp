@@ -22,7 +22,9 @@ TEST(TableReports, RowsOfEachKind)
         std::string title, row;
     };
     // Row 0 holds its column number in every column; liabilities at age 30 are 300, so the net
-    // worth is the parts less what is owed: 1 + 2 + 3 + 4 + 5 - 300 = -285.
+    // worth is the parts less what is owed: 1 + 2 + 3 + 4 + 5 - 300 = -285. The totals of incoming
+    // and outgoing money are their parts beside them: 8 + 9 + 10 + 16 + 18 + 17 = 78 (not column
+    // 7's own 7) and 12 + 14 + 19 + 13 + 15 = 73.
     const Case cases[] = {
         {1, NetWorthTitle,
          " 30.5\t      -285.00\t         1.00\t         2.00\t         3.00\t         4.00\t"
@@ -30,10 +32,10 @@ TEST(TableReports, RowsOfEachKind)
         {2,
          " Age\tTotal Incoming\tDeposits\tInterest From Taxable\tInterest From Non Taxable\t"
          "Loans\tAssets\tEquity\n",
-         " 30.5\t         7.00\t         8.00\t         9.00\t        10.00\t        16.00\t"
+         " 30.5\t        78.00\t         8.00\t         9.00\t        10.00\t        16.00\t"
          "        18.00\t        17.00\n"},
         {3, " Age\t Total Outgoing\tWithdrawals\tInterest\tLoan/Mortgage\tTaxes\tPenalties\n",
-         " 30.5\t        11.00\t        12.00\t        14.00\t        19.00\t        13.00\t"
+         " 30.5\t        73.00\t        12.00\t        14.00\t        19.00\t        13.00\t"
          "        15.00\n"},
     };
     for (const Case& c : cases) {

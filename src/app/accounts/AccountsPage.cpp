@@ -9,6 +9,8 @@
 #include "app/accounts/AccountText.h"
 #include "app/accounts/FolderNotice.h"
 #include "app/accounts/RowColours.h"
+#include "engine/MoneyText.h"
+#include "engine/NetWorthCents.h"
 #include "model/AccountRules.h"
 #include "model/Text.h"
 #include "model/Text8.h"
@@ -130,7 +132,7 @@ void AccountsPage::refresh()
     list_->setRowCount(count);
     rowIds_.assign(static_cast<std::size_t>(count), -1);
     int selectedRow = -1;
-    float total = 0;
+    std::int64_t totalCents = 0; // the amounts as shown, added up to the cent
     for (int row = 0; row < count; ++row) {
         const Account& a = s.account(order[static_cast<std::size_t>(row)]);
         rowIds_[static_cast<std::size_t>(row)] = a.id;
@@ -147,7 +149,7 @@ void AccountsPage::refresh()
             inAllocation ? QStringLiteral("x") : QStringLiteral(" "),
             Printed(AccountKindText(a.kind)),
             Printed(Format("%8.3f", a.initialRate)),
-            Printed(Format("%13.2f", a.initialAmount)),
+            Printed(Money13(a.initialAmount)),
             Printed(GetText(a.accessOrderText)),
             penalty ? Printed(Format("%6.2f", side.penaltyAge[slot])) : QString(),
             penalty ? Printed(Format("%8.3f", side.penaltyRate[slot])) : QString(),
@@ -164,13 +166,13 @@ void AccountsPage::refresh()
             if (c == ColAssetAllocation && inAllocation && !methodChosen) item->setForeground(WarningColour());
             list_->setItem(row, c, item);
         }
-        total += a.initialAmount;
+        totalCents += ToCents(a.initialAmount);
     }
     list_->resizeColumnsToContents();
     if (selectedRow >= 0) list_->selectRow(selectedRow);
     filling_ = false;
     count_->setText(Printed(Format("%2d", count)));
-    total_->setText(Printed(Format("%13.2f", total)).trimmed());
+    total_->setText(Printed(MoneyOfCents(totalCents)));
 }
 
 std::function<void()> AccountsPage::helpAction()

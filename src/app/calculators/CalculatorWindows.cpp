@@ -29,7 +29,8 @@ void ShowMortgageSchedule(QWidget* parent, AppState& state, const ScenarioEvent&
         Tell(parent, *failure);
         return;
     }
-    MortgageScheduleWindow window(state, rows, parent);
+    MortgageScheduleWindow window(state, rows, fillMortgageScheduleMonths(mortgage, state.scenario.initial.startAge),
+                                  parent);
     window.exec();
 }
 

@@ -43,7 +43,7 @@ void ShowPlainMortgageSchedule(QWidget* parent, const ScenarioEvent& mortgage, f
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto texts = rows[static_cast<std::size_t>(r)].texts();
         for (int c = 0; c < MortgageScheduleColumns; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(texts[static_cast<std::size_t>(c)]).trimmed());
+            auto* item = new QTableWidgetItem(QString::fromStdString(ShownFigure(texts[static_cast<std::size_t>(c)])));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r, c, item);
         }

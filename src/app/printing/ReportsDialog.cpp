@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/printing/ReportPrinting.h"
+#include "engine/MoneyText.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
@@ -17,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
 
 namespace tv::app {
@@ -73,7 +76,10 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     const auto& row = rows_[static_cast<std::size_t>(index.row())];
     const std::size_t c = static_cast<std::size_t>(index.column());
     if (c >= row.size()) return {};
-    if (role == Qt::DisplayRole) return render::QtFromText8(row[c]).trimmed();
+    // Amounts in the money form the results show (the first column is the age or a name); the
+    // page files keep their plain figures.
+    if (role == Qt::DisplayRole)
+        return c == 0 ? render::QtFromText8(row[c]).trimmed() : render::QtFromText8(ShownFigure(row[c]));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (c > 0 && LooksNumeric(row[c]) ? Qt::AlignRight : Qt::AlignLeft));
     return {};
@@ -153,7 +159,9 @@ ReportsDialog::ReportsDialog(AppState& state, ReportKind kind, QWidget* parent)
     connect(table_, &QTableView::doubleClicked, this, [this] {
         if (kind_ == ReportKind::AccountMoney) printSelectedAge();
     });
-    resize(900, 560);
+    // 900 x 560 where the screen has room; at 200 % on a small screen, what the screen holds.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 900, 560);
+    resize(std::min(900, room.width() * 9 / 10), std::min(560, room.height() * 9 / 10));
 }
 
 bool ReportsDialog::rebuild()
@@ -169,8 +177,11 @@ bool ReportsDialog::rebuild()
         platform::ShowMessage(this, "FILE OPEN ERROR", "Cannot open spage1", platform::Buttons::Ok, platform::Icon::Stop);
         return false;
     }
+    // Every column as wide as its heading and its widest figure: nothing clipped or cut short.
+    table_->resizeColumnsToContents();
     ageField_->clear();
     printAge_->setEnabled(false);
+    title_->setText(QString::fromLatin1(ReportTitle(kind_, *run).c_str()));
     return true;
 }
 
@@ -199,8 +210,7 @@ void ReportsDialog::printReport()
         platform::ShowMessage(this, "Print Results", "Cannot print file!");
         return;
     }
-    const ReportInfo& info = ReportTable()[static_cast<std::size_t>(static_cast<int>(kind_) - 1)];
-    PrintReport(this, state_, b.pages, info.title);
+    PrintReport(this, state_, b.pages, ReportTitle(kind_, *run));
 }
 
 void ReportsDialog::printSelectedAge()

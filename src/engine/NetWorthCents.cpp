@@ -1,4 +1,4 @@
-#include "reports/NetWorthCents.h"
+#include "engine/NetWorthCents.h"
 
 #include <cmath>
 
@@ -7,7 +7,36 @@ namespace tv {
 std::int64_t ToCents(double amount)
 {
     if (!std::isfinite(amount) || std::fabs(amount) > 9.0e15) return 0;
-    return static_cast<std::int64_t>(std::llround(amount * 100.0));
+    // Half to even, as printf rounds "%.2f": a float's amount x 100 is exact in a double, so the
+    // cents agree with every figure the journal prints of the same amount (1.125 is "1.12").
+    return static_cast<std::int64_t>(std::llrint(amount * 100.0));
+}
+
+std::int64_t CentsOfText(std::string_view printed)
+{
+    std::size_t i = 0;
+    while (i < printed.size() && printed[i] == ' ') ++i;
+    const bool negative = i < printed.size() && printed[i] == '-';
+    if (negative) ++i;
+    std::int64_t cents = 0;
+    int digits = 0, decimals = -1;
+    for (; i < printed.size(); ++i) {
+        const char c = printed[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && decimals < 2 && digits < 17) {
+            cents = cents * 10 + (c - '0');
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else {
+            break;
+        }
+    }
+    for (; i < printed.size(); ++i)
+        if (printed[i] != ' ') return 0; // more decimals or other text: not a "%.2f" figure
+    if (digits == 0) return 0;
+    for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) cents *= 10;
+    return negative ? -cents : cents;
 }
 
 std::string MoneyOfCents(std::int64_t cents)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -21,8 +22,12 @@ struct NetWorthCents {
     }
 };
 
-// Whole cents of an amount (0 for nan and infinities).
+// Whole cents of an amount, rounded as printf's "%.2f" rounds it (0 for nan and infinities).
 std::int64_t ToCents(double amount);
+
+// Whole cents of a figure written with "%.2f" ("-1234.50", blanks around it allowed), read digit
+// by digit, so no float rounding comes between the text and its cents; 0 for other text.
+std::int64_t CentsOfText(std::string_view printed);
 
 // Cents back to an amount to write with "%.2f" or the money form.
 inline double FromCents(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
