@@ -1,0 +1,50 @@
+#include "charts/ChartReadout.h"
+
+#include "engine/MoneyText.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tv::charts {
+
+std::string ReadoutValueText(float value, ValueLabels labels)
+{
+    if (!std::isfinite(value)) return "-";
+    // Never "-0.00" or "-$0.00": a value that rounds to zero cents is zero.
+    if (std::fabs(value) < 0.005f) value = 0.0f;
+    char text[64];
+    switch (labels) {
+    case ValueLabels::Number:
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+        return text;
+    case ValueLabels::Percent:
+        std::snprintf(text, sizeof text, "%.2f%%", static_cast<double>(value));
+        return text;
+    case ValueLabels::Money: break;
+    }
+    std::string money = Money13(std::fabs(value));
+    return value < 0.0f ? "-" + money : money;
+}
+
+ChartReadout ReadoutAt(const ChartDescription& chart, int slot, const std::string& ageText)
+{
+    ChartReadout r;
+    if (slot < 0 || slot >= chart.slotCount()) return r;
+    r.slot = slot;
+    r.title = "Age " + ageText;
+    for (const ChartSeries& s : chart.series) {
+        if (s.name.empty() || slot >= static_cast<int>(s.values.size())) continue;
+        const float v = s.values[static_cast<std::size_t>(slot)];
+        if (!std::isfinite(v)) continue;
+        std::string value = ReadoutValueText(v, chart.valueLabels);
+        if (chart.wholeSteps && chart.valueLabels == ValueLabels::Number) {
+            char whole[32];
+            std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(v)); // counts: "12", not "12.00"
+            value = whole;
+        }
+        r.lines.push_back({s.name, s.colour, v, s.name + ": " + value});
+    }
+    return r;
+}
+
+} // namespace tv::charts
