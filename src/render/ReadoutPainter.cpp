@@ -49,8 +49,8 @@ void PaintReadout(QPainter& painter, const ChartGeometry& g, int shownSlot, cons
     const double swatch = fm.ascent() * 0.8;
     const double pad = fm.horizontalAdvance(QLatin1Char(' '));
     double w = fmb.horizontalAdvance(QtFromText8(readout.title));
-    for (const ReadoutLine& line : readout.lines)
-        w = std::max(w, swatch + pad + fm.horizontalAdvance(QtFromText8(line.text)));
+    for (const ReadoutLine& entry : readout.lines)
+        w = std::max(w, swatch + pad + fm.horizontalAdvance(QtFromText8(entry.text)));
     w += 2 * pad + 1;
     const double h = lineHeight * (1 + static_cast<double>(readout.lines.size())) + pad;
     // Beside the crosshair on the side with room, at the pointer's height; never over an edge.
@@ -71,12 +71,12 @@ void PaintReadout(QPainter& painter, const ChartGeometry& g, int shownSlot, cons
                      QtFromText8(readout.title));
     y += lineHeight;
     painter.setFont(font);
-    for (const ReadoutLine& line : readout.lines) {
+    for (const ReadoutLine& entry : readout.lines) {
         const QRectF sw(frame.left() + pad, y + (lineHeight - swatch) / 2, swatch, swatch);
-        painter.fillRect(sw, QColor(line.colour.r, line.colour.g, line.colour.b));
+        painter.fillRect(sw, QColor(entry.colour.r, entry.colour.g, entry.colour.b));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(sw.right() + pad, y, w - 2 * pad - swatch - pad, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, QtFromText8(line.text));
+                         Qt::AlignLeft | Qt::AlignVCenter, QtFromText8(entry.text));
         y += lineHeight;
     }
     painter.restore();

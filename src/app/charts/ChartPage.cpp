@@ -577,7 +577,7 @@ void ChartPage::keyPressEvent(QKeyEvent* event)
     if (summary()) {
         // The arrow keys belong to the charts: walk the years, move between the charts.
         if ((key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down)
-            && event->modifiers() == Qt::NoModifier) {
+            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             summaryArrow(key);
             return;
         }
