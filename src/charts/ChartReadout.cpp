@@ -1,6 +1,7 @@
 #include "charts/ChartReadout.h"
 
 #include "engine/MoneyText.h"
+#include "reports/NetWorthCents.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,24 @@ std::string ReadoutValueText(float value, ValueLabels labels)
     }
     std::string money = Money13(std::fabs(value));
     return value < 0.0f ? "-" + money : money;
+}
+
+void AddUpNetWorth(ChartReadout& readout, const ChartData& data, int row)
+{
+    if (readout.lines.empty() || row < 0 || row >= data.rowCount()) return;
+    const YearRow& r = data.rows[static_cast<std::size_t>(row)];
+    const float owed = data.liabilitiesOf(row);
+    const NetWorthCents n = NetWorthOf(r[ColInvestment], r[ColTaxFree], r[ColRetirement], r[ColAsset], r[ColEquity], owed);
+    auto money = [](std::int64_t cents) { return cents < 0 ? "-" + MoneyOfCents(-cents) : MoneyOfCents(cents); };
+    ReadoutLine& total = readout.lines.front();
+    total.text = total.name + ": " + money(n.netWorth());
+    ReadoutLine liabilities;
+    liabilities.name = "Liabilities";
+    liabilities.colour = {0, 0, 0};
+    liabilities.value = -owed;
+    liabilities.text = "Liabilities: " + money(-n.liabilities);
+    liabilities.onChart = false;
+    readout.lines.push_back(liabilities);
 }
 
 ChartReadout ReadoutAt(const ChartDescription& chart, int slot, const std::string& ageText)

@@ -2,6 +2,7 @@
 // series' value there, in the chart's own colours, to the cent.
 #pragma once
 
+#include "charts/ChartData.h"
 #include "charts/ChartDescription.h"
 
 #include <string>
@@ -14,6 +15,7 @@ struct ReadoutLine {
     Rgb colour;
     float value = 0;
     std::string text; // "Net Worth: $1,972,689.62"
+    bool onChart = true; // a line of the chart (marked by the crosshair), not a figure beside it
 };
 
 struct ChartReadout {
@@ -25,6 +27,10 @@ struct ChartReadout {
 // The readout of slot `slot` of `chart`, titled "Age " + ageText. Series with no value there (a gap
 // or a series that ended) and unnamed series (the edges of a band) are left out.
 ChartReadout ReadoutAt(const ChartDescription& chart, int slot, const std::string& ageText);
+
+// The net worth chart's readout at row `row` made to add up as the Summary's panel does: net
+// worth is its parts less the liabilities to the cent, and the liabilities are read out too.
+void AddUpNetWorth(ChartReadout& readout, const ChartData& data, int row);
 
 // A value as a readout writes it: money "$1,234.56" and "-$1,234.56", numbers with two decimals,
 // percentages with two decimals and "%".

@@ -32,6 +32,7 @@ void PaintReadout(QPainter& painter, const ChartGeometry& g, int shownSlot, cons
     const double ring = std::clamp(g.slotWidth / 4, 3.0, 6.0);
     for (const ReadoutLine& value : readout.lines) {
         if (g.range <= 0) break;
+        if (!value.onChart) continue;
         const double y = g.plotBottom - (value.value - g.axisMinimum) / g.range * g.plotHeight;
         if (y < top - 1 || y > g.plotBottom + 1) continue;
         painter.setPen(QPen(Qt::black, 1));

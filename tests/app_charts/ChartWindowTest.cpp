@@ -277,10 +277,20 @@ TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
                                                   {"Retirement Accounts", ColRetirement},
                                                   {"Asset Accounts", ColAsset},
                                                   {"Equity", ColEquity}};
-    ASSERT_EQ(r.lines.size(), std::size(series));
-    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    ASSERT_EQ(r.lines.size(), std::size(series) + 1) << "and the liabilities";
+    // Each in the colour its line is drawn in (tax-free: dark gold, not the classic yellow).
+    EXPECT_EQ(r.lines[2].colour, (charts::Rgb{150, 120, 0}));
+    // Net worth is read out as its parts less what is owed, to the cent, as the Summary's panel
+    // shows it: the figures of the readout add up.
+    auto toCents = [](float v) { return std::llround(static_cast<double>(v) * 100.0); };
+    const long long owed = toCents(state->LastRun->liabilitiesByAge[70]);
+    ASSERT_GT(owed, 0) << "the couple's mortgage";
+    const long long parts = toCents(at70[ColInvestment]) + toCents(at70[ColTaxFree]) + toCents(at70[ColRetirement]) +
+                            toCents(at70[ColAsset]) + toCents(at70[ColEquity]);
+    for (std::size_t i = 0; i < std::size(series); ++i) {
         char cents[64];
-        std::snprintf(cents, sizeof cents, "%.2f", static_cast<double>(at70[series[i].second]));
+        std::snprintf(cents, sizeof cents, "%.2f", i == 0 ? static_cast<double>(parts - owed) / 100.0
+                                                          : static_cast<double>(at70[series[i].second]));
         std::string money = "$";
         std::string whole(cents, std::strchr(cents, '.'));
         for (std::size_t k = 0; k < whole.size(); ++k) {
@@ -290,6 +300,8 @@ TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
         money += std::strchr(cents, '.');
         EXPECT_EQ(r.lines[i].text, std::string(series[i].first) + ": " + money);
     }
+    EXPECT_EQ(r.lines.back().name, "Liabilities");
+    EXPECT_EQ(r.lines.back().text.rfind("Liabilities: -$", 0), 0u) << r.lines.back().text;
     // The crosshair and its box are drawn over the plot.
     QImage shot = page->grab().toImage();
     EXPECT_NE(shot.pixelColor(static_cast<int>(charts::SlotYearX(g, 10) + 2 * page->fontMetrics().horizontalAdvance(' ') + 4),

@@ -4,6 +4,7 @@
 #include "app/FolderLabels.h"
 #include "app/charts/ChartSession.h"
 #include "charts/AxisScale.h"
+#include "charts/ChartColours.h"
 #include "charts/ChartKinds.h"
 #include "charts/Pie.h"
 #include "engine/MoneyText.h"
@@ -321,6 +322,9 @@ void ChartPage::updateReadout(QPointF p)
             if (summary()) d.title = SummaryTitle(kind);
             int slot = cs.shownFirst(data().rowCount()) + NearestSlotAtX(*g, p.x());
             now = ReadoutAt(d, slot, data().ageText(slot));
+            if (kind == ChartKind::NetWorth) AddUpNetWorth(now, data(), slot);
+            // In the colours the lines are drawn in.
+            for (ReadoutLine& line : now.lines) line.colour = DrawnColour(line.colour, cs.classicLook);
         }
     }
     if (now.slot == readout_.slot && quadrant == readoutQuadrant_ && now.slot < 0) return;

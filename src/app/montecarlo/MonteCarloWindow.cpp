@@ -332,8 +332,9 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     worstCaption_->setVisible(false);
     worstYears_->setVisible(false);
     layout->addWidget(views_, 1);
-    // The charts appear with the first results.
+    // The charts appear with the first results; until then the space is left below the fields.
     views_->setVisible(false);
+    layout->addStretch(0);
     resize(900, 680);
 
     connect(run_, &QPushButton::clicked, this, &MonteCarloWindow::start);
