@@ -36,6 +36,11 @@ void AddUpNetWorth(ChartReadout& readout, const ChartData& data, int row)
     auto money = [](std::int64_t cents) { return cents < 0 ? "-" + MoneyOfCents(-cents) : MoneyOfCents(cents); };
     ReadoutLine& total = readout.lines.front();
     total.text = total.name + ": " + money(n.netWorth());
+    // The parts as they were summed, so the figures add up to the cent as they read.
+    for (std::size_t k = 0; k < n.parts.size() && k + 1 < readout.lines.size(); ++k) {
+        ReadoutLine& part = readout.lines[k + 1];
+        part.text = part.name + ": " + money(n.parts[k]);
+    }
     ReadoutLine liabilities;
     liabilities.name = "Liabilities";
     liabilities.colour = {0, 0, 0};

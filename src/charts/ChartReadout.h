@@ -29,7 +29,8 @@ struct ChartReadout {
 ChartReadout ReadoutAt(const ChartDescription& chart, int slot, const std::string& ageText);
 
 // The net worth chart's readout at row `row` made to add up as the Summary's panel does: net
-// worth is its parts less the liabilities to the cent, and the liabilities are read out too.
+// worth is its parts less the liabilities to the cent, and the liabilities are read out too. The
+// readout's lines are the net worth chart's: net worth, then the five kinds of account.
 void AddUpNetWorth(ChartReadout& readout, const ChartData& data, int row);
 
 // A value as a readout writes it: money "$1,234.56" and "-$1,234.56", numbers with two decimals,

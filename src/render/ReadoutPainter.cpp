@@ -57,6 +57,7 @@ void PaintReadout(QPainter& painter, const ChartGeometry& g, int shownSlot, cons
     // Beside the crosshair on the side with room, at the pointer's height; never over an edge.
     double left = x + 2 * pad;
     if (left + w > bounds.right()) left = x - 2 * pad - w;
+    left = std::clamp(left, bounds.left(), std::max(bounds.left(), bounds.right() - w));
     left = std::clamp(left, 0.0, std::max(0.0, deviceWidth - w));
     double boxTop = std::clamp(pointerY - h / 2, top, std::max(top, g.plotBottom - h));
     boxTop = std::clamp(boxTop, 0.0, std::max(0.0, deviceHeight - h));

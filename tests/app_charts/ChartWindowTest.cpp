@@ -290,7 +290,7 @@ TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
     for (std::size_t i = 0; i < std::size(series); ++i) {
         char cents[64];
         std::snprintf(cents, sizeof cents, "%.2f", i == 0 ? static_cast<double>(parts - owed) / 100.0
-                                                          : static_cast<double>(at70[series[i].second]));
+                                                          : static_cast<double>(toCents(at70[series[i].second])) / 100.0);
         std::string money = "$";
         std::string whole(cents, std::strchr(cents, '.'));
         for (std::size_t k = 0; k < whole.size(); ++k) {

@@ -13,6 +13,7 @@
 #include "render/ReadoutPainter.h"
 
 #include <QCursor>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -344,7 +345,13 @@ void ChartPage::paintReadout(QPainter& painter)
     // While a button holds a value tip, the tip speaks for the pointer: the crosshair alone. In
     // the Summary the selected year's marker is the crosshair's line.
     const bool line = !(summary() && readout_.slot == session_.chart.selectedRow);
-    render::PaintReadout(painter, *g, shown, readout_, pointer_.y(), bounds, font(), tip_.isEmpty(), line);
+    QFont text = font();
+    if (summary()) {
+        // A quadrant is small: the readout takes a little more than the chart's own text size.
+        const double chartText = render::ChartFontPixelSize(painter, bounds, OptionsOf(session_.chart, data().rowCount(), false));
+        text.setPixelSize(std::max(9, static_cast<int>(std::min(chartText * 1.2, QFontInfo(font()).pixelSize() * 1.0))));
+    }
+    render::PaintReadout(painter, *g, shown, readout_, pointer_.y(), bounds, text, tip_.isEmpty(), line);
 }
 
 PieDescription ChartPage::currentPie(int quadrant) const
