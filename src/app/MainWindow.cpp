@@ -39,7 +39,7 @@ const std::set<int>& ScenarioCommands()
     static const std::set<int> ids = {
         3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 101, 102, 103, 106, 107, 108, 109, 110, 177, 178, 179,
         401, 402, 403, 404, 461, 462, 463, 464, 465, 466, 501, 502, 503, 504, 505, 776, 777, 778, 782, 783, 784, 881, 882,
-        885, 888, 889, 891, 892, 893, 894, 895, 897, 898, 899, 1200, 1300, 1301,
+        885, 888, 889, 891, 892, 893, 894, 895, 896, 897, 898, 899, 1200, 1300, 1301,
     };
     return ids;
 }
@@ -125,6 +125,13 @@ std::vector<Accel> AcceleratorTable()
 bool IsChartFolder(int folder)
 {
     return folder >= NetWorthFolder;
+}
+
+// Print Current Graph prints the chart folder shown, or the Summary's charts (once the Summary
+// shows them rather than the start-up page).
+bool HasGraphToPrint(int folder, bool summaryShown)
+{
+    return (folder == SummaryFolder && summaryShown) || IsChartFolder(folder);
 }
 
 } // namespace
@@ -299,6 +306,7 @@ void MainWindow::BuildMenus()
     AddItem(graphs, "Save &Graphs\tAlt+g", cmd::SaveGraphs);
     graphs->addSeparator();
     AddItem(graphs, "Print Current &Graph\tCtrl+g", cmd::PrintGraphMenu);
+    AddItem(graphs, "Print Summary &Charts", cmd::PrintGraphSummary);
     graphs->addSeparator();
     AddItem(graphs, "Page Setup\tCtrl+y", cmd::PageSetup);
     graphs->addSeparator();
@@ -389,7 +397,7 @@ void MainWindow::EnableScenarioCommands(bool on)
     for (auto& [id, action] : actions_) {
         if (!ScenarioCommands().contains(id)) continue;
         bool graphPrint = id == cmd::PrintGraph || id == cmd::PrintGraphMenu;
-        action->setEnabled(on && (!graphPrint || IsChartFolder(state_.CurrentFolder)));
+        action->setEnabled(on && (!graphPrint || HasGraphToPrint(state_.CurrentFolder, state_.SummaryUnlocked)));
     }
 }
 
@@ -515,7 +523,7 @@ void MainWindow::ShowFolder(int index)
     }
     if (index != ResultsFolder) state_.ResultsShown = false;
     NoteFolderShown(state_, index);
-    bool chart = IsChartFolder(index);
+    bool chart = HasGraphToPrint(index, state_.SummaryUnlocked);
     for (int id : {cmd::PrintGraph, cmd::PrintGraphMenu})
         for (QAction* action : actionsFor(id)) action->setEnabled(chart && state_.ScenarioOpen);
     if (index != SummaryFolder) state_.SummaryUnlocked = true;

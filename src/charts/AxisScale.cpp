@@ -224,6 +224,19 @@ int SlotAtX(const ChartGeometry& g, double x)
     return static_cast<int>(std::floor((x - g.plotLeft) / g.slotWidth));
 }
 
+int NearestSlotAtX(const ChartGeometry& g, double x)
+{
+    if (g.slotWidth <= 0 || g.slotCount <= 0 || !std::isfinite(x)) return 0;
+    double at = (x - g.plotLeft) / g.slotWidth;
+    double slot = g.bars ? std::floor(at) : std::floor(at + 0.5);
+    return static_cast<int>(std::clamp(slot, 0.0, static_cast<double>(g.slotCount - 1)));
+}
+
+double SlotYearX(const ChartGeometry& g, int slot)
+{
+    return g.plotLeft + (slot + (g.bars ? 0.5 : 0.0)) * g.slotWidth;
+}
+
 bool InPlot(const ChartGeometry& g, double x, double y)
 {
     return g.valid && x >= g.plotLeft && x <= g.plotLeft + g.slotWidth * g.slotCount

@@ -52,6 +52,12 @@ std::string AxisLabelText(double value, ValueLabels labels);
 // 0 .. slotCount - 1 when the pointer is outside the plot).
 float ValueAtY(const ChartGeometry& geometry, double y);
 int SlotAtX(const ChartGeometry& geometry, double x);
+// The slot of the year nearest to pointer x, within 0 .. slotCount - 1: in line style the nearer
+// of the two year points around x (a press on the 70 grid line is 70, not 69), in bar styles the
+// slot under x.
+int NearestSlotAtX(const ChartGeometry& geometry, double x);
+// Where slot `slot`'s year stands: its point (line style) or the middle of its bars.
+double SlotYearX(const ChartGeometry& geometry, int slot);
 // The pointer lies on the plot (edges included).
 bool InPlot(const ChartGeometry& geometry, double x, double y);
 // The pointer lies strictly inside the plot.

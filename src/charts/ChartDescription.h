@@ -89,6 +89,8 @@ struct ChartGeometry {
     float axisMinimum = 0;  // the value at plotBottom
     float range = 1;        // the value at plotBottom - plotHeight is axisMinimum + range
     float step = 0.1f;
+    // Bar styles: a year fills its slot. Line style: a year is the point at its slot's left edge.
+    bool bars = false;
 };
 
 // A pie as plain data (the composition of one year).

@@ -7,6 +7,7 @@
 
 #include "engine/MoneyText.h"
 #include "engine/MonteCarlo.h"
+#include "engine/MonteCarloTable.h"
 #include "model/NumberText.h"
 #include "model/MarketMix.h"
 #include "model/ScenarioLoad.h"
@@ -45,11 +46,6 @@ std::optional<long long> WholeNumber(const std::string& text)
 const char* RatesName(MonteCarloRates r)
 {
     return r == MonteCarloRates::Accounts ? "accounts" : "groups";
-}
-
-std::string PercentileName(std::size_t k)
-{
-    return "p" + std::to_string(MonteCarloPercentiles[k]);
 }
 
 nlohmann::ordered_json BandsJson(const PercentileBands& b)
@@ -115,26 +111,6 @@ std::string Json(const MonteCarloResult& r, const std::optional<Solved>& solved)
     j["netWorth"] = BandsJson(r.netWorth);
     j["liquid"] = BandsJson(r.liquid);
     return j.dump(1) + "\n";
-}
-
-std::string Csv(const MonteCarloResult& r)
-{
-    std::string out = "Age";
-    for (const char* series : {"Net worth", "Liquid"})
-        for (std::size_t k = 0; k < MonteCarloPercentiles.size(); ++k) out += std::string(",") + series + " " + PercentileName(k);
-    out += "\n";
-    char cell[64];
-    for (std::size_t row = 0; row < r.ages.size(); ++row) {
-        std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(r.ages[row]));
-        out += cell;
-        for (const PercentileBands* b : {&r.netWorth, &r.liquid})
-            for (const auto& p : b->p) {
-                std::snprintf(cell, sizeof cell, ",%.2f", Printable(p[row]));
-                out += cell;
-            }
-        out += "\n";
-    }
-    return out;
 }
 
 std::string Text(const std::string& file, const MonteCarloResult& r, bool ranges, bool mixes,
@@ -318,7 +294,7 @@ int RunMonteCarlo(const Args& args)
         std::cout << Json(r, solved);
     } else {
         std::cout << Text(file, r, HasRandomRanges(s, options.rates), HasMarketMix(s), solved);
-        if (!csv.empty() && !WriteOutput(csv, Csv(r))) return 1;
+        if (!csv.empty() && !WriteOutput(csv, MonteCarloCsv(r))) return 1;
     }
     return 0;
 }

@@ -162,7 +162,9 @@ int RunPrint(const Args& given)
         pages = render::ReportPrintable(dir.path(), b.pages, render::MortgageScheduleTitle, setup, furniture);
     }
 
-    if (auto err = render::WritePdfPages(out, pages.documentName, setup, pages.pageCount, pages.draw)) {
+    // Named as the desktop names its prints: what it is and the scenario.
+    const std::string title = pages.documentName + " - " + std::filesystem::path(file).stem().string();
+    if (auto err = render::WritePdfPages(out, title, setup, pages.pageCount, pages.draw)) {
         Say(*err);
         return 1;
     }

@@ -46,7 +46,7 @@ constexpr std::array TopicTable{
     Topic{TradeOff, "calculators.md"},
     Topic{MortgageSchedule, "mortgage.md"},
     Topic{ImportAssistant, "importing.md"},
-    Topic{MonteCarlo, "random-rates.md"},
+    Topic{MonteCarlo, "monte-carlo.md"},
     Topic{Reports, "reports.md"},
     Topic{Printing, "printing.md"},
     Topic{Charts, "charts.md"},

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QBuffer>
@@ -50,6 +51,9 @@ PageSetupHook& SetupHook()
 }
 
 constexpr int PreviewResult = 2; // the print dialog closed with its "Preview..." button
+
+// Shows the print dialog on `printer`; QDialog::Accepted, PreviewResult or a refusal.
+int RunPrintDialog(QWidget* parent, const PrintJob& job, QPrinter& printer);
 
 std::string ProgressText(const PrintJob& job, int pageIndex)
 {
@@ -200,7 +204,8 @@ PrintOutcome PrintOnPrinter(QWidget* parent, const PrintJob& job, QPrinter& prin
     return outcome;
 }
 
-PrintOutcome Preview(QWidget* parent, const PrintJob& job, QPrinter& printer)
+// Shows the preview; the caller returns to the print dialog afterwards.
+void Preview(QWidget* parent, const PrintJob& job, QPrinter& printer)
 {
     printer.setDocName(QString::fromStdString(job.documentName));
     printer.setFullPage(true);
@@ -217,9 +222,9 @@ PrintOutcome Preview(QWidget* parent, const PrintJob& job, QPrinter& printer)
         }
         painter.end();
     });
-    // The preview's own Print goes through the print dialog and job above (cancel window, PDF
-    // written whole); its orientation and page setup buttons are left out because the margins
-    // and orientation belong to the scenario (Page Setup).
+    // The preview's own Print closes it and goes back to the print dialog and the job above
+    // (cancel window, PDF written whole); its orientation and page setup buttons are left out
+    // because the margins and orientation belong to the scenario (Page Setup).
     for (QAction* action : preview.findChildren<QAction*>()) {
         const QString text = action->text();
         if (text == QLatin1String("Print")) {
@@ -230,17 +235,15 @@ PrintOutcome Preview(QWidget* parent, const PrintJob& job, QPrinter& printer)
             action->setVisible(false);
         }
     }
-    int result = 0;
-    if (PreviewHook()) {
-        PreviewHook()(preview);
-        result = preview.result();
-    } else {
-        result = preview.exec();
-    }
-    if (result == PreviewResult) return PrintPages(parent, job);
-    PrintOutcome outcome;
-    outcome.status = PrintStatus::Previewed;
-    return outcome;
+    if (PreviewHook()) PreviewHook()(preview);
+    else preview.exec();
+}
+
+// A printer set up for the job's pages, as the print dialog and the preview start from.
+void PrepareJobPrinter(QPrinter& printer, const PrintJob& job)
+{
+    printer.setDocName(QString::fromStdString(job.documentName));
+    render::PrepareDevice(printer, job.setup);
 }
 
 PrintChoice ChoiceFromPrinter(const QPrinter& printer, int pageCount)
@@ -268,25 +271,68 @@ void SetPrintCancelHook(PrintCancelHook hook) { CancelHook() = std::move(hook); 
 void SetPrintPreviewHook(PrintPreviewHook hook) { PreviewHook() = std::move(hook); }
 void SetPageSetupHook(PageSetupHook hook) { SetupHook() = std::move(hook); }
 
+std::filesystem::path DefaultPdfFile(const PrintJob& job)
+{
+    std::string name = job.documentName.empty() ? std::string("Tallyvale") : job.documentName;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|' || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    return job.pdfFolder / (name + ".pdf");
+}
+
+std::string DocumentName(const std::string& what, const std::string& scenarioFile)
+{
+    std::string stem = std::filesystem::path(scenarioFile).stem().string();
+    if (stem.empty()) stem = "Untitled";
+    return what + " - " + stem;
+}
+
 PrintOutcome PrintPagesAs(QWidget* parent, const PrintJob& job, const PrintChoice& choice)
 {
     QPrinter printer(QPrinter::HighResolution);
     ApplyChoice(printer, choice);
-    if (choice.target == PrintTarget::Preview) return Preview(parent, job, printer);
+    if (choice.target == PrintTarget::Preview) {
+        PrepareJobPrinter(printer, job);
+        Preview(parent, job, printer);
+        PrintOutcome outcome;
+        outcome.status = PrintStatus::Previewed;
+        return outcome;
+    }
     return PrintOnPrinter(parent, job, printer, choice);
 }
 
 PrintOutcome PrintPages(QWidget* parent, const PrintJob& job)
 {
     if (DialogHook()) {
-        const std::optional<PrintChoice> choice = DialogHook()(job);
-        if (!choice) return {};
-        return PrintPagesAs(parent, job, *choice);
+        // The dialog comes back after every preview, until it prints or is cancelled.
+        for (;;) {
+            const std::optional<PrintChoice> choice = DialogHook()(job);
+            if (!choice) return {};
+            if (choice->target != PrintTarget::Preview) return PrintPagesAs(parent, job, *choice);
+            QPrinter printer(QPrinter::HighResolution);
+            PrepareJobPrinter(printer, job);
+            Preview(parent, job, printer);
+        }
     }
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(job.documentName));
-    render::PrepareDevice(printer, job.setup);
+    PrepareJobPrinter(printer, job);
+    for (;;) {
+        const int result = RunPrintDialog(parent, job, printer);
+        if (result == PreviewResult) {
+            Preview(parent, job, printer);
+            continue; // back to the print dialog, with what was chosen there
+        }
+        if (result != QDialog::Accepted) return {};
+        return PrintOnPrinter(parent, job, printer, ChoiceFromPrinter(printer, job.pageCount));
+    }
+}
+
+namespace {
+
+int RunPrintDialog(QWidget* parent, const PrintJob& job, QPrinter& printer)
+{
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print"));
     dialog.setMinMax(1, std::max(1, job.pageCount));
@@ -297,11 +343,16 @@ PrintOutcome PrintPages(QWidget* parent, const PrintJob& job)
         QPushButton* preview = box->addButton(QStringLiteral("Preview..."), QDialogButtonBox::ActionRole);
         QObject::connect(preview, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(PreviewResult); });
     }
-    const int result = dialog.exec();
-    if (result == PreviewResult) return Preview(parent, job, printer);
-    if (result != QDialog::Accepted) return {};
-    return PrintOnPrinter(parent, job, printer, ChoiceFromPrinter(printer, job.pageCount));
+    // A PDF is offered under the document's name in the scenario's folder (Qt's own default is
+    // the job's name in the home folder). The file field belongs to Qt's dialog; without it
+    // the default stays.
+    if (printer.outputFileName().isEmpty())
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(QString::fromStdString(DefaultPdfFile(job).string()));
+    return dialog.exec();
 }
+
+} // namespace
 
 std::optional<render::PageSetup> EditPageSetup(QWidget* parent, const render::PageSetup& current)
 {

@@ -49,7 +49,11 @@ struct PrintChoice {
 };
 
 struct PrintJob {
-    std::string documentName; // the print queue's name of the job, e.g. "Printing Schedule"
+    // What is printed and of which scenario, e.g. "Financial Schedule - couple": the print queue's
+    // name of the job, the PDF's title and the name the print dialog offers for a PDF file.
+    std::string documentName;
+    // Where the print dialog offers to write a PDF (the scenario's folder); empty: the current one.
+    std::filesystem::path pdfFolder;
     int pageCount = 0;
     render::PageSetup setup;
     render::DrawPageFn drawPage;
@@ -63,7 +67,7 @@ struct PrintJob {
 
 enum class PrintStatus {
     Printed,         // every page went to the printer or the PDF file
-    Previewed,       // the preview was shown (and possibly printed from)
+    Previewed,       // the preview was shown (no dialog to return to)
     DialogCancelled, // the print dialog was closed without printing: nothing said
     StoppedByUser,   // the cancel window's button: "Cannot print page!"
     PageFailed,      // a page could not be drawn: the note, then "Cannot print page!"
@@ -76,10 +80,19 @@ struct PrintOutcome {
     int pagesDrawn = 0; // pages drawn to the printer or file (copies counted)
 };
 
-// Shows the print dialog (with a "Preview..." button) and prints, previews or writes the PDF the
-// user chose. Failures are shown as messages over `parent`; nothing half-written is left under a
-// chosen PDF name.
+// Shows the print dialog (with a "Preview..." button) and prints or writes the PDF the user chose.
+// The preview is a step of the flow: printing from it or closing it returns to the print dialog.
+// Failures are shown as messages over `parent`; nothing half-written is left under a chosen PDF
+// name.
 PrintOutcome PrintPages(QWidget* parent, const PrintJob& job);
+
+// The PDF file the print dialog offers: the document's name (characters that have no place in a
+// file name replaced by "_") with ".pdf", in the job's PDF folder.
+std::filesystem::path DefaultPdfFile(const PrintJob& job);
+
+// The name of a printed document: what it is and the scenario's file name without its folder and
+// extension, "Financial Schedule - couple"; "Untitled" for a scenario not saved yet.
+std::string DocumentName(const std::string& what, const std::string& scenarioFile);
 
 // The same without the dialog, for a choice made elsewhere.
 PrintOutcome PrintPagesAs(QWidget* parent, const PrintJob& job, const PrintChoice& choice);
@@ -97,7 +110,8 @@ using PrintCancelHook = std::function<bool(int pagesDrawn)>;
 void SetPrintCancelHook(PrintCancelHook hook);
 
 // Receives the preview dialog (already set up, not shown) in place of showing it. Triggering the
-// preview's "Print" action there closes it and opens the print dialog, as a click would.
+// preview's "Print" action there closes it; either way the print dialog comes back, as it does
+// when a person closes the preview.
 using PrintPreviewHook = std::function<void(QPrintPreviewDialog& preview)>;
 void SetPrintPreviewHook(PrintPreviewHook hook);
 

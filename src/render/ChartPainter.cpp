@@ -327,6 +327,7 @@ ChartGeometry PaintChartScaled(QPainter& painter, const QRectF& rect, const Char
 
     QRectF plot(left, plotTop, plotWidth, plotHeight);
     bool bars = options.style != ChartStyle::Line;
+    g.bars = bars;
     double thin = std::max(1.0, scale * 0.5);
 
     // Grid: a grey line at every value label, a grey line at the right edge of every slot.
@@ -531,6 +532,28 @@ PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription
     }
     painter.restore();
     return g;
+}
+
+QColor YearMarkerColour() { return QColor(196, 64, 0); }
+
+void PaintYearMarker(QPainter& painter, const ChartGeometry& g, int slot)
+{
+    if (!g.valid || slot < 0 || slot >= g.slotCount) return;
+    const double x = SlotYearX(g, slot);
+    const double top = g.plotBottom - g.plotHeight;
+    const QPaintDevice* device = painter.device();
+    const double scale = device && device->logicalDpiY() > 96 ? device->logicalDpiY() / 96.0 : 1.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(YearMarkerColour(), 2 * scale));
+    painter.drawLine(QPointF(x, top), QPointF(x, g.plotBottom));
+    const double s = 5 * scale;
+    QPolygonF triangle;
+    triangle << QPointF(x, g.plotBottom - s) << QPointF(x - s, g.plotBottom + s) << QPointF(x + s, g.plotBottom + s);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(YearMarkerColour());
+    painter.drawPolygon(triangle);
+    painter.restore();
 }
 
 } // namespace tv::render

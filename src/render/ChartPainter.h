@@ -14,6 +14,7 @@
 
 #include "charts/ChartDescription.h"
 
+#include <QColor>
 #include <QRectF>
 
 class QPainter;
@@ -41,6 +42,13 @@ double ChartFontPixelSize(const QPainter& painter, const QRectF& rect, const Cha
 charts::ChartGeometry PaintChart(QPainter& painter, const QRectF& rect,
                                  const charts::ChartDescription& chart,
                                  const ChartPaintOptions& options = {});
+
+// Marks the year of shown slot `slot` on a painted chart: a line across the plot at the year and a
+// small triangle on the year axis under it. Nothing when the slot is not shown.
+void PaintYearMarker(QPainter& painter, const charts::ChartGeometry& geometry, int slot);
+
+// The colour of the selected year's marker.
+QColor YearMarkerColour();
 
 // Paints a pie with its shadow and a legend of shares (and the total when asked) into rect.
 charts::PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const charts::PieDescription& pie,

@@ -4,6 +4,7 @@
 #include "model/Scenario.h"
 #include "render/QtText8.h"
 #include "reports/PageFiles.h"
+#include "reports/RedFlagLines.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -140,12 +141,24 @@ public:
         p_->restore();
     }
 
-    // "Page %d of %d", the heading, the three furniture lines and a blank line: six lines.
-    double furniture(const QString& heading, int pageNumber, int pageCount)
+    // The pen of the text that follows.
+    void colour(const QColor& c)
+    {
+        if (p_) p_->setPen(c);
+    }
+
+    // "Page %d of %d" at the top right.
+    void pageNumber(int pageNumber, int pageCount)
     {
         char page[64];
         std::snprintf(page, sizeof page, "Page %d of %d", pageNumber, pageCount);
         text(0, 0, PageColumns, QString::fromLatin1(page), FontKind::Body, Qt::AlignRight);
+    }
+
+    // "Page %d of %d", the heading, the three furniture lines and a blank line: six lines.
+    double furniture(const QString& heading, int pageNumber, int pageCount)
+    {
+        this->pageNumber(pageNumber, pageCount);
         text(1, 0, PageColumns, heading, FontKind::Heading, Qt::AlignHCenter);
         text(2, 0, PageColumns, QtFromText8(f_.fileLine), FontKind::Body, Qt::AlignHCenter);
         text(3, 0, PageColumns, QtFromText8(f_.dateLine), FontKind::Body, Qt::AlignHCenter);
@@ -261,6 +274,31 @@ std::pair<QString, QString> SplitHeading(const QString& text, double maxChars)
 
 QColor BandColour() { return QColor(214, 226, 240); }
 
+QRectF DrawChartPageHeading(QPainter& painter, const QRectF& printable, const PageFurniture& furniture)
+{
+    // One line of the schedule's grid: the printable height / 63.
+    const double line = printable.height() / PageLines;
+    if (line <= 0 || printable.width() <= 0) return printable;
+    QFont font(QtFromText8(furniture.fontFace));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(std::max(1, static_cast<int>(line * 0.8)));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF row(printable.left(), printable.top(), printable.width(), line * 1.2);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QtFromText8(furniture.fileLine));
+    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QtFromText8(furniture.dateLine));
+    const QPaintDevice* d = painter.device();
+    painter.setPen(QPen(Qt::black, std::max(1.0, (d ? d->logicalDpiX() : 96) / 150.0)));
+    painter.drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));
+    painter.restore();
+    QRectF rest = printable;
+    rest.setTop(row.bottom() + line * 0.5);
+    return rest;
+}
+
+QColor RedFlagColour() { return QColor(200, 0, 0); }
+
 PageFurniture FurnitureOf(const Scenario& s, const SettingsBlock& settings, const DateTime& now)
 {
     PageFurniture f;
@@ -288,9 +326,13 @@ PageFurniture FurnitureOf(const Scenario& s, const SettingsBlock& settings, cons
 bool DrawSchedulePage(QPainter& painter, const PageSetup& setup, const std::filesystem::path& dir,
                       int pageNumber, int pageCount, const PageFurniture& furniture)
 {
+    // Pages are counted as sheets, the title page first, as the print dialog's page range counts
+    // them: asking for pages 2 to 3 prints the sheets headed "Page 2" and "Page 3".
+    const int sheets = pageCount + 1;
     if (pageNumber <= 0) {
         // Title page: the heading twice and the three lines three times their usual size.
         return DrawLaidOut(painter, setup, furniture, [&](PageWriter& w) {
+            w.pageNumber(1, sheets);
             w.text(14, 0, PageColumns, QStringLiteral("Financial Schedule"), FontKind::TitleHeading, Qt::AlignHCenter, 2);
             w.band(20, 10);
             w.text(20.5, 1, PageColumns - 2, QtFromText8(furniture.fileLine), FontKind::TitleBody, Qt::AlignHCenter, 3);
@@ -303,7 +345,7 @@ bool DrawSchedulePage(QPainter& painter, const PageSetup& setup, const std::file
     std::vector<std::string> lines;
     if (!ReadLines(dir / ("page" + std::to_string(pageNumber)), lines)) return false;
     return DrawLaidOut(painter, setup, furniture, [&](PageWriter& w) {
-        double y = w.furniture(QStringLiteral("Financial Schedule"), pageNumber, pageCount);
+        double y = w.furniture(QStringLiteral("Financial Schedule"), pageNumber + 1, sheets);
         bool titleBandOpen = false; // the first of the two column title lines drew the band
         for (const std::string& raw : lines) {
             if (!raw.empty() && raw[0] == '?') {
@@ -323,7 +365,10 @@ bool DrawSchedulePage(QPainter& painter, const PageSetup& setup, const std::file
             titleBandOpen = false;
             if (IsSectionHeading(line)) {
                 QString t = Trimmed(line);
+                const bool red = IsRedFlagLine(line); // "Red flags at age ..."
+                if (red) w.colour(RedFlagColour());
                 w.text(y, 2, PageColumns - 2, t, FontKind::Heading, Qt::AlignLeft);
+                if (red) w.colour(Qt::black);
                 y += Contains(line, "Financial Scenario") ? 1.5 : 1;
                 continue;
             }
@@ -336,7 +381,11 @@ bool DrawSchedulePage(QPainter& painter, const PageSetup& setup, const std::file
             }
             QString t = QtFromText8(line);
             t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            // Red flags print red, as the results list shows them (grey on a black and white printer).
+            const bool red = IsRedFlagLine(line);
+            if (red) w.colour(RedFlagColour());
             w.text(y, 8, PageColumns - 8, t, FontKind::Body, Qt::AlignLeft);
+            if (red) w.colour(Qt::black);
             y += 1;
         }
         return y;
@@ -387,10 +436,13 @@ bool DrawReportPage(QPainter& painter, const PageSetup& setup, const std::filesy
             }
             if (r % 2 == 0) w.band(y, 1, 0, PageColumns, true, false);
             for (std::size_t c = 0; c < fields.size(); ++c) {
-                // Amounts in the money form of the results ("$986,000.00"); the first column (the
-                // age or a name) and other text as written.
+                // Amounts in the money form of the results ("$986,000.00"), set right; the first
+                // column (the age or a name) and other text as written. A one-character mark ("X")
+                // stands under the middle of its column's heading, as the heading is centred.
                 const QString t = c == 0 ? Trimmed(fields[c]) : Trimmed(ShownFigure(fields[c]));
-                const int align = c > 0 && LooksNumeric(t) ? Qt::AlignRight : Qt::AlignLeft;
+                const int align = c > 0 && LooksNumeric(t) ? Qt::AlignRight
+                                  : c > 0 && t.size() == 1 ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
                 w.text(y, columnAt(c) + 0.5, widthOf(c) - 1, t, FontKind::Body, align);
             }
             y += 1;

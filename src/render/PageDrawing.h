@@ -39,7 +39,8 @@ struct PageFurniture {
 PageFurniture FurnitureOf(const Scenario& s, const SettingsBlock& settings, const DateTime& now);
 
 // Draws page `pageNumber` of the schedule: 0 is the title page, 1..pageCount the page files
-// "page%d" of `dir`. False when the page file cannot be read or the margins leave no room.
+// "page%d" of `dir`. Sheets are headed "Page %d of %d" counting the title page as page 1, and red
+// flags are drawn in RedFlagColour(). False when the page file cannot be read or the margins leave no room.
 bool DrawSchedulePage(QPainter& painter, const PageSetup& setup, const std::filesystem::path& dir,
                       int pageNumber, int pageCount, const PageFurniture& furniture);
 
@@ -48,7 +49,13 @@ bool DrawSchedulePage(QPainter& painter, const PageSetup& setup, const std::file
 bool DrawReportPage(QPainter& painter, const PageSetup& setup, const std::filesystem::path& dir,
                     const std::string& title, int pageNumber, int pageCount, const PageFurniture& furniture);
 
+// The heading of a printed chart: the file line at the left and the date line at the right of the
+// top of `printable`, ruled off. Returns what is left of `printable` for the chart.
+QRectF DrawChartPageHeading(QPainter& painter, const QRectF& printable, const PageFurniture& furniture);
+
 // The banding colour of bands on paper.
 QColor BandColour();
+// The colour of red flag lines on paper.
+QColor RedFlagColour();
 
 } // namespace tv::render

@@ -23,7 +23,8 @@ PrintablePages SchedulePrintable(const std::filesystem::path& dir, int files, co
     p.draw = [dir, files, setup, furniture](QPainter& painter, int index) {
         return DrawSchedulePage(painter, setup, dir, index, files, furniture);
     };
-    p.progressText = [files](int index) { return NowPrinting(index, files); };
+    // Counted as sheets, the title page first, as the page headers and the print dialog count them.
+    p.progressText = [files](int index) { return NowPrinting(index + 1, files + 1); };
     p.pageFailureNote = Message{"Print Schedule", "Cannot Print Title Page"};
     return p;
 }
@@ -32,6 +33,7 @@ PrintablePages ReportPrintable(const std::filesystem::path& dir, int files, cons
                                const PageSetup& setup, const PageFurniture& furniture)
 {
     PrintablePages p;
+    p.documentName = title;
     p.pageCount = std::max(files, 0);
     p.draw = [dir, files, title, setup, furniture](QPainter& painter, int index) {
         return DrawReportPage(painter, setup, dir, title, index + 1, files, furniture);

@@ -15,7 +15,7 @@
 namespace tv::render {
 
 struct PrintablePages {
-    std::string documentName = "Printing Schedule";
+    std::string documentName = "Financial Schedule"; // what is printed (the callers add the scenario)
     int pageCount = 0; // pages to draw, the schedule's title page included
     DrawPageFn draw;
     std::function<std::string(int pageIndex)> progressText; // "   Now printing Page %d of %d....."

@@ -95,6 +95,8 @@ SummaryGeometry PaintSummary(QPainter& painter, const QRectF& rect, const ChartD
         ChartDescription chart = BuildChart(data, kind);
         chart.title = SummaryTitle(kind);
         ChartGeometry cg = PaintChart(painter, r, chart, options);
+        if (view.markSelectedYear && !view.printLayout)
+            PaintYearMarker(painter, cg, view.selectedRow - options.firstSlot);
         if (q < 3) g.charts[static_cast<std::size_t>(q)] = cg;
     }
     if (!view.printLayout) PaintSummaryPanel(painter, g.quadrants[3], data, view.selectedRow, options);

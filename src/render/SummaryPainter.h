@@ -16,6 +16,7 @@ struct SummaryView {
     bool composition = false;
     int selectedRow = 0;
     bool printLayout = false;   // four charts, no value panel
+    bool markSelectedYear = false; // a marker on each chart at the selected year (on screen)
     ChartPaintOptions options;  // style, legend, printing, the years shown
 };
 

@@ -109,15 +109,19 @@ BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
 
     PageSequence pages(dir, "rpage", build, ItemPageEnd, FirstFailure());
     HeadedPages out(pages, CountStart, PageLimit);
-    for (int first = 0; first < columns; first += BudgetColumnsPerSet) {
-        const int last = std::min(first + BudgetColumnsPerSet, columns);
+    for (int first = 0; first < columns;) {
+        int last = std::min(first + BudgetColumnsPerSet, columns);
+        // The total stays beside the items it adds up: never alone in a set of its own.
+        if (last == columns - 1) last = columns;
+        const int setFirst = first;
+        first = last;
         std::string heading = "Age\t";
-        for (int c = first; c < last; ++c)
+        for (int c = setFirst; c < last; ++c)
             heading += (c == columns - 1 ? std::string("Total") : items[c].name) + "\t";
         if (!out.start(heading + "\n" + Rule)) return build;
         for (int r = 0; r < ages; ++r) {
             std::string row = Format("%5.1f\t", static_cast<double>(startAge + r));
-            for (int c = first; c < last; ++c)
+            for (int c = setFirst; c < last; ++c)
                 row += Format("%13.2f\t", static_cast<double>(table[r][c]));
             if (!out.row(row + "\n")) return build;
         }

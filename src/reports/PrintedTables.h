@@ -14,7 +14,8 @@ struct BudgetReportBuild : PageBuild {
 };
 
 // Budget report pages "rpage%d" from "pbudout.tmp" of `dir`: every item's yearly amount per age,
-// inflated year by year, and the total, in sets of eight columns. Nothing is built unless the
+// inflated year by year, and the total, in sets of eight columns (nine when the total would
+// otherwise stand alone in a set). Nothing is built unless the
 // file holds 1 to 29 items.
 BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir);
 

@@ -1,13 +1,21 @@
 #include "app/ShellFixture.h"
+#include "../app_printing/PdfText.h"
 
 #include "app/CommandIds.h"
 #include "app/charts/ChartPage.h"
 #include "app/charts/ChartSession.h"
 #include "charts/AxisScale.h"
 #include "charts/Pie.h"
+#include "charts/ChartReadout.h"
 #include "platform/Printing.h"
+#include "render/ChartPainter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QToolButton>
+
+#include <cstring>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -52,10 +60,11 @@ protected:
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(w, &e);
     }
-    // The centre of slot `slot` at the height of `value`.
+    // Just right of the year of slot `slot` (a line chart draws the year at its slot's left edge),
+    // at the height of `value`.
     static QPointF At(const charts::ChartGeometry& g, int slot, float value)
     {
-        return {g.plotLeft + (slot + 0.5) * g.slotWidth,
+        return {g.plotLeft + (slot + 0.25) * g.slotWidth,
                 g.plotBottom - (value - g.axisMinimum) / g.range * g.plotHeight};
     }
 };
@@ -204,7 +213,8 @@ TEST_F(ChartWindow, SummaryArrowKeysWalkTheYearsAndQuadrants)
     EXPECT_EQ(Chart().selectedRow, 35);
     Key(page, Qt::Key_Right);
     EXPECT_EQ(Chart().selectedRow, 35) << "the last year stays";
-    EXPECT_NEAR(page->pointer().x(), p.x() + q1.slotWidth, 0.01);
+    // The pointer stands on the year it moved to.
+    EXPECT_NEAR(page->pointer().x(), charts::SlotYearX(q1, 35), 0.01);
     // The incoming chart ends at the last projected year (94, its slot 34): down from the
     // closing year the pointer and the selected year move to that slot.
     const charts::ChartGeometry& q2 = g.charts[1];
@@ -213,7 +223,7 @@ TEST_F(ChartWindow, SummaryArrowKeysWalkTheYearsAndQuadrants)
     Key(page, Qt::Key_Down);
     EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 2);
     EXPECT_EQ(Chart().selectedRow, 34);
-    EXPECT_NEAR(page->pointer().x(), q2.plotLeft + 34.5 * q2.slotWidth, 0.01);
+    EXPECT_NEAR(page->pointer().x(), charts::SlotYearX(q2, 34), 0.01);
     Key(page, Qt::Key_Up);
     EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 1);
     Key(page, Qt::Key_Up);
@@ -237,10 +247,192 @@ TEST_F(ChartWindow, PrintCurrentGraphToPdf)
         });
         window->DispatchCommand(folder == app::SummaryFolder ? app::cmd::PrintGraphSummary : app::cmd::PrintGraph);
         platform::SetPrintDialogHook({});
-        EXPECT_EQ(document, "Printing Graph");
+        EXPECT_EQ(document, folder == app::SummaryFolder ? "Summary Graphs - couple" : "Net Worth Graph - couple");
         ASSERT_TRUE(std::filesystem::exists(pdf));
         EXPECT_GT(std::filesystem::file_size(pdf), 2000u);
         EXPECT_FALSE(state->Printing);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
+{
+    app::ChartPage* page = Show(app::NetWorthFolder);
+    ASSERT_NE(page, nullptr);
+    const charts::ChartGeometry g = page->chartGeometry();
+    ASSERT_TRUE(g.valid);
+    const YearRow& at70 = state->LastRun->yearTable[10]; // the couple starts at 60
+    ASSERT_EQ(at70[ColAge], 70.0f);
+
+    // Two pixels left of the grid line of 70 (the year's point): the nearest year is 70, not 69.
+    Mouse(page, QEvent::MouseMove, QPointF(g.plotLeft + 10 * g.slotWidth - 2, g.plotBottom - g.plotHeight / 2),
+          Qt::NoButton);
+    const charts::ChartReadout& r = page->readout();
+    ASSERT_EQ(r.slot, 10);
+    EXPECT_EQ(r.title, "Age 70");
+    // Every series of the chart with its value that year, to the cent, in legend order.
+    const std::pair<const char*, int> series[] = {{"Net Worth", ColNetWorth},
+                                                  {"Investment Accounts", ColInvestment},
+                                                  {"Tax-free Accounts", ColTaxFree},
+                                                  {"Retirement Accounts", ColRetirement},
+                                                  {"Asset Accounts", ColAsset},
+                                                  {"Equity", ColEquity}};
+    ASSERT_EQ(r.lines.size(), std::size(series) + 1) << "and the liabilities";
+    // Each in the colour its line is drawn in (tax-free: dark gold, not the classic yellow).
+    EXPECT_EQ(r.lines[2].colour, (charts::Rgb{150, 120, 0}));
+    // Net worth is read out as its parts less what is owed, to the cent, as the Summary's panel
+    // shows it: the figures of the readout add up.
+    auto toCents = [](float v) { return std::llround(static_cast<double>(v) * 100.0); };
+    const long long owed = toCents(state->LastRun->liabilitiesByAge[70]);
+    ASSERT_GT(owed, 0) << "the couple's mortgage";
+    const long long parts = toCents(at70[ColInvestment]) + toCents(at70[ColTaxFree]) + toCents(at70[ColRetirement]) +
+                            toCents(at70[ColAsset]) + toCents(at70[ColEquity]);
+    for (std::size_t i = 0; i < std::size(series); ++i) {
+        char cents[64];
+        std::snprintf(cents, sizeof cents, "%.2f", i == 0 ? static_cast<double>(parts - owed) / 100.0
+                                                          : static_cast<double>(toCents(at70[series[i].second])) / 100.0);
+        std::string money = "$";
+        std::string whole(cents, std::strchr(cents, '.'));
+        for (std::size_t k = 0; k < whole.size(); ++k) {
+            if (k > 0 && (whole.size() - k) % 3 == 0) money += ',';
+            money += whole[k];
+        }
+        money += std::strchr(cents, '.');
+        EXPECT_EQ(r.lines[i].text, std::string(series[i].first) + ": " + money);
+    }
+    EXPECT_EQ(r.lines.back().name, "Liabilities");
+    EXPECT_EQ(r.lines.back().text.rfind("Liabilities: -$", 0), 0u) << r.lines.back().text;
+    // The crosshair and its box are drawn over the plot.
+    QImage shot = page->grab().toImage();
+    EXPECT_NE(shot.pixelColor(static_cast<int>(charts::SlotYearX(g, 10) + 2 * page->fontMetrics().horizontalAdvance(' ') + 4),
+                              static_cast<int>(g.plotBottom - g.plotHeight / 2)),
+              QColor(Qt::white));
+
+    // A press there takes the same year; so does a double click for the composition.
+    QPointF onLine(g.plotLeft + 10 * g.slotWidth - 1, g.plotBottom - g.plotHeight / 3);
+    Mouse(page, QEvent::MouseButtonPress, onLine, Qt::LeftButton);
+    EXPECT_EQ(Chart().selectedRow, 10);
+    Mouse(page, QEvent::MouseButtonRelease, onLine, Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonDblClick, onLine, Qt::LeftButton);
+    ASSERT_EQ(Chart().kind, ChartKind::Composition);
+    EXPECT_EQ(charts::BuildComposition(charts::ChartDataFromRun(*state->LastRun, state->LastRun->scenario),
+                                       Chart().previousKind, Chart().selectedRow).title,
+              "Age 70");
+    Mouse(page, QEvent::MouseButtonDblClick, onLine, Qt::LeftButton);
+
+    // Off the plot nothing is read out.
+    Mouse(page, QEvent::MouseMove, QPointF(2, 2), Qt::NoButton);
+    EXPECT_EQ(page->readout().slot, -1);
+}
+
+TEST_F(ChartWindow, ZoomMarksTakeTheNearestYear)
+{
+    app::ChartPage* page = Show(app::NetWorthFolder);
+    ASSERT_NE(page, nullptr);
+    const charts::ChartGeometry g = page->chartGeometry();
+    // Marks a pixel either side of the grid lines of 65 and 75.
+    const QPointF first(g.plotLeft + 5 * g.slotWidth + 1, g.plotBottom - g.plotHeight / 2);
+    const QPointF second(g.plotLeft + 15 * g.slotWidth - 1, g.plotBottom - g.plotHeight / 2);
+    for (QPointF p : {first, second}) {
+        Mouse(page, QEvent::MouseMove, p, Qt::NoButton);
+        Mouse(page, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::ShiftModifier);
+        Mouse(page, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(Chart().zoomStart, 65);
+    EXPECT_EQ(Chart().zoomEnd, 75);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(3, 3), Qt::RightButton, Qt::ShiftModifier);
+    ASSERT_TRUE(Chart().zoomed);
+    page->repaint();
+    EXPECT_EQ(page->chartGeometry().slotCount, 11) << "ages 65 to 75";
+    EXPECT_EQ(Chart().firstRow, 5);
+}
+
+TEST_F(ChartWindow, SummaryKeysMoveBetweenChartsAndMarkTheYear)
+{
+    Show(app::NetWorthFolder);
+    // Chosen as a person does: the Summary's folder button.
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("folderTab0"));
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    button->click();
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<app::ChartPage*>(window->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(window->currentFolder(), app::SummaryFolder);
+    page->repaint();
+    // The charts have the keyboard, wherever the pointer is.
+    EXPECT_TRUE(page->hasFocus());
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+    const charts::ChartGeometry q1 = page->summaryGeometry().charts[0];
+    ASSERT_TRUE(q1.valid);
+    const int before = Chart().selectedRow;
+
+    // The marker: a line of its own colour up the plot at the year (a ring of the readout may
+    // cover a little of it).
+    auto markerAt = [&](const charts::ChartGeometry& g, int row) {
+        const QImage shot = page->grab().toImage();
+        const int x = static_cast<int>(std::floor(charts::SlotYearX(g, row)));
+        int hits = 0;
+        for (double h : {0.2, 0.4, 0.6, 0.8, 0.95})
+            if (shot.pixelColor(x, static_cast<int>(g.plotBottom - g.plotHeight * h)) == render::YearMarkerColour()) ++hits;
+        return hits >= 3;
+    };
+    EXPECT_TRUE(markerAt(q1, before));
+
+    Key(keys, Qt::Key_Right);
+    EXPECT_EQ(window->currentFolder(), app::SummaryFolder) << "the arrow keys stay in the Summary";
+    EXPECT_EQ(Chart().selectedRow, before + 1);
+    page->repaint();
+    EXPECT_TRUE(markerAt(q1, before + 1));
+    EXPECT_FALSE(markerAt(q1, before));
+    EXPECT_EQ(page->readout().title, "Age " + std::to_string(60 + before + 1));
+
+    Key(keys, Qt::Key_Down);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 2);
+    EXPECT_EQ(Chart().selectedRow, before + 1);
+    EXPECT_EQ(page->readoutQuadrant(), 2);
+    Key(keys, Qt::Key_Down);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 3);
+    Key(keys, Qt::Key_Left);
+    EXPECT_EQ(Chart().selectedRow, before);
+    page->repaint();
+    EXPECT_TRUE(markerAt(page->summaryGeometry().charts[2], before));
+    Key(keys, Qt::Key_Up);
+    EXPECT_EQ(app::ChartSessionOf(*state).pointerQuadrant, 2);
+}
+
+TEST_F(ChartWindow, TheSummaryPrintsFromItsMenuItems)
+{
+    Show(app::NetWorthFolder);
+    window->FolderRefresh(app::AccountsFolder);
+    const QAction* summaryPrint = window->actionsFor(app::cmd::PrintGraphSummary).front();
+    const QAction* current = window->actionsFor(app::cmd::PrintGraphMenu).front();
+    EXPECT_FALSE(current->isEnabled()) << "no chart in the Accounts folder";
+    EXPECT_TRUE(summaryPrint->isEnabled());
+    window->FolderRefresh(app::SummaryFolder);
+    EXPECT_TRUE(current->isEnabled());
+    for (int id : {int(app::cmd::PrintGraphMenu), int(app::cmd::PrintGraphSummary)}) {
+        SCOPED_TRACE(id);
+        const std::filesystem::path pdf = dir / ("summary" + std::to_string(id) + ".pdf");
+        std::vector<platform::PrintJob> jobs;
+        platform::SetPrintDialogHook([&](const platform::PrintJob& job) {
+            jobs.push_back(job);
+            platform::PrintChoice choice;
+            choice.target = platform::PrintTarget::PdfFile;
+            choice.pdfFile = pdf;
+            return std::optional<platform::PrintChoice>(choice);
+        });
+        window->actionsFor(id).front()->trigger();
+        platform::SetPrintDialogHook({});
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].documentName, "Summary Graphs - couple");
+        EXPECT_EQ(platform::DefaultPdfFile(jobs[0]), dir / "Summary Graphs - couple.pdf");
+        const auto pages = PdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        // The four charts under the scenario's heading (the couple's first report title) and the
+        // date of printing.
+        for (const char* text : {"Pat and Sam Morgan - Retirement Plan", "Net Worth", "Incoming / Outgoing", "Outgoing", "Incoming"})
+            EXPECT_NE(pages[0].find(text), std::string::npos) << text;
         EXPECT_TRUE(messages.empty());
     }
 }

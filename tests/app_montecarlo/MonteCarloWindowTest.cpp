@@ -4,6 +4,15 @@
 
 #include "app/CommandIds.h"
 #include "app/montecarlo/MonteCarloWindow.h"
+#include "engine/MoneyText.h"
+#include "platform/Help.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <fstream>
 
 #include <QComboBox>
 #include <QLabel>
@@ -92,6 +101,79 @@ TEST_F(MonteCarloWindowTest, RunsCancelsAndMarksStale)
     // The command brings the one window back.
     window->DispatchCommand(app::cmd::MonteCarlo);
     EXPECT_EQ(window->findChildren<app::MonteCarloWindow*>().size(), 1);
+}
+
+TEST_F(MonteCarloWindowTest, ReadsOutTabulatesAndExportsThePercentiles)
+{
+    app::MonteCarloWindow* mc = Open();
+    ASSERT_NE(mc, nullptr);
+    mc->resize(1000, 760);
+    mc->trialsField()->setValue(300);
+    mc->seedField()->setText(QStringLiteral("5"));
+    ASSERT_TRUE(RunAndWait(mc));
+    ASSERT_TRUE(mc->result().has_value());
+    const MonteCarloResult r = *mc->result();
+    ASSERT_GT(r.ages.size(), 11u);
+    QCoreApplication::processEvents();
+
+    // Pointing at the fan chart near age 70 reads out its five lines there, the highest first.
+    app::MonteCarloChartView* fan = mc->fanChart();
+    fan->repaint();
+    const charts::ChartGeometry g = fan->geometry();
+    ASSERT_TRUE(g.valid);
+    QMouseEvent move(QEvent::MouseMove, QPointF(g.plotLeft + 10 * g.slotWidth + 1, g.plotBottom - g.plotHeight / 2),
+                     fan->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fan, &move);
+    const charts::ChartReadout& read = fan->readout();
+    ASSERT_EQ(read.slot, 10);
+    EXPECT_EQ(read.title, "Age 70");
+    const auto money = [](float v) { return QString::fromStdString(Money13(v)).toStdString(); };
+    ASSERT_EQ(read.lines.size(), 5u);
+    EXPECT_EQ(read.lines[0].text, "95th percentile: " + money(r.netWorth.p[6][10]));
+    EXPECT_EQ(read.lines[2].text, "Median: " + money(r.netWorth.p[3][10]));
+    EXPECT_EQ(read.lines[4].text, "5th percentile: " + money(r.netWorth.p[0][10]));
+
+    // The liquid savings' bands have a chart of their own.
+    const charts::ChartDescription& liquid = mc->liquidChart()->chart();
+    ASSERT_EQ(liquid.series.size(), 5u);
+    EXPECT_EQ(liquid.series[4].values, r.liquid.p[3]);
+    EXPECT_EQ(liquid.series[0].values, r.liquid.p[0]);
+
+    // The table: one row per age, the seven net-worth then the seven liquid percentiles.
+    QTableWidget* table = mc->percentileTable();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(r.ages.size()));
+    ASSERT_EQ(table->columnCount(), 15);
+    EXPECT_EQ(table->item(10, 0)->text(), "70");
+    EXPECT_EQ(table->item(10, 4)->text().toStdString(), money(r.netWorth.p[3][10]));
+    EXPECT_EQ(table->item(10, 11)->text().toStdString(), money(r.liquid.p[3][10]));
+
+    // Export... writes the table as the command line's CSV.
+    const std::filesystem::path csv = dir / "percentiles.csv";
+    files.push_back(csv);
+    mc->exportButton()->click();
+    ASSERT_TRUE(std::filesystem::exists(csv));
+    std::ifstream in(csv);
+    std::string heading, line;
+    std::getline(in, heading);
+    EXPECT_EQ(heading.rfind("Age,Net worth p5,Net worth p10,Net worth p25,Net worth p50", 0), 0u) << heading;
+    EXPECT_NE(heading.find(",Liquid p95"), std::string::npos);
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (rows == 10) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "70.00,%.2f,", static_cast<double>(r.netWorth.p[0][10]));
+            EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+            EXPECT_EQ(std::count(line.begin(), line.end(), ','), 14);
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, static_cast<int>(r.ages.size()));
+    EXPECT_TRUE(messages.empty());
+
+    // Help opens the window's manual page.
+    mc->helpButton()->click();
+    EXPECT_EQ(platform::CurrentHelpView().page, "monte-carlo.md");
+    platform::CloseHelpWindow();
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(PrintFlow, PrintResultsReportPrintsTheTitlePageAndEverySchedulePage)
     Start({QString::fromStdString(Example("couple").string())});
     ToPdf();
     window->DispatchCommand(app::cmd::PrintResults);
-    EXPECT_EQ(jobs, (std::vector<std::string>{"Printing Schedule"}));
+    EXPECT_EQ(jobs, (std::vector<std::string>{"Financial Schedule - couple"}));
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(state->Printing);
     EXPECT_EQ(window->currentFolder(), app::ResultsFolder);
@@ -102,9 +102,11 @@ TEST_F(PrintFlow, PrintResultsReportPrintsTheTitlePageAndEverySchedulePage)
     ASSERT_EQ(static_cast<int>(pages.size()), pageFiles + 1);
     EXPECT_TRUE(Has(pages[0], "Financial Schedule"));
     EXPECT_TRUE(Has(pages[0], "Pat and Sam Morgan - Retirement Plan")); // the couple's first report title
-    EXPECT_TRUE(Has(pages[1], "Page 1 of " + std::to_string(pageFiles)));
+    // Sheets are counted with the title page, as the print dialog counts them.
+    const std::string sheets = std::to_string(pageFiles + 1);
+    EXPECT_TRUE(Has(pages[1], "Page 2 of " + sheets));
     EXPECT_TRUE(Has(pages[2], "Salary (Pat) - Deposit $53,040.00 to Checking."));
-    EXPECT_TRUE(Has(pages.back(), "Page " + std::to_string(pageFiles) + " of " + std::to_string(pageFiles)));
+    EXPECT_TRUE(Has(pages.back(), "Page " + sheets + " of " + sheets));
 
     // A cancelled print dialog prints nothing and says nothing.
     choice.reset();

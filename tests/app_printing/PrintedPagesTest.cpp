@@ -80,19 +80,20 @@ TEST(PrintedSchedule, LongDescriptionThenJournalOnPageThree)
 
     EXPECT_TRUE(Has(pages[0], "Financial Schedule"));
     EXPECT_TRUE(Has(pages[0], "File: plan.RET"));
-    EXPECT_FALSE(Has(pages[0], "Page "));
+    // Every sheet is counted, the title page first, as the print dialog's page range counts them.
+    EXPECT_TRUE(Has(pages[0], "Page 1 of 4"));
 
-    EXPECT_TRUE(Has(pages[1], "Page 1 of 3"));
+    EXPECT_TRUE(Has(pages[1], "Page 2 of 4"));
     EXPECT_TRUE(Has(pages[1], "Financial Scenario:"));
     EXPECT_TRUE(Has(pages[1], "Event 59 - Deposit"));
     EXPECT_FALSE(Has(pages[1], "Event 60 "));
 
-    EXPECT_TRUE(Has(pages[2], "Page 2 of 3"));
+    EXPECT_TRUE(Has(pages[2], "Page 3 of 4"));
     EXPECT_TRUE(Has(pages[2], "Event 60 - Deposit"));
     EXPECT_TRUE(Has(pages[2], "Event 70 - Deposit"));
     EXPECT_FALSE(Has(pages[2], "$1,000.00"));
 
-    EXPECT_TRUE(Has(pages[3], "Page 3 of 3"));
+    EXPECT_TRUE(Has(pages[3], "Page 4 of 4"));
     EXPECT_TRUE(std::regex_search(pages[3], std::regex(R"(Investment[^\n]*Tax-Free[^\n]*Retirement)")));
     EXPECT_TRUE(std::regex_search(pages[3], std::regex(R"(60\.0\s+\$1,000\.00\s+\$2\.00[^\n]*\$7\.00)")));
     EXPECT_TRUE(Has(pages[3], "Salary - Deposit $53,040.00 to Checking."));

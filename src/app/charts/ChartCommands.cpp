@@ -3,8 +3,11 @@
 #include "app/AreaCommands.h"
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "app/FolderLabels.h"
 #include "app/charts/ChartPage.h"
+#include "app/printing/ReportPrinting.h"
 #include "platform/Printing.h"
+#include "render/PageDrawing.h"
 #include "render/PagedOutput.h"
 
 #include <QPaintDevice>
@@ -25,6 +28,15 @@ QRectF PrintableRect(const QPainter& painter, const render::PageSetup& setup)
     return r.width() > 50 && r.height() > 50 ? r : sheet;
 }
 
+// What a printed graph is: "Net Worth Graph", "Accounts 1-10 Graph", "Summary Graphs".
+std::string GraphDocument(const AppState& state, int folder)
+{
+    if (folder == SummaryFolder) return "Summary Graphs";
+    const std::vector<std::string> labels = FolderLabels(state.scenario.accountCount(), true);
+    if (folder >= 0 && folder < static_cast<int>(labels.size())) return labels[static_cast<std::size_t>(folder)] + " Graph";
+    return "Graph";
+}
+
 void PrintCurrentGraph(MainWindow& window, bool summaryPrint)
 {
     AppState& state = window.state();
@@ -32,12 +44,13 @@ void PrintCurrentGraph(MainWindow& window, bool summaryPrint)
     int folder = summaryPrint ? static_cast<int>(SummaryFolder) : state.CurrentFolder;
     if (state.ResultsStale() || !state.LastRun) state.RunProjection(RunMode::List);
     state.Printing = true;
-    platform::PrintJob job;
-    job.documentName = "Printing Graph";
+    platform::PrintJob job = ScenarioPrintJob(state, GraphDocument(state, folder));
     job.pageCount = 1;
-    job.setup = render::PageSetupOf(state.Preferences);
+    const render::PageFurniture furniture = CurrentFurniture(state);
     job.drawPage = [&](QPainter& painter, int) {
-        PaintChartForPrint(painter, PrintableRect(painter, job.setup), state, folder);
+        // The scenario's name and the date above the chart, as on the printed reports.
+        const QRectF chart = render::DrawChartPageHeading(painter, PrintableRect(painter, job.setup), furniture);
+        PaintChartForPrint(painter, chart, state, folder);
         return true;
     };
     platform::PrintPages(&window, job);

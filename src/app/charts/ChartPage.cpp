@@ -4,17 +4,21 @@
 #include "app/FolderLabels.h"
 #include "app/charts/ChartSession.h"
 #include "charts/AxisScale.h"
+#include "charts/ChartColours.h"
 #include "charts/ChartKinds.h"
 #include "charts/Pie.h"
 #include "engine/MoneyText.h"
 #include "render/ChartPainter.h"
 #include "render/QtText8.h"
+#include "render/ReadoutPainter.h"
 
 #include <QCursor>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <utility>
@@ -153,11 +157,13 @@ void ChartPage::paintEvent(QPaintEvent*)
         view.composition = cs.kind == ChartKind::Composition;
         view.selectedRow = cs.selectedRow;
         view.options = OptionsOf(cs, data().rowCount(), false);
+        view.markSelectedYear = true;
         summary_ = render::PaintSummary(painter, QRectF(rect()), data(), view);
     } else {
         PaintSingle(painter, QRectF(rect()), data(), cs, false, &chart_, &pie_);
         paintMarks(painter);
     }
+    paintReadout(painter);
     paintTip(painter);
 }
 
@@ -268,6 +274,84 @@ void ChartPage::mouseMoveEvent(QMouseEvent* event)
     pointer_ = event->position();
     if (source_.printing()) return;
     updateHover(pointer_);
+    updateReadout(pointer_);
+    // Over a chart of the Summary the arrow keys walk its years: the keyboard comes along.
+    if (summary() && hover_ == OnPlot && !hasFocus() && isActiveWindow()) setFocus(Qt::MouseFocusReason);
+}
+
+void ChartPage::leaveEvent(QEvent* event)
+{
+    if (readout_.slot >= 0) {
+        readout_ = {};
+        readoutQuadrant_ = 0;
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void ChartPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The Summary's arrow keys move between its charts and years, not between the folders.
+    if (summary()) setFocus(Qt::OtherFocusReason);
+}
+
+const ChartGeometry* ChartPage::plotOf(int quadrant) const
+{
+    if (!summary()) return &chart_;
+    if (quadrant < 1 || quadrant > 3) return nullptr;
+    return &summary_.charts[static_cast<std::size_t>(quadrant - 1)];
+}
+
+int ChartPage::rowAt(const ChartGeometry& g, double x) const
+{
+    const int rows = data().rowCount();
+    return std::clamp(session_.chart.shownFirst(rows) + NearestSlotAtX(g, x), 0, std::max(0, rows - 1));
+}
+
+void ChartPage::updateReadout(QPointF p)
+{
+    const ChartState& cs = session_.chart;
+    ChartReadout now;
+    int quadrant = 0;
+    if (hover_ == OnPlot && cs.kind != ChartKind::Composition) {
+        quadrant = summary() ? session_.pointerQuadrant : 0;
+        const ChartGeometry* g = plotOf(quadrant);
+        if (g && g->valid) {
+            ChartKind kind = summary() ? summary_.kinds[static_cast<std::size_t>(quadrant - 1)] : cs.kind;
+            ChartDescription d = BuildChart(data(), kind, summary() ? AccountSpan{} : cs.accounts);
+            if (summary()) d.title = SummaryTitle(kind);
+            int slot = cs.shownFirst(data().rowCount()) + NearestSlotAtX(*g, p.x());
+            now = ReadoutAt(d, slot, data().ageText(slot));
+            if (kind == ChartKind::NetWorth) AddUpNetWorth(now, data(), slot);
+            // In the colours the lines are drawn in.
+            for (ReadoutLine& line : now.lines) line.colour = DrawnColour(line.colour, cs.classicLook);
+        }
+    }
+    if (now.slot == readout_.slot && quadrant == readoutQuadrant_ && now.slot < 0) return;
+    readout_ = std::move(now);
+    readoutQuadrant_ = readout_.slot >= 0 ? quadrant : 0;
+    update();
+}
+
+void ChartPage::paintReadout(QPainter& painter)
+{
+    if (readout_.slot < 0) return;
+    const ChartGeometry* g = plotOf(readoutQuadrant_);
+    if (!g || !g->valid) return;
+    const int shown = readout_.slot - session_.chart.shownFirst(data().rowCount());
+    QRectF bounds = summary() && readoutQuadrant_ >= 1 ? summary_.quadrants[static_cast<std::size_t>(readoutQuadrant_ - 1)]
+                                                       : QRectF(rect());
+    // While a button holds a value tip, the tip speaks for the pointer: the crosshair alone. In
+    // the Summary the selected year's marker is the crosshair's line.
+    const bool line = !(summary() && readout_.slot == session_.chart.selectedRow);
+    QFont text = font();
+    if (summary()) {
+        // A quadrant is small: the readout takes a little more than the chart's own text size.
+        const double chartText = render::ChartFontPixelSize(painter, bounds, OptionsOf(session_.chart, data().rowCount(), false));
+        text.setPixelSize(std::max(9, static_cast<int>(std::min(chartText * 1.2, QFontInfo(font()).pixelSize() * 1.0))));
+    }
+    render::PaintReadout(painter, *g, shown, readout_, pointer_.y(), bounds, text, tip_.isEmpty(), line);
 }
 
 PieDescription ChartPage::currentPie(int quadrant) const
@@ -312,17 +396,18 @@ void ChartPage::pressSingle(QPointF p, bool left, bool shift)
 {
     ChartState& cs = session_.chart;
     if (hover_ == OnPlot && cs.kind != ChartKind::Composition) {
-        int row = cs.shownFirst(data().rowCount()) + SlotAtX(chart_, p.x());
-        cs.selectedRow = std::clamp(row, 0, std::max(0, data().rowCount() - 1));
+        cs.selectedRow = rowAt(chart_, p.x());
         bool zoomable = cs.style == ChartStyle::Line || cs.kind == ChartKind::IncomingOutgoing;
         float value = ValueAtY(chart_, p.y());
         if (left && shift && zoomable) {
             MarkStep step = SetZoomMark(cs, data().ageOfRow(cs.selectedRow), value);
+            // The mark stands on the year it took.
+            QPointF at(SlotYearX(chart_, cs.selectedRow - cs.shownFirst(data().rowCount())), p.y());
             if (step == MarkStep::StartSet) {
-                markStart_ = p;
+                markStart_ = at;
                 markStartShown_ = true;
             } else if (step == MarkStep::EndSet) {
-                markEnd_ = p;
+                markEnd_ = at;
                 markStartShown_ = false;
                 zoomRectShown_ = true;
             } else {
@@ -347,8 +432,7 @@ void ChartPage::pressSummary(QPointF p)
     if (q < 1 || q > 3) return;
     if (hover_ == OnPlot) {
         const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q - 1)];
-        int row = cs.shownFirst(data().rowCount()) + SlotAtX(g, p.x());
-        cs.selectedRow = std::clamp(row, 0, std::max(0, data().rowCount() - 1));
+        cs.selectedRow = rowAt(g, p.x());
         showValueTip(p, ValueAtY(g, p.y()));
     } else if (hover_ == OnPie) {
         showPartTip(p, summary_.pies[static_cast<std::size_t>(q - 1)], currentPie(q), false);
@@ -414,16 +498,14 @@ void ChartPage::mouseDoubleClickEvent(QMouseEvent* event)
     tip_.clear();
     if (!summary()) {
         bool onPlot = cs.kind != ChartKind::Composition && StrictlyInPlot(chart_, p.x(), p.y());
-        int row = cs.shownFirst(data().rowCount()) + SlotAtX(chart_, p.x());
-        ToggleComposition(cs, onPlot, std::clamp(row, 0, std::max(0, data().rowCount() - 1)));
+        ToggleComposition(cs, onPlot, rowAt(chart_, p.x()));
     } else if (cs.kind != ChartKind::Composition) {
         for (int q = 0; q < 3; ++q) {
             const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q)];
             if (!StrictlyInPlot(g, p.x(), p.y())) continue;
-            int row = cs.shownFirst(data().rowCount()) + SlotAtX(g, p.x());
             cs.previousKind = ChartKind::NetWorth;
             cs.kind = ChartKind::Composition;
-            cs.selectedRow = std::clamp(row, 0, std::max(0, data().rowCount() - 1));
+            cs.selectedRow = rowAt(g, p.x());
             session.pointerQuadrant = q + 1;
             break;
         }
@@ -431,6 +513,8 @@ void ChartPage::mouseDoubleClickEvent(QMouseEvent* event)
         cs.kind = ChartKind::NetWorth;
         cs.previousKind = ChartKind::NetWorth;
     }
+    readout_ = {};
+    readoutQuadrant_ = 0;
     setCursor(Qt::ArrowCursor);
     update();
 }
@@ -439,28 +523,36 @@ void ChartPage::summaryArrow(int key)
 {
     ChartSession& session = session_;
     ChartState& cs = session.chart;
+    const int rows = data().rowCount();
+    const int first = cs.shownFirst(rows);
     int q = session.pointerQuadrant;
+    if (q < 1 || q > 3) q = 1;
     const ChartGeometry& g = summary_.charts[static_cast<std::size_t>(q - 1)];
     QPointF p = pointer_;
-    int under = cs.shownFirst(data().rowCount()) + SlotAtX(g, p.x());
+    const bool composition = cs.kind == ChartKind::Composition;
+    if (!composition && g.valid && !InPlot(g, p.x(), p.y())) {
+        // The keyboard starts where the selected year stands, halfway up the chart.
+        int slot = std::clamp(cs.selectedRow - first, 0, std::max(0, g.slotCount - 1));
+        p = QPointF(SlotYearX(g, slot), g.plotBottom - g.plotHeight / 2);
+        cs.selectedRow = first + slot;
+    }
     if (key == Qt::Key_Right || key == Qt::Key_Left) {
-        if (cs.kind == ChartKind::Composition) return;
-        int candidate = key == Qt::Key_Right ? under + 1 : under - 1;
+        if (composition || !g.valid) return;
+        const int slot = NearestSlotAtX(g, p.x());
+        const int under = first + slot;
+        const int candidate = key == Qt::Key_Right ? under + 1 : under - 1;
         bool blocked;
         if (key == Qt::Key_Right) {
             int age = data().ageOfRow(candidate);
-            blocked = p.x() >= g.plotLeft + g.slotWidth * (g.slotCount - 1) || candidate >= data().rowCount() || age == 0
+            blocked = slot >= g.slotCount - 1 || candidate >= rows || age == 0
                 || static_cast<float>(age) > std::trunc(data().endAge);
         } else {
-            blocked = p.x() <= g.plotLeft || candidate < 0
+            blocked = slot <= 0 || candidate < 0
                 || static_cast<float>(data().ageOfRow(candidate)) < std::trunc(data().startAge);
         }
-        if (blocked) {
-            cs.selectedRow = std::clamp(under, 0, std::max(0, data().rowCount() - 1));
-            return;
-        }
-        cs.selectedRow = candidate;
-        p.rx() += key == Qt::Key_Right ? g.slotWidth : -g.slotWidth;
+        const int to = blocked ? under : candidate;
+        cs.selectedRow = std::clamp(to, 0, std::max(0, rows - 1));
+        p.setX(SlotYearX(g, cs.selectedRow - first));
     } else {
         static const int down[] = {0, 2, 3, 1};
         static const int up[] = {0, 3, 1, 2};
@@ -468,17 +560,13 @@ void ChartPage::summaryArrow(int key)
         // The same year and height in the other chart, whose plot may sit a little differently
         // (its value labels are of another width).
         const ChartGeometry& t = summary_.charts[static_cast<std::size_t>(to - 1)];
-        if (t.valid && g.valid && g.slotWidth > 0 && g.plotHeight > 0) {
-            double slots = (p.x() - g.plotLeft) / g.slotWidth;
+        if (!composition && t.valid && g.valid && g.plotHeight > 0) {
             double height = (g.plotBottom - p.y()) / g.plotHeight;
             // The flow charts end a year before the net worth chart: past the other chart's last
-            // slot, the pointer and the selected year move to that slot.
-            if (t.slotCount > 0 && slots >= t.slotCount) {
-                slots = (t.slotCount - 1) + (slots - std::floor(slots));
-                cs.selectedRow = std::clamp(cs.shownFirst(data().rowCount()) + t.slotCount - 1, 0,
-                                            std::max(0, data().rowCount() - 1));
-            }
-            p = QPointF(t.plotLeft + slots * t.slotWidth, t.plotBottom - height * t.plotHeight);
+            // year the pointer and the selected year move to that year.
+            int slot = std::clamp(NearestSlotAtX(g, p.x()), 0, std::max(0, t.slotCount - 1));
+            cs.selectedRow = std::clamp(first + slot, 0, std::max(0, rows - 1));
+            p = QPointF(SlotYearX(t, slot), t.plotBottom - height * t.plotHeight);
         } else {
             p += summary_.quadrants[static_cast<std::size_t>(to - 1)].topLeft()
                 - summary_.quadrants[static_cast<std::size_t>(q - 1)].topLeft();
@@ -487,20 +575,21 @@ void ChartPage::summaryArrow(int key)
     }
     pointer_ = p;
     if (underMouse()) QCursor::setPos(mapToGlobal(p.toPoint()));
+    // The crosshair and its readout follow the keys.
+    updateHover(p);
+    updateReadout(p);
     update();
 }
 
 void ChartPage::keyPressEvent(QKeyEvent* event)
 {
-    ChartSession& session = session_;
-    ChartState& cs = session.chart;
+    ChartState& cs = session_.chart;
     int key = event->key();
     if (summary()) {
-        int q = session.pointerQuadrant;
-        bool inPlot = q >= 1 && q <= 3 && InPlot(summary_.charts[static_cast<std::size_t>(q - 1)], pointer_.x(), pointer_.y());
-        bool inPie = q >= 1 && q <= 3 && cs.kind == ChartKind::Composition;
-        if ((inPlot || inPie) && (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down)) {
-            if (inPlot || key == Qt::Key_Up || key == Qt::Key_Down) summaryArrow(key);
+        // The arrow keys belong to the charts: walk the years, move between the charts.
+        if ((key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down)
+            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            summaryArrow(key);
             return;
         }
         event->ignore();

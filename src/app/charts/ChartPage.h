@@ -1,14 +1,17 @@
 // The chart folders and the Summary folder: the chart of the folder (or the four quadrants of the
 // Summary) painted from the last projection, and the pointer and keys of the chart window: cross
-// cursor over what can be clicked, value tips while a button is held, zoom marks with Shift, the
-// composition pie by double click and back, the style cycle, the legend keys L and N, and in the
-// Summary the arrow keys that walk the selected year and the quadrants.
+// cursor over what can be clicked, a crosshair at the nearest year reading out the age and every
+// series' value there, value tips while a button is held, zoom marks with Shift, the composition
+// pie by double click and back, the style cycle, the legend keys L and N, and in the Summary the
+// arrow keys that walk the selected year (marked on its charts) and move between the charts.
+// Presses, marks and double clicks take the year nearest to the pointer.
 #pragma once
 
 #include "app/charts/ChartSession.h"
 #include "charts/ChartData.h"
 #include "charts/ChartDescription.h"
 #include "charts/ChartKinds.h"
+#include "charts/ChartReadout.h"
 #include "render/SummaryPainter.h"
 
 #include <QPointF>
@@ -51,6 +54,11 @@ public:
     const QStringList& tip() const { return tip_; }
     // Where the pointer is taken to be (moved by the Summary's arrow keys).
     QPointF pointer() const { return pointer_; }
+    // What the crosshair reads out: the age and each series' value at the year nearest to the
+    // pointer; no slot (-1) when the pointer is not over a plot.
+    const charts::ChartReadout& readout() const { return readout_; }
+    // The Summary chart (1..3) the readout belongs to; 0 on a single chart.
+    int readoutQuadrant() const { return readoutQuadrant_; }
     // Paints what the page shows as printed (the Summary as its four printed charts).
     void paintPrinted(QPainter& painter, const QRectF& rect) const;
 
@@ -61,6 +69,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Hover { OnPlot = 0, OnPie = 1, OnPieLegend = 2, Elsewhere = 100 };
@@ -73,6 +83,10 @@ private:
     void showValueTip(QPointF p, float value);
     void showPartTip(QPointF p, const charts::PieGeometry& pie, const charts::PieDescription& parts, bool legend);
     void summaryArrow(int key);
+    void updateReadout(QPointF p);
+    const charts::ChartGeometry* plotOf(int quadrant) const;
+    int rowAt(const charts::ChartGeometry& g, double x) const;
+    void paintReadout(QPainter& painter);
     void paintTip(QPainter& painter);
     void paintMarks(QPainter& painter);
     charts::PieDescription currentPie(int quadrant) const;
@@ -91,6 +105,8 @@ private:
     TipKind tipKind_ = TipKind::Value;
     QPointF tipAnchor_;
     QPointF pointer_;
+    charts::ChartReadout readout_;
+    int readoutQuadrant_ = 0;
     bool ignoreNextRelease_ = false;
     bool markStartShown_ = false;
     bool zoomRectShown_ = false;

@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Printing.h"
+#include "render/PageDrawing.h"
 #include "render/QtText8.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ bool GraphViewer::OpenFile(const std::filesystem::path& file)
     }
     if (!read.file) return false;
     data_ = std::make_shared<const charts::ChartData>(std::move(read.file->data));
+    file_ = file;
     charts::RemoveZoom(session_.chart);
     session_.chart.kind = charts::ChartKind::NetWorth;
     setWindowTitle(QStringLiteral("Tallyvale Graphs - ") + QString::fromStdString(file.filename().string()) +
@@ -116,15 +118,21 @@ void GraphViewer::print()
 {
     if (!page_) return;
     platform::PrintJob job;
-    job.documentName = "Printing Graph";
+    // Named after the chart and the saved graph's file; the file's name and the date head the page.
+    const std::string chart = tabs_->currentIndex() >= 0 ? tabs_->tabText(tabs_->currentIndex()).toStdString() : "";
+    job.documentName = platform::DocumentName(chart.empty() ? "Graph" : chart + " Graph", file_.string());
+    job.pdfFolder = file_.parent_path();
     job.pageCount = 1;
-    job.drawPage = [this, &job](QPainter& painter, int) {
+    Scenario named;
+    named.fileName = file_.filename().string();
+    const render::PageFurniture furniture = render::FurnitureOf(named, named.settings, LocalNow());
+    job.drawPage = [this, &job, &furniture](QPainter& painter, int) {
         const QPaintDevice* d = painter.device();
         double dx = d->logicalDpiX() / 1000.0, dy = d->logicalDpiY() / 1000.0;
         QRectF r(job.setup.marginLeft * dx, job.setup.marginTop * dy,
                  d->width() - (job.setup.marginLeft + job.setup.marginRight) * dx,
                  d->height() - (job.setup.marginTop + job.setup.marginBottom) * dy);
-        page_->paintPrinted(painter, r);
+        page_->paintPrinted(painter, render::DrawChartPageHeading(painter, r, furniture));
         return true;
     };
     platform::PrintPages(this, job);

@@ -40,6 +40,7 @@ private:
     void rebuildTabs();
 
     ChartSession session_;
+    std::filesystem::path file_;
     std::shared_ptr<const charts::ChartData> data_;
     QTabBar* tabs_ = nullptr;
     QVBoxLayout* area_ = nullptr;

@@ -34,7 +34,7 @@ void PrintBudgetItems(QWidget* parent, AppState& state, const Budget& budget)
     }
     std::string title = GetText(budget.name);
     if (title.empty()) title = "Budget";
-    PrintReport(parent, state, b.pages, title);
+    PrintReport(parent, state, b.pages, title, "Budget Items (" + title + ")");
 }
 
 void BudgetCommand(MainWindow& window, int budget)

@@ -1,16 +1,24 @@
 #include "app/montecarlo/MonteCarloWindow.h"
 
 #include "app/AppState.h"
+#include "charts/AxisScale.h"
 #include "charts/ChartColours.h"
 #include "engine/MoneyText.h"
+#include "engine/MonteCarloTable.h"
+#include "model/FileReplace.h"
 #include "model/MarketMix.h"
-#include "render/QtText8.h"
+#include "platform/FileDialog.h"
+#include "platform/Help.h"
+#include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
+#include "render/QtText8.h"
+#include "render/ReadoutPainter.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,7 +26,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QMouseEvent>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -35,25 +46,50 @@ std::string AgeLabel(float age)
     return text;
 }
 
-// Net worth over the ages: the 5th-95th and 25th-75th percentile bands filled, the median drawn
-// over them.
-charts::ChartDescription FanChart(const MonteCarloResult& r)
+struct FanColours {
+    charts::Rgb outer, inner, median;
+};
+
+// Percentiles over the ages: the 5th-95th and 25th-75th percentile bands filled, the median drawn
+// over them. Series 0..4: the 5th, 95th, 25th, 75th percentiles and the median.
+charts::ChartDescription FanChart(const MonteCarloResult& r, const PercentileBands& bands, const char* title,
+                                  const FanColours& c)
 {
     charts::ChartDescription d;
-    d.title = "NET WORTH PERCENTILES";
+    d.title = title;
     d.xTitle = "Age";
     for (float age : r.ages) d.xLabels.push_back(AgeLabel(age));
-    const auto& p = r.netWorth.p;
-    const charts::Rgb outer{196, 214, 240}, inner{120, 160, 220}, median{20, 60, 140};
-    d.series.push_back({"5th-95th percentile", outer, p[0]});
-    d.series.push_back({"", outer, p[6]});
-    d.series.push_back({"25th-75th percentile", inner, p[2]});
-    d.series.push_back({"", inner, p[4]});
-    d.series.push_back({"Median", median, p[3]});
-    d.bands.push_back({0, 1, outer});
-    d.bands.push_back({2, 3, inner});
+    const auto& p = bands.p;
+    d.series.push_back({"5th-95th percentile", c.outer, p[0]});
+    d.series.push_back({"", c.outer, p[6]});
+    d.series.push_back({"25th-75th percentile", c.inner, p[2]});
+    d.series.push_back({"", c.inner, p[4]});
+    d.series.push_back({"Median", c.median, p[3]});
+    d.bands.push_back({0, 1, c.outer});
+    d.bands.push_back({2, 3, c.inner});
     d.skipZeroSegments = false;
     return d;
+}
+
+const FanColours NetWorthColours{{196, 214, 240}, {120, 160, 220}, {20, 60, 140}};
+const FanColours LiquidColours{{200, 232, 200}, {110, 180, 120}, {20, 100, 40}};
+
+// A fan chart reads out its five lines from the top: 95th, 75th, median, 25th, 5th.
+charts::ChartReadout FanReadout(const charts::ChartDescription& d, int slot)
+{
+    charts::ChartReadout r;
+    if (slot < 0 || slot >= d.slotCount() || d.series.size() < 5) return r;
+    r.slot = slot;
+    r.title = "Age " + d.xLabels[static_cast<std::size_t>(slot)];
+    const std::pair<std::size_t, const char*> order[] = {
+        {1, "95th percentile"}, {3, "75th percentile"}, {4, "Median"}, {2, "25th percentile"}, {0, "5th percentile"}};
+    for (const auto& [series, name] : order) {
+        const charts::ChartSeries& s = d.series[series];
+        if (slot >= static_cast<int>(s.values.size())) continue;
+        const float v = s.values[static_cast<std::size_t>(slot)];
+        r.lines.push_back({name, s.colour, v, std::string(name) + ": " + charts::ReadoutValueText(v, d.valueLabels)});
+    }
+    return r;
 }
 
 // Trials by the age their money first ran short.
@@ -96,12 +132,17 @@ MonteCarloChartView::MonteCarloChartView(render::ChartPaintOptions options, QWid
     : QWidget(parent), options_(options)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     setMinimumSize(320, 180);
+    readoutOf_ = [](const charts::ChartDescription& chart, int slot) {
+        return charts::ReadoutAt(chart, slot, slot < chart.slotCount() ? chart.xLabels[static_cast<std::size_t>(slot)] : "");
+    };
 }
 
 void MonteCarloChartView::setChart(charts::ChartDescription chart)
 {
     chart_ = std::move(chart);
+    readout_ = {};
     update();
 }
 
@@ -109,7 +150,38 @@ void MonteCarloChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    render::PaintChart(painter, QRectF(rect()), chart_, options_);
+    geometry_ = render::PaintChart(painter, QRectF(rect()), chart_, options_);
+    render::PaintReadout(painter, geometry_, readout_.slot, readout_, pointerY_, QRectF(rect()), font(), true);
+}
+
+void MonteCarloChartView::readAt(QPointF p)
+{
+    charts::ChartReadout now;
+    if (charts::InPlot(geometry_, p.x(), p.y()) && readoutOf_)
+        now = readoutOf_(chart_, charts::NearestSlotAtX(geometry_, p.x()));
+    pointerY_ = p.y();
+    if (now.slot < 0 && readout_.slot < 0) return;
+    readout_ = std::move(now);
+    update();
+}
+
+void MonteCarloChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    readAt(event->position());
+}
+
+void MonteCarloChartView::mousePressEvent(QMouseEvent* event)
+{
+    readAt(event->position());
+}
+
+void MonteCarloChartView::leaveEvent(QEvent* event)
+{
+    if (readout_.slot >= 0) {
+        readout_ = {};
+        update();
+    }
+    QWidget::leaveEvent(event);
 }
 
 MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state)
@@ -190,9 +262,35 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     render::ChartPaintOptions bars;
     bars.style = charts::ChartStyle::FlatBar;
     bars.legend = charts::LegendPlacement::Hidden;
+    fan_->setReadout(FanReadout);
+    liquid_ = new MonteCarloChartView(line);
+    liquid_->setObjectName(QStringLiteral("liquidChart"));
+    liquid_->setReadout(FanReadout);
     histogram_ = new MonteCarloChartView(bars);
     histogram_->setObjectName(QStringLiteral("histogram"));
     histogram_->setMinimumHeight(140);
+    table_ = new QTableWidget;
+    table_->setObjectName(QStringLiteral("percentiles"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    views_ = new QTabWidget;
+    views_->setObjectName(QStringLiteral("views"));
+    // Net worth with the shortfall ages under it; the liquid savings; the table of percentiles.
+    auto* netWorthPage = new QWidget;
+    auto* netWorthLayout = new QVBoxLayout(netWorthPage);
+    netWorthLayout->setContentsMargins(0, 0, 0, 0);
+    netWorthLayout->addWidget(fan_, 3);
+    netWorthLayout->addWidget(histogram_, 1);
+    views_->addTab(netWorthPage, QStringLiteral("&Net worth"));
+    views_->addTab(liquid_, QStringLiteral("&Liquid savings"));
+    views_->addTab(table_, QStringLiteral("&Percentile table"));
+    export_ = new QPushButton(QStringLiteral("E&xport..."));
+    export_->setObjectName(QStringLiteral("export"));
+    export_->setToolTip(QStringLiteral("Save the percentile table as a comma-separated file"));
+    export_->setEnabled(false);
+    help_ = new QPushButton(QStringLiteral("&Help"));
+    help_->setObjectName(QStringLiteral("help"));
+    setProperty("helpContext", platform::help::MonteCarlo);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Trials"), trials_);
@@ -203,6 +301,8 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     buttons->addWidget(run_);
     buttons->addWidget(cancel_);
     buttons->addWidget(progress_, 1);
+    buttons->addWidget(export_);
+    buttons->addWidget(help_);
     auto* left = new QVBoxLayout;
     left->addLayout(form);
     left->addLayout(buttons);
@@ -231,15 +331,15 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     layout->addWidget(worstYears_);
     worstCaption_->setVisible(false);
     worstYears_->setVisible(false);
-    layout->addWidget(fan_, 3);
-    layout->addWidget(histogram_, 1);
-    // The charts appear with the first results.
-    fan_->setVisible(false);
-    histogram_->setVisible(false);
-    layout->addStretch();
+    layout->addWidget(views_, 1);
+    // The charts appear with the first results; until then the space is left below the fields.
+    views_->setVisible(false);
+    layout->addStretch(0);
     resize(900, 680);
 
     connect(run_, &QPushButton::clicked, this, &MonteCarloWindow::start);
+    connect(export_, &QPushButton::clicked, this, &MonteCarloWindow::exportTable);
+    connect(help_, &QPushButton::clicked, this, [this] { platform::ShowHelpContext(this, platform::help::MonteCarlo); });
     connect(solveAmount_, &QPushButton::clicked, this, [this] { solve(SolveFor::Amount); });
     connect(solveAge_, &QPushButton::clicked, this, [this] { solve(SolveFor::StartAge); });
     connect(model_, &QComboBox::currentIndexChanged, this, &MonteCarloWindow::modelChosen);
@@ -494,10 +594,56 @@ void MonteCarloWindow::showResult()
                                     : QStringLiteral("%1: short at age %2, %3 not covered").arg(y.year).arg(y.shortfallAge).arg(Money(y.shortfallAmount)));
     worstCaption_->setVisible(r.model == ReturnModel::Historical);
     worstYears_->setVisible(r.model == ReturnModel::Historical);
-    fan_->setChart(FanChart(r));
+    fan_->setChart(FanChart(r, r.netWorth, "NET WORTH PERCENTILES", NetWorthColours));
+    liquid_->setChart(FanChart(r, r.liquid, "LIQUID SAVINGS PERCENTILES", LiquidColours));
     histogram_->setChart(ShortfallHistogram(r));
-    fan_->setVisible(true);
-    histogram_->setVisible(true);
+    fillTable();
+    views_->setVisible(true);
+    export_->setEnabled(true);
+}
+
+void MonteCarloWindow::fillTable()
+{
+    if (!result_) return;
+    const MonteCarloResult& r = *result_;
+    QStringList headings{QStringLiteral("Age")};
+    for (const char* series : {"Net worth", "Liquid"})
+        for (int pct : MonteCarloPercentiles)
+            headings << (pct == 50 ? QStringLiteral("%1\nmedian").arg(QLatin1String(series))
+                                   : QStringLiteral("%1\n%2th").arg(QLatin1String(series)).arg(pct));
+    table_->clear();
+    table_->setColumnCount(static_cast<int>(headings.size()));
+    table_->setHorizontalHeaderLabels(headings);
+    table_->setRowCount(static_cast<int>(r.ages.size()));
+    for (std::size_t row = 0; row < r.ages.size(); ++row) {
+        const int at = static_cast<int>(row);
+        table_->setItem(at, 0, new QTableWidgetItem(QString::fromStdString(AgeLabel(r.ages[row]))));
+        int column = 1;
+        for (const PercentileBands* b : {&r.netWorth, &r.liquid})
+            for (const auto& p : b->p) {
+                const float v = row < p.size() ? p[row] : 0.0f;
+                auto* item = new QTableWidgetItem(QString::fromStdString(charts::ReadoutValueText(v, charts::ValueLabels::Money)));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                table_->setItem(at, column++, item);
+            }
+    }
+    table_->resizeColumnsToContents();
+}
+
+void MonteCarloWindow::exportTable()
+{
+    if (!result_) return;
+    const std::filesystem::path folder = std::filesystem::path(state_.scenario.fileName).parent_path();
+    const auto file = platform::ChooseFile(this, {platform::FileDialogKind::Save, "Export Monte Carlo Percentiles",
+                                                  platform::ExportCsvFiles(), folder.empty() ? state_.DataDirectory : folder});
+    if (!file) return;
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        platform::ShowMessage(this, Message{"FILE WARNING", file->string() + " exists - Overwrite anyway?"},
+                              platform::Buttons::YesNo, platform::Icon::Question) != platform::Answer::Yes)
+        return;
+    if (auto failed = WriteOutputFile(*file, MonteCarloCsv(*result_)))
+        platform::ShowMessage(this, *failed, platform::Buttons::Ok, platform::Icon::Stop);
 }
 
 void MonteCarloWindow::markStale()

@@ -2,12 +2,14 @@
 // returns (the return model is picked here), run off the GUI thread with a progress bar and
 // Cancel; the probability that the plan holds in large type, a fan chart of the net-worth
 // percentile bands, a histogram of the first shortfall ages and, for the historical model, the
-// worst start years. The solver finds the highest spending, or the earliest start age, of a
-// chosen withdrawal that holds in a share of the runs. Any edit of the scenario marks the results
-// shown as out of date.
+// worst start years; the liquid savings' bands; a table of the percentiles by age that can be
+// exported as CSV. The charts read out the values at the year under the pointer. The solver finds
+// the highest spending, or the earliest start age, of a chosen withdrawal that holds in a share
+// of the runs. Any edit of the scenario marks the results shown as out of date.
 #pragma once
 
 #include "charts/ChartDescription.h"
+#include "charts/ChartReadout.h"
 #include "engine/MonteCarlo.h"
 #include "render/ChartPainter.h"
 
@@ -26,26 +28,45 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
+class QTabWidget;
 
 namespace tv::app {
 
 class AppState;
 
-// A chart description painted as it is, in the style given.
+// A chart description painted as it is, in the style given; over the plot a crosshair at the
+// nearest age reads out the values there (hovering or with a button held).
 class MonteCarloChartView : public QWidget {
     Q_OBJECT
 
 public:
+    using ReadoutFn = std::function<charts::ChartReadout(const charts::ChartDescription& chart, int slot)>;
+
     explicit MonteCarloChartView(render::ChartPaintOptions options, QWidget* parent = nullptr);
     void setChart(charts::ChartDescription chart);
+    // What is read out at a slot; by default every named series.
+    void setReadout(ReadoutFn readout) { readoutOf_ = std::move(readout); }
     const charts::ChartDescription& chart() const { return chart_; }
+    const charts::ChartGeometry& geometry() const { return geometry_; }
+    // The readout shown; no slot (-1) when the pointer is not over the plot.
+    const charts::ChartReadout& readout() const { return readout_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void readAt(QPointF p);
+
     charts::ChartDescription chart_;
     render::ChartPaintOptions options_;
+    charts::ChartGeometry geometry_;
+    charts::ChartReadout readout_;
+    ReadoutFn readoutOf_;
+    double pointerY_ = 0;
 };
 
 class MonteCarloWindow : public QWidget {
@@ -85,7 +106,14 @@ public:
     QLabel* solvedLabel() const { return solved_; }
     const std::optional<SolveResult>& solveResult() const { return solveResult_; }
     MonteCarloChartView* fanChart() const { return fan_; }
+    MonteCarloChartView* liquidChart() const { return liquid_; }
     MonteCarloChartView* histogram() const { return histogram_; }
+    QTableWidget* percentileTable() const { return table_; }
+    QTabWidget* views() const { return views_; }
+    QPushButton* exportButton() const { return export_; }
+    QPushButton* helpButton() const { return help_; }
+    // Export...: the percentile table as CSV, in the form of `tallyvale-cli montecarlo --csv`.
+    void exportTable();
 
 Q_SIGNALS:
     // A run ended (finished, cancelled or refused).
@@ -99,6 +127,7 @@ private:
     void fillWithdrawals();
     void modelChosen();
     void showResult();
+    void fillTable();
     void markStale();
     void joinWorker();
 
@@ -120,7 +149,12 @@ private:
     QLabel* probability_ = nullptr;
     QLabel* status_ = nullptr;
     MonteCarloChartView* fan_ = nullptr;
+    MonteCarloChartView* liquid_ = nullptr;
     MonteCarloChartView* histogram_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QTabWidget* views_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* help_ = nullptr;
 
     std::optional<MonteCarloResult> result_;
     std::optional<SolveResult> solveResult_;

@@ -49,13 +49,22 @@ render::PageFurniture CurrentFurniture(const AppState& state)
     return render::FurnitureOf(state.scenario, state.Preferences, LocalNow());
 }
 
+platform::PrintJob ScenarioPrintJob(const AppState& state, const std::string& what)
+{
+    platform::PrintJob job;
+    job.documentName = platform::DocumentName(what, state.Untitled() ? std::string() : state.scenario.fileName);
+    const std::filesystem::path folder =
+        state.Untitled() ? std::filesystem::path() : std::filesystem::path(state.scenario.fileName).parent_path();
+    job.pdfFolder = folder.empty() ? state.DataDirectory : folder;
+    job.setup = CurrentPageSetup(state);
+    return job;
+}
+
 platform::PrintOutcome PrintPrintable(QWidget* parent, AppState& state, const render::PrintablePages& pages)
 {
     PrintingMark mark(state);
-    platform::PrintJob job;
-    job.documentName = pages.documentName;
+    platform::PrintJob job = ScenarioPrintJob(state, pages.documentName);
     job.pageCount = pages.pageCount;
-    job.setup = CurrentPageSetup(state);
     job.drawPage = pages.draw;
     job.progressText = pages.progressText;
     job.progressCaption = "Print Schedule";
@@ -77,10 +86,12 @@ bool PrintResultsReport(MainWindow& window)
     return PrintPrintable(&window, state, pages).status == platform::PrintStatus::Printed;
 }
 
-platform::PrintOutcome PrintReport(QWidget* parent, AppState& state, int pageCount, const std::string& title)
+platform::PrintOutcome PrintReport(QWidget* parent, AppState& state, int pageCount, const std::string& title,
+                                   const std::string& what)
 {
-    const auto pages = render::ReportPrintable(state.RunDirectory, pageCount, title, CurrentPageSetup(state),
-                                               CurrentFurniture(state));
+    auto pages = render::ReportPrintable(state.RunDirectory, pageCount, title, CurrentPageSetup(state),
+                                         CurrentFurniture(state));
+    if (!what.empty()) pages.documentName = what;
     return PrintPrintable(parent, state, pages);
 }
 
@@ -92,7 +103,7 @@ platform::PrintOutcome PrintBudgetReport(QWidget* parent, AppState& state, const
     }
     const BudgetReportBuild b = BuildBudgetReport(state.RunDirectory);
     if (!PagesBuilt(parent, b)) return Nothing();
-    return PrintReport(parent, state, b.pages, b.title);
+    return PrintReport(parent, state, b.pages, b.title, "Budget Report (" + b.title + ")");
 }
 
 platform::PrintOutcome PrintMortgageSchedule(QWidget* parent, AppState& state,

@@ -25,14 +25,21 @@ render::PageSetup CurrentPageSetup(const AppState& state);
 render::PageFurniture CurrentFurniture(const AppState& state);
 
 // Shows the print dialog for `pages` and prints them; printing is marked in progress meanwhile.
+// The document is named after what it is and the scenario ("Financial Schedule - couple").
 platform::PrintOutcome PrintPrintable(QWidget* parent, AppState& state, const render::PrintablePages& pages);
 
 // Print Results Report: projects into the print file, pages it and prints the schedule. False
 // when nothing was printed.
 bool PrintResultsReport(MainWindow& window);
 
-// Prints report pages "rpage1".."rpage<pageCount>" of the working directory under `title`.
-platform::PrintOutcome PrintReport(QWidget* parent, AppState& state, int pageCount, const std::string& title);
+// Prints report pages "rpage1".."rpage<pageCount>" of the working directory under `title`; the
+// document is named `what` (the title when empty) and the scenario.
+platform::PrintOutcome PrintReport(QWidget* parent, AppState& state, int pageCount, const std::string& title,
+                                   const std::string& what = {});
+
+// A print job of the current scenario: named `what` and the scenario, its PDF offered in the
+// scenario's folder, the current page setup.
+platform::PrintJob ScenarioPrintJob(const AppState& state, const std::string& what);
 
 // The budget window's "Print Report": writes "pbudout.tmp" for `budget`, builds the budget report
 // and prints it.

@@ -1,16 +1,13 @@
 #include "app/results/ScheduleLines.h"
 
+#include "reports/RedFlagLines.h"
+
 #include <cstdlib>
 #include <string>
 
 namespace tv::app {
 
 namespace {
-
-bool Contains(std::string_view line, std::string_view phrase)
-{
-    return line.find(phrase) != std::string_view::npos;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -43,16 +40,7 @@ std::vector<std::string_view> SplitYearLine(std::string_view line)
 
 bool IsRedLine(std::string_view line)
 {
-    static constexpr std::string_view phrases[] = {
-        "Red flags", "you must select a", "withdrawal was not made", "penalty was imposed",
-        "Penalties Paid =", "A penalty was paid", "Minimum age for withdrawal", "were depleted",
-        "not transferred", "insufficient funds", "Your net worth went negative"};
-    for (std::string_view phrase : phrases)
-        if (Contains(line, phrase)) return true;
-    // "Withdrawal account X depleted ..." opens its line with a capital.
-    if ((Contains(line, "withdrawal account") || Contains(line, "Withdrawal account")) && Contains(line, "depleted"))
-        return true;
-    return !line.empty() && line[0] != ' ' && line[0] != '-' && Contains(line, "$-");
+    return IsRedFlagLine(line);
 }
 
 bool IsAgeLine(std::string_view line)
