@@ -1,7 +1,7 @@
 #include "charts/ChartReadout.h"
 
 #include "engine/MoneyText.h"
-#include "reports/NetWorthCents.h"
+#include "engine/NetWorthCents.h"
 
 #include <cmath>
 #include <cstdio>
