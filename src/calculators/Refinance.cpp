@@ -108,6 +108,17 @@ RefinanceInput RefinanceInputFromMortgage(const ScenarioEvent& mortgage, Refinan
 
 namespace {
 
+// An age at refinancing that does not fit the mortgage (its range is the field's own check) is
+// told under the caption this dialog has always used for it.
+constexpr const char* RefinanceAgeCaption = "Age Error!";
+
+Message RefinanceAgeBelowStart()
+{
+    Message m = NotBelowMessage(Field::CalcRefinanceAge, Field::CalcRefinanceStartAge);
+    m.caption = RefinanceAgeCaption;
+    return m;
+}
+
 // A mortgage paid off before the age at refinancing has nothing left to refinance.
 template <typename T>
 bool RefusedAfterPayoff(CalcOutcome<T>& out, int refinanceAge, int startAge, int years)
@@ -115,7 +126,7 @@ bool RefusedAfterPayoff(CalcOutcome<T>& out, int refinanceAge, int startAge, int
     const int payoffAge = startAge + years;
     if (refinanceAge < payoffAge) return false;
     out.field = "refinanceAge";
-    out.failure = Message{RuleOf(Field::CalcRefinanceAge).caption,
+    out.failure = Message{RefinanceAgeCaption,
                           Format("The age at refinancing must be below %d: the mortgage is paid off at that age.",
                                  payoffAge)};
     return true;
@@ -158,7 +169,7 @@ CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const Ref
     if (Refused(out, "refinanceAge", ReadInto(Field::CalcRefinanceAge, in.refinanceAge, typedAge))) return out;
     const int refinanceAge = WholePart(typedAge);
     if (static_cast<float>(refinanceAge) < mortgage.startAge &&
-        Refused(out, "refinanceAge", NotBelowMessage(Field::CalcRefinanceAge, Field::CalcRefinanceStartAge)))
+        Refused(out, "refinanceAge", RefinanceAgeBelowStart()))
         return out;
     if (RefusedAfterPayoff(out, refinanceAge, WholePart(mortgage.startAge), mortgage.years)) return out;
     float newRate = 0.0f;
@@ -229,7 +240,7 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
     if (Refused(out, "refinanceAge", ReadInto(Field::CalcRefinanceAge, in.refinanceAge, typedAge))) return out;
     const int refinanceAge = WholePart(typedAge);
     if (refinanceAge < startAge &&
-        Refused(out, "refinanceAge", NotBelowMessage(Field::CalcRefinanceAge, Field::CalcRefinanceStartAge)))
+        Refused(out, "refinanceAge", RefinanceAgeBelowStart()))
         return out;
     if (RefusedAfterPayoff(out, refinanceAge, startAge, years)) return out;
     // Text that is no number is refused rather than carried into the comparison.

@@ -255,7 +255,7 @@ TEST_F(CalculatorChecks, RefinanceAndInflationRefuseTheFirstBadField)
         {{"years", "0"}, "Number of Years Error!: The number of years must be between 1 and 50."},
         {{"years", "51"}, "Number of Years Error!: The number of years must be between 1 and 50."},
         {{"refinanceAge", "121"}, "AGE ERROR: The age at refinancing must be between 1 and 120."},
-        {{"refinanceAge", "39"}, "AGE ERROR: The age at refinancing must not be below the start age of the mortgage."},
+        {{"refinanceAge", "39"}, "Age Error!: The age at refinancing must not be below the start age of the mortgage."},
         {{"cashOut", "nan"}, "AMOUNT ERROR: The cash out must be between $0.00 and $100,000,000.00."},
         {{"newRate", "-0.5"}, "RATE ERROR: The loan rate must be between 0.00% and 1000.00%."}, // 0.5 % is a rate
         {{"newYears", "x"}, "Number of Years Error!: The number of years of the new mortgage must be between 1 and 50."},

@@ -239,7 +239,7 @@ TEST_F(CalculatorFlows, RefinanceAnalysisDetailsAndGraph)
     Type(&dialog, "refinanceAge", "39");
     Press(&dialog, "doAnalysis");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption + ": " + messages[0].text, "AGE ERROR: The age at refinancing must not be below the start age of the mortgage.");
+    EXPECT_EQ(messages[0].caption + ": " + messages[0].text, "Age Error!: The age at refinancing must not be below the start age of the mortgage.");
     EXPECT_EQ(FocusOf(&dialog), "refinanceAge");
     messages.clear();
     Type(&dialog, "refinanceAge", "45");

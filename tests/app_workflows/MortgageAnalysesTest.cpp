@@ -120,7 +120,7 @@ TEST_F(MortgageAnalyses, RefinancingAfterTheMortgageEndedIsRefused)
         Press(refinance, "createEvent");
     }, false);
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().caption, "AGE ERROR");
+    EXPECT_EQ(messages.back().caption, "Age Error!");
     EXPECT_NE(messages.back().text.find("80"), std::string::npos) << messages.back().text;
     EXPECT_TRUE(amount.isEmpty()) << amount.toStdString();
     EXPECT_EQ(Mortgages().size(), 1u);
