@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "model/FileReplace.h"
 #include "model/FileStamp.h"
+#include "model/RunFolder.h"
 #include "model/StartupList.h"
 #include "platform/MessageBox.h"
 
@@ -103,6 +104,8 @@ SaveCheck CheckBeforeSave(MainWindow& window, const std::string& file)
 
 void RemoveLeftovers(const AppState& state)
 {
+    // Run folders of sessions and commands that crashed; those of running ones are held.
+    RemoveAbandonedRunFolders();
     const std::vector<std::string> scenarioFiles = {".ret"};
     RemoveWriteLeftovers(state.DataDirectory, {}, LeftoverAgeSeconds);
     std::set<fs::path> folders;

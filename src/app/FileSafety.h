@@ -19,8 +19,9 @@ void WatchOpenFile(MainWindow& window, const std::string& file);
 enum class SaveCheck { Save, SaveAs, Cancel };
 SaveCheck CheckBeforeSave(MainWindow& window, const std::string& file);
 
-// Removes what interrupted writes left behind: half-written temporary files beside the recent
-// scenarios and in the data directory, and unfinished backups.
+// Removes what crashes left behind: run folders of sessions and commands that are gone,
+// half-written temporary files beside the recent scenarios and in the data directory, and
+// unfinished backups.
 void RemoveLeftovers(const AppState& state);
 
 } // namespace tv::app

@@ -2,6 +2,7 @@
 // text form) without the desktop program.
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/PrivateDir.h"
 
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
@@ -34,7 +35,7 @@ int Fail(const Message& m)
 // is removed again.
 struct WorkDir {
     std::filesystem::path path;
-    bool temporary = false;
+    std::optional<PrivateDir> temporary;
 
     std::optional<std::string> open(const std::string& asked)
     {
@@ -45,18 +46,10 @@ struct WorkDir {
             if (!std::filesystem::is_directory(path)) return "cannot use the working directory " + asked;
             return std::nullopt;
         }
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tallyvale-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return "cannot create a temporary directory";
-        path = pattern;
-        temporary = true;
-        RemoveOnSignal(path);
+        temporary.emplace();
+        if (!temporary->ok()) return "cannot create a temporary directory";
+        path = temporary->path();
         return std::nullopt;
-    }
-    ~WorkDir()
-    {
-        std::error_code ec;
-        if (temporary) std::filesystem::remove_all(path, ec);
-        if (temporary) ForgetOnSignal(path);
     }
 };
 
