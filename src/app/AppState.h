@@ -118,6 +118,9 @@ public:
 
     // A scenario is loaded or new: the scenario commands are enabled.
     bool ScenarioOpen = false;
+    // The scenario of the start while it is being read (empty otherwise): kept as the one to
+    // open at the next start should the program end first.
+    std::string OpeningScenario;
     // Printing is in progress (counts for BusyCheck).
     bool Printing = false;
     // Index of the folder last shown.

@@ -400,7 +400,7 @@ void MainWindow::WriteStartupListOnExit()
 {
     // No scenario (or a name without a file) is nothing to open at the next start.
     const bool noFile = !state_.ScenarioOpen || state_.scenario.fileName == FallbackScenarioName;
-    state_.Startup.currentScenario = noFile ? std::string() : state_.scenario.fileName;
+    state_.Startup.currentScenario = noFile ? state_.OpeningScenario : state_.scenario.fileName;
     WriteStartupList(state_.DataDirectory, state_.Startup);
 }
 

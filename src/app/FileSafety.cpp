@@ -32,11 +32,11 @@ public:
         QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString&) { changed(); });
     }
 
-    void remember(const std::string& file)
+    void remember(const std::string& file, const FileStamp& stamp)
     {
         if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
         file_ = file;
-        stamp_ = StampOfFile(file);
+        stamp_ = stamp;
         told_ = false;
         watch();
     }
@@ -94,7 +94,12 @@ OpenFileWatch& WatchOf(MainWindow& window)
 
 void WatchOpenFile(MainWindow& window, const std::string& file)
 {
-    WatchOf(window).remember(file);
+    WatchOf(window).remember(file, StampOfFile(file));
+}
+
+void WatchOpenFile(MainWindow& window, const std::string& file, const FileStamp& stamp)
+{
+    WatchOf(window).remember(file, stamp);
 }
 
 SaveCheck CheckBeforeSave(MainWindow& window, const std::string& file)
