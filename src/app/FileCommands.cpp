@@ -384,6 +384,11 @@ void MainWindow::CommandSaveGraphs()
     if (!file) return;
     // The graphs of the plan as it is now, edits and all.
     if (state_.ResultsStale() || !state_.LastRun) state_.RunProjection(RunMode::List);
+    // A plot file its disk cut short would be copied as if whole.
+    if (state_.LastRun && state_.LastRun->plotFailure) {
+        platform::ShowMessage(this, *state_.LastRun->plotFailure, Buttons::Ok, Icon::Stop);
+        return;
+    }
     std::optional<Message> problem =
         CopyPlotFile(state_.RunFile(state_.PlotInfoFile), *file, state_.PlotInfoFile, Asker());
     if (problem) platform::ShowMessage(this, *problem, Buttons::Ok, Icon::Exclamation);

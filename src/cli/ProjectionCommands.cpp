@@ -137,6 +137,8 @@ int RunRun(const Args& args)
     if (RunProjection(s, options, context, *results) != 1)
         return Fail(results->failure.value_or(Message{"FILE ERROR", "the projection did not run"}));
     for (const Message& m : results->warnings) std::fprintf(stderr, "tallyvale-cli: %s: %s\n", m.caption.c_str(), m.text.c_str());
+    // The run files of a working folder the user named are outputs too.
+    if (!workdir.empty() && results->plotFailure) return Fail(*results->plotFailure);
     std::optional<std::string> journal = ReadMadeFile(context.resultsPath);
     if (!journal) return 1;
     // A results file named with -o keeps the 8-bit text the desktop program reads; the terminal

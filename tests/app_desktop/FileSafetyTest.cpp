@@ -19,7 +19,9 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace tv::test {
 namespace {
@@ -57,6 +59,12 @@ protected:
     {
         state->scenario.initial.startAge = startAge;
         state->MarkEdited();
+    }
+    void ChooseCommand(int id)
+    {
+        std::vector<QAction*> actions = window->actionsFor(id);
+        ASSERT_FALSE(actions.empty());
+        actions.front()->trigger();
     }
     void ChooseSave()
     {
@@ -146,6 +154,46 @@ TEST_F(FileSafety, ASaveThatFailsNamesThePathAndTheReason)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, "Cannot write " + (folder / "out.csv").string() + ": " + std::strerror(ENOENT));
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(FileSafety, GraphsADiskCutShortAreNeitherSavedNorShown)
+{
+    StartWithLast(Example("couple"));
+    ASSERT_TRUE(messages.empty());
+    // The run's folder takes no more than a kilobyte a file, as a nearly full disk would.
+    struct rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Edit(61.0f);
+    state->RunProjection(RunMode::List);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    const std::string told = "Cannot write " + state->RunFile(state->PlotInfoFile).string() + ": " + std::strerror(EFBIG);
+
+    messages.clear();
+    files = {dir / "graphs.bwp"};
+    ChooseCommand(app::cmd::SaveGraphs);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "FILE ERROR");
+    EXPECT_EQ(messages[0].text, told);
+    EXPECT_FALSE(fs::exists(dir / "graphs.bwp"));
+
+    messages.clear();
+    ChooseCommand(app::cmd::GraphWindow);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, told);
+    EXPECT_TRUE(programs.empty());
+
+    // Room again: the next run's graphs are whole and saved.
+    Edit(62.0f);
+    messages.clear();
+    files = {dir / "graphs.bwp"};
+    ChooseCommand(app::cmd::SaveGraphs);
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_TRUE(fs::exists(dir / "graphs.bwp"));
 }
 
 TEST_F(FileSafety, ALastScenarioThatCannotBeReadIsNamedAndKept)
