@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace tv::fuzz {
 
@@ -17,7 +18,15 @@ class PrivateDir {
 public:
     PrivateDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tvfuzz.XXXXXX").string();
+        // A folder in memory where there is one: the writers flush every file to disk, which on a
+        // real disk would make the file round trips, not the readers, the cost of each input.
+        std::error_code ec;
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0
+                ? memory
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "tvfuzz.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
     }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes as a scenario's copy of the block, taken on opening and given on saving.
     tv::SettingsBlock scenarioCopy{};
-    std::memcpy(&scenarioCopy, bytes.data(), std::min(bytes.size(), sizeof scenarioCopy));
+    if (!bytes.empty()) std::memcpy(&scenarioCopy, bytes.data(), std::min(bytes.size(), sizeof scenarioCopy));
     tv::TakeSettingsFromScenario(scenarioCopy, (data[0] & 2) != 0, live);
     tv::CopySettingsForSave(live, live.windowWidth, scenarioCopy);
     tv::SetDefaultFonts(live, (data[0] & 4) != 0);

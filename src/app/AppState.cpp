@@ -80,18 +80,6 @@ private:
     bool first_ = true;
 };
 
-// A folder of this session's own under the system's temporary folder (the data folder when none
-// can be made there).
-std::filesystem::path MakePrivateRunDirectory(const std::filesystem::path& fallback)
-{
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / "tallyvale-session-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return fallback;
-    return pattern;
-}
-
 } // namespace
 
 AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
@@ -100,7 +88,9 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     NewScenario(scenario);
     Preferences = DefaultPreferences();
     Run.random = RandomGenerator::FromClock();
-    RunDirectory = MakePrivateRunDirectory(DataDirectory);
+    // The data folder stands in when the temporary folder cannot be used.
+    runFolder_ = std::make_unique<RunFolder>();
+    RunDirectory = runFolder_->ok() ? runFolder_->path() : DataDirectory;
     Run.workDir = RunDirectory;
     undo_ = new QUndoStack(this);
     undo_->setUndoLimit(200);
@@ -113,11 +103,7 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
     });
 }
 
-AppState::~AppState()
-{
-    std::error_code ec;
-    if (!RunDirectory.empty() && RunDirectory != DataDirectory) std::filesystem::remove_all(RunDirectory, ec);
-}
+AppState::~AppState() = default;
 
 void AppState::SetScenarioModified(bool on)
 {

@@ -6,6 +6,7 @@
 #include "engine/Projection.h"
 #include "model/DelimitedImport.h"
 #include "model/Records.h"
+#include "model/RunFolder.h"
 #include "model/Scenario.h"
 #include "model/StartupList.h"
 
@@ -81,7 +82,8 @@ public:
     std::filesystem::path DataDirectory;
     // This session's own folder for run files (plot file, journal files, page files): made
     // private when the state is created, removed with everything in it when it goes. Another
-    // session, even on the same data folder, never sees these files.
+    // session, even on the same data folder, never sees these files, and no other session takes
+    // it for the leftover of a crash while this one lives.
     std::filesystem::path RunDirectory;
 
     SettingsBlock Preferences{};
@@ -116,6 +118,9 @@ public:
 
     // A scenario is loaded or new: the scenario commands are enabled.
     bool ScenarioOpen = false;
+    // The scenario of the start while it is being read (empty otherwise): kept as the one to
+    // open at the next start should the program end first.
+    std::string OpeningScenario;
     // Printing is in progress (counts for BusyCheck).
     bool Printing = false;
     // Index of the folder last shown.
@@ -212,6 +217,8 @@ private:
     // The plan as the last recorded change (or opening) left it: the "before" of the next step.
     std::shared_ptr<const Scenario> committed_;
     bool restoring_ = false;
+    // Holds RunDirectory: held (locked) while this session lives, removed when it ends.
+    std::unique_ptr<RunFolder> runFolder_;
 };
 
 } // namespace tv::app

@@ -6,6 +6,7 @@
 #include "app/Recovery.h"
 #include "app/calculators/CalculatorWindows.h"
 #include "app/accounts/AccountCommands.h"
+#include "model/FileStamp.h"
 #include "model/Preferences.h"
 #include "model/StartupList.h"
 #include "app/ToolbarIcons.h"
@@ -14,17 +15,21 @@
 #include "TallyvaleVersion.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 #include <iostream>
@@ -38,30 +43,39 @@ constexpr int FirstStartWidth = 960;
 constexpr int FirstStartHeight = 640;
 } // namespace
 
-StartOptions ParseCommandLine(const QStringList& arguments)
+StartOptions ParseCommandLine(const std::vector<std::string>& arguments)
 {
+    namespace fs = std::filesystem;
+    auto endsWithRet = [](const std::string& a) {
+        if (a.size() < 4) return false;
+        std::string tail = a.substr(a.size() - 4);
+        std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+        return tail == ".ret";
+    };
     StartOptions options;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--data-dir") && i + 1 < arguments.size()) {
-            options.dataDirectory = arguments[++i].toStdString();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--data-dir" && i + 1 < arguments.size()) {
+            options.dataDirectory = arguments[++i];
             continue;
         }
-        if (argument.startsWith(QLatin1String("--data-dir="))) {
-            options.dataDirectory = argument.mid(11).toStdString();
+        if (argument.rfind("--data-dir=", 0) == 0) {
+            options.dataDirectory = argument.substr(11);
             continue;
         }
         // A scenario file is a file that exists or a name with the scenario extension; the
         // display words are looked for in everything else.
-        bool isFile = QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".ret"), Qt::CaseInsensitive);
+        std::error_code ec;
+        const bool isFile = (!argument.empty() && fs::is_regular_file(argument, ec)) || endsWithRet(argument);
         if (isFile && options.scenarioFile.empty()) {
-            options.scenarioFile = QFileInfo(argument).absoluteFilePath().toStdString();
+            const fs::path absolute = fs::absolute(argument, ec);
+            options.scenarioFile = (ec ? fs::path(argument) : absolute).lexically_normal().string();
             continue;
         }
-        if (argument.contains(QLatin1String("IDON"))) options.words.idon = true;
-        if (argument.contains(QLatin1String("LIGHTER"))) options.words.lighter = true;
-        if (argument.contains(QLatin1String("DARKER"))) options.words.darker = true;
-        if (argument.contains(QLatin1String("SUMMARY"))) options.words.summary = true;
+        if (argument.find("IDON") != std::string::npos) options.words.idon = true;
+        if (argument.find("LIGHTER") != std::string::npos) options.words.lighter = true;
+        if (argument.find("DARKER") != std::string::npos) options.words.darker = true;
+        if (argument.find("SUMMARY") != std::string::npos) options.words.summary = true;
     }
     return options;
 }
@@ -75,7 +89,8 @@ std::filesystem::path DefaultDataDirectory()
     return dir;
 }
 
-std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions& options)
+std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions& options,
+                                            std::function<void()> afterStart)
 {
     state.Display = options.words;
     state.Startup.recent = {};
@@ -116,37 +131,53 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     state.ResetUndo();
     state.CurrentFolder = SummaryFolder;
     window->FolderRefresh(SummaryFolder);
-    // The scenario is read once the window is up (the event loop runs this first), so that a file
-    // that cannot be read, or is slow to, never keeps the window from showing.
+    // The scenario is read once the window is up, on a thread of its own (see OpenStartScenario),
+    // so that a file that cannot be read, or is slow to, never keeps the window from showing.
     if (!toOpen.empty()) {
         MainWindow* shown = window.get();
-        QTimer::singleShot(0, shown, [&state, shown, toOpen] { OpenStartScenario(state, *shown, toOpen); });
+        state.OpeningScenario = toOpen;
+        QTimer::singleShot(0, shown, [&state, shown, toOpen, afterStart, beforeRead = options.beforeStartRead] {
+            OpenStartScenario(state, *shown, toOpen, afterStart, beforeRead);
+        });
+    } else if (afterStart) {
+        QTimer::singleShot(0, window.get(), afterStart);
     }
     return window;
 }
 
-void OpenStartScenario(AppState& state, MainWindow& window, const std::string& toOpen)
-{
+namespace {
+
+// What reading the start scenario found, filled in by the reading thread; the event loop looks
+// at it only once `done` is set.
+struct StartRead {
+    std::mutex mutex;
+    bool done = false;
+    Scenario scenario;
+    ScenarioRead read = ScenarioRead::Unreadable;
     std::optional<Message> warning;
-    auto loaded = std::make_unique<Scenario>();
-    NewScenario(*loaded);
-    ScenarioRead read = ReadScenarioFile(*loaded, toOpen, warning);
-    if (read == ScenarioRead::Invalid && warning)
-        platform::ShowMessage(&window, *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
-    if (read == ScenarioRead::Unreadable) {
+    bool settingsPresent = false;
+    FileStamp stamp;
+};
+
+// Takes what the reading thread found into the program, on the user-interface thread.
+void ApplyStartScenario(AppState& state, MainWindow& window, const std::string& toOpen, StartRead& found)
+{
+    if (found.read == ScenarioRead::Invalid && found.warning)
+        platform::ShowMessage(&window, *found.warning, platform::Buttons::Ok, platform::Icon::Exclamation);
+    if (found.read == ScenarioRead::Unreadable) {
         // Named, with the reason, and kept among the recent scenarios for another try.
-        std::string reason = warning ? warning->text : "Cannot open " + toOpen + ".";
+        std::string reason = found.warning ? found.warning->text : "Cannot open " + toOpen + ".";
         platform::ShowMessage(&window, "FILE OPEN ERROR",
                               reason + "\nThe scenario stays in the list of recent scenarios of the File menu.",
                               platform::Buttons::Ok, platform::Icon::Exclamation);
         AddRecentScenario(state.Startup, toOpen);
         window.RebuildRecentMenu();
     }
-    if (read == ScenarioRead::Ok) {
-        loaded->fileName = toOpen;
-        TakeSettingsFromScenario(loaded->settings, HasSettingsBlock(*loaded, toOpen), state.Preferences);
-        state.ReplaceScenario(std::move(*loaded), ScenarioSource::Opened);
-        WatchOpenFile(window, toOpen);
+    if (found.read == ScenarioRead::Ok) {
+        found.scenario.fileName = toOpen;
+        TakeSettingsFromScenario(found.scenario.settings, found.settingsPresent, state.Preferences);
+        state.ReplaceScenario(std::move(found.scenario), ScenarioSource::Opened);
+        WatchOpenFile(window, toOpen, found.stamp);
         state.RunProjection(RunMode::List);
         window.EnableScenarioCommands(true);
         window.SetTitleFor(state.scenario.fileName);
@@ -159,6 +190,86 @@ void OpenStartScenario(AppState& state, MainWindow& window, const std::string& t
     }
     state.CurrentFolder = SummaryFolder;
     window.FolderRefresh(SummaryFolder);
+}
+
+// Waits, from the event loop, for the thread reading the start scenario; a child of the main
+// window, so that it goes with it. A scenario the user opens or starts meanwhile wins over it.
+class StartScenarioWait : public QObject {
+public:
+    StartScenarioWait(AppState& state, MainWindow& window, std::string toOpen, std::shared_ptr<StartRead> found,
+                      std::function<void()> then)
+        : QObject(&window), state_(state), window_(window), toOpen_(std::move(toOpen)), found_(std::move(found)),
+          then_(std::move(then))
+    {
+        QObject::connect(&state_, &AppState::scenarioReplaced, this, [this] { finish(false); });
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        timer_.start(15);
+        window_.statusBar()->showMessage(QString::fromStdString("Opening " + toOpen_ + " ..."));
+    }
+
+private:
+    void poll()
+    {
+        bool done;
+        {
+            std::lock_guard<std::mutex> lock(found_->mutex);
+            done = found_->done;
+        }
+        if (done) finish(true);
+    }
+
+    void finish(bool read)
+    {
+        if (finished_) return;
+        finished_ = true;
+        timer_.stop();
+        state_.OpeningScenario.clear();
+        window_.statusBar()->clearMessage();
+        if (read) {
+            ApplyStartScenario(state_, window_, toOpen_, *found_);
+        } else {
+            // Another scenario came first; the start one stays offered in the File menu.
+            AddRecentScenario(state_.Startup, toOpen_);
+            window_.RebuildRecentMenu();
+        }
+        if (then_) then_();
+        deleteLater();
+    }
+
+    AppState& state_;
+    MainWindow& window_;
+    std::string toOpen_;
+    std::shared_ptr<StartRead> found_;
+    std::function<void()> then_;
+    QTimer timer_;
+    bool finished_ = false;
+};
+
+} // namespace
+
+void OpenStartScenario(AppState& state, MainWindow& window, const std::string& toOpen, std::function<void()> then,
+                       std::function<void(const std::string&)> beforeRead)
+{
+    auto found = std::make_shared<StartRead>();
+    state.OpeningScenario = toOpen;
+    new StartScenarioWait(state, window, toOpen, found, std::move(then));
+    // A file on a network mount that hangs blocks this thread only; it ends with the program.
+    std::thread([found, toOpen, beforeRead] {
+        if (beforeRead) beforeRead(toOpen);
+        Scenario loaded;
+        NewScenario(loaded);
+        std::optional<Message> warning;
+        const ScenarioRead read = ReadScenarioFile(loaded, toOpen, warning);
+        const bool settingsPresent = read == ScenarioRead::Ok && HasSettingsBlock(loaded, toOpen);
+        FileStamp stamp = read == ScenarioRead::Ok ? StampOfFile(toOpen) : FileStamp{};
+        std::lock_guard<std::mutex> lock(found->mutex);
+        found->scenario = std::move(loaded);
+        found->read = read;
+        found->warning = std::move(warning);
+        found->settingsPresent = settingsPresent;
+        found->stamp = stamp;
+        found->done = true;
+    }).detach();
 }
 
 namespace {
@@ -206,9 +317,9 @@ int RunApplication(int argc, char** argv)
     QApplication::setWindowIcon(AppIcon());
     platform::InstallHelpKey();
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    StartOptions options = ParseCommandLine(arguments);
+    // The bytes as given (Qt has taken out the options it reads itself): a file name need not be
+    // valid text in the user's encoding, and decoding it would name another file.
+    StartOptions options = ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     std::filesystem::path dataDirectory = options.dataDirectory;
     if (dataDirectory.empty()) {
         dataDirectory = DefaultDataDirectory();
@@ -223,19 +334,19 @@ int RunApplication(int argc, char** argv)
 
     AppState state(std::filesystem::absolute(dataDirectory));
     UseScenarioBackups({state.DataDirectory / "backups", 5});
-    std::unique_ptr<MainWindow> window = StartMainWindow(state, options);
-    RecoveryKeeper recovery(state, *window, {state.DataDirectory / "recovery", ::getpid()});
+    std::optional<RecoveryKeeper> recovery;
+    // Changes a crash kept are offered once the start scenario is read.
+    std::unique_ptr<MainWindow> window = StartMainWindow(state, options, [&recovery] {
+        recovery->OfferRecovered();
+        recovery->Start();
+    });
+    recovery.emplace(state, *window, RecoveryOptions{state.DataDirectory / "recovery", ::getpid()});
     RemoveLeftovers(state);
     // The program ends with its main window, whatever other window (help, a graph) is open.
     QObject::connect(window.get(), &MainWindow::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window->show();
-    // After the start scenario is read (queued first by StartMainWindow).
-    QTimer::singleShot(0, window.get(), [&recovery] {
-        recovery.OfferRecovered();
-        recovery.Start();
-    });
     int code = QApplication::exec();
-    recovery.Finish();
+    recovery->Finish();
     return code;
 }
 

@@ -128,6 +128,10 @@ void MainWindow::StartCompanion(const std::string& program, const std::string& w
 {
     // The companion draws the plot file of a run of the plan as it is now, edits and all.
     if (state_.ResultsStale() || !state_.LastRun) state_.RunProjection(RunMode::List);
+    if (state_.LastRun && state_.LastRun->plotFailure) {
+        platform::ShowMessage(this, *state_.LastRun->plotFailure, platform::Buttons::Ok, platform::Icon::Stop);
+        return;
+    }
     platform::ProgramRequest request{program, {state_.RunFile(state_.PlotInfoFile).string()}, state_.RunDirectory};
     if (!platform::StartProgram(request))
         platform::ShowMessage(this, "Execution Error",

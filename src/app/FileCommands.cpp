@@ -386,6 +386,11 @@ void MainWindow::CommandSaveGraphs()
     if (!file) return;
     // The graphs of the plan as it is now, edits and all.
     if (state_.ResultsStale() || !state_.LastRun) state_.RunProjection(RunMode::List);
+    // A plot file its disk cut short would be copied as if whole.
+    if (state_.LastRun && state_.LastRun->plotFailure) {
+        platform::ShowMessage(this, *state_.LastRun->plotFailure, Buttons::Ok, Icon::Stop);
+        return;
+    }
     std::optional<Message> problem =
         CopyPlotFile(state_.RunFile(state_.PlotInfoFile), *file, state_.PlotInfoFile, Asker());
     if (problem) platform::ShowMessage(this, *problem, Buttons::Ok, Icon::Exclamation);
@@ -402,7 +407,7 @@ void MainWindow::WriteStartupListOnExit()
 {
     // No scenario (or a name without a file) is nothing to open at the next start.
     const bool noFile = !state_.ScenarioOpen || state_.scenario.fileName == FallbackScenarioName;
-    state_.Startup.currentScenario = noFile ? std::string() : state_.scenario.fileName;
+    state_.Startup.currentScenario = noFile ? state_.OpeningScenario : state_.scenario.fileName;
     WriteStartupList(state_.DataDirectory, state_.Startup);
 }
 

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "model/FileReplace.h"
 #include "model/FileStamp.h"
+#include "model/RunFolder.h"
 #include "model/StartupList.h"
 #include "platform/MessageBox.h"
 
@@ -31,11 +32,11 @@ public:
         QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString&) { changed(); });
     }
 
-    void remember(const std::string& file)
+    void remember(const std::string& file, const FileStamp& stamp)
     {
         if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
         file_ = file;
-        stamp_ = StampOfFile(file);
+        stamp_ = stamp;
         told_ = false;
         watch();
     }
@@ -93,7 +94,12 @@ OpenFileWatch& WatchOf(MainWindow& window)
 
 void WatchOpenFile(MainWindow& window, const std::string& file)
 {
-    WatchOf(window).remember(file);
+    WatchOf(window).remember(file, StampOfFile(file));
+}
+
+void WatchOpenFile(MainWindow& window, const std::string& file, const FileStamp& stamp)
+{
+    WatchOf(window).remember(file, stamp);
 }
 
 SaveCheck CheckBeforeSave(MainWindow& window, const std::string& file)
@@ -103,6 +109,8 @@ SaveCheck CheckBeforeSave(MainWindow& window, const std::string& file)
 
 void RemoveLeftovers(const AppState& state)
 {
+    // Run folders of sessions and commands that crashed; those of running ones are held.
+    RemoveAbandonedRunFolders();
     const std::vector<std::string> scenarioFiles = {".ret"};
     RemoveWriteLeftovers(state.DataDirectory, {}, LeftoverAgeSeconds);
     std::set<fs::path> folders;

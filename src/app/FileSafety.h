@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace tv {
+struct FileStamp;
+}
+
 namespace tv::app {
 
 class AppState;
@@ -13,14 +17,17 @@ class MainWindow;
 // Remembers what `file` holds now (after opening or saving it) and watches it for changes made
 // by other programs, which are told once per change.
 void WatchOpenFile(MainWindow& window, const std::string& file);
+// The same when what the file held has just been found (by the reader of the file).
+void WatchOpenFile(MainWindow& window, const std::string& file, const FileStamp& stamp);
 
 // Before saving over `file`: when another program changed it since it was opened or last saved,
 // asks whether to overwrite those changes, save under another name, or not save.
 enum class SaveCheck { Save, SaveAs, Cancel };
 SaveCheck CheckBeforeSave(MainWindow& window, const std::string& file);
 
-// Removes what interrupted writes left behind: half-written temporary files beside the recent
-// scenarios and in the data directory, and unfinished backups.
+// Removes what crashes left behind: run folders of sessions and commands that are gone,
+// half-written temporary files beside the recent scenarios and in the data directory, and
+// unfinished backups.
 void RemoveLeftovers(const AppState& state);
 
 } // namespace tv::app

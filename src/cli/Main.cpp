@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "model/RunFolder.h"
 
 #include "TallyvaleVersion.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         return 0;
     }
     tv::cli::InstallSignalCleanup();
+    // Run folders that commands and sessions killed before they could remove them left behind.
+    tv::RemoveAbandonedRunFolders();
     for (const auto& c : commands) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
         const int code = c.run(tv::cli::Args(argv + 2, argv + argc));

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "cli/Output.h"
+#include "model/RunFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <system_error>
 
 namespace tv::cli {
 
@@ -15,28 +13,21 @@ class PrivateDir {
 public:
     PrivateDir()
     {
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec) base = "/tmp";
-        std::string pattern = (base / "tallyvale-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-        if (!path_.empty()) RemoveOnSignal(path_);
+        if (folder_.ok()) RemoveOnSignal(folder_.path());
     }
     ~PrivateDir()
     {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-        if (!path_.empty()) ForgetOnSignal(path_);
+        if (folder_.ok()) ForgetOnSignal(folder_.path());
     }
     PrivateDir(const PrivateDir&) = delete;
     PrivateDir& operator=(const PrivateDir&) = delete;
 
     // False when no directory could be made.
-    bool ok() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
+    bool ok() const { return folder_.ok(); }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    RunFolder folder_; // held while the command runs, so that no other instance takes it for a leftover
 };
 
 } // namespace tv::cli

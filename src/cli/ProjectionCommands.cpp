@@ -2,6 +2,7 @@
 // text form) without the desktop program.
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/PrivateDir.h"
 
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
@@ -34,7 +35,7 @@ int Fail(const Message& m)
 // is removed again.
 struct WorkDir {
     std::filesystem::path path;
-    bool temporary = false;
+    std::optional<PrivateDir> temporary;
 
     std::optional<std::string> open(const std::string& asked)
     {
@@ -45,18 +46,10 @@ struct WorkDir {
             if (!std::filesystem::is_directory(path)) return "cannot use the working directory " + asked;
             return std::nullopt;
         }
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tallyvale-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return "cannot create a temporary directory";
-        path = pattern;
-        temporary = true;
-        RemoveOnSignal(path);
+        temporary.emplace();
+        if (!temporary->ok()) return "cannot create a temporary directory";
+        path = temporary->path();
         return std::nullopt;
-    }
-    ~WorkDir()
-    {
-        std::error_code ec;
-        if (temporary) std::filesystem::remove_all(path, ec);
-        if (temporary) ForgetOnSignal(path);
     }
 };
 
@@ -144,6 +137,8 @@ int RunRun(const Args& args)
     if (RunProjection(s, options, context, *results) != 1)
         return Fail(results->failure.value_or(Message{"FILE ERROR", "the projection did not run"}));
     for (const Message& m : results->warnings) std::fprintf(stderr, "tallyvale-cli: %s: %s\n", m.caption.c_str(), m.text.c_str());
+    // The run files of a working folder the user named are outputs too.
+    if (!workdir.empty() && results->plotFailure) return Fail(*results->plotFailure);
     std::optional<std::string> journal = ReadMadeFile(context.resultsPath);
     if (!journal) return 1;
     // A results file named with -o keeps the 8-bit text the desktop program reads; the terminal

@@ -292,6 +292,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
                                        : RunRates::Plan;
     res.failure.reset();
     res.warnings.clear();
+    res.plotFailure.reset();
     res.items.clear();
     if (opt.seed) ctx.random.seed(*opt.seed);
     const DateTime today = opt.today ? *opt.today : LocalNow();
@@ -563,6 +564,7 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", s.account(i).group);
     e.plotFile.write("Done\n", 5);
     e.plotFile.close();
+    if (e.plotFile.error != 0) res.plotFailure = CannotWriteFile(e.plotFile.openedAt, e.plotFile.error);
     if (ctx.exportStream) ctx.exportStream->flush();
 
     res.totals = e.totals;

@@ -317,6 +317,9 @@ struct RunResults {
     RunRates rates = RunRates::Plan;   // the rates the run's accounts earned
     std::optional<Message> failure;    // why the set-up failed ("FILE ERROR" ...)
     std::vector<Message> warnings;     // files that could not be opened while the run went on
+    // Why the plot file (the graphs' data for saving and the companion programs) is not whole:
+    // its disk refused part of it. "FILE ERROR", "Cannot write <path>: <reason>".
+    std::optional<Message> plotFailure;
 
     std::array<YearRow, MaxYearRows> yearTable{};  // row 0 is the start year; last is the closing row
     std::array<std::array<float, BalanceRowSize>, MaxYearRows> accountBalanceTable{}; // per row, balance of account i in run order

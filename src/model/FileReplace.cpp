@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -138,6 +139,8 @@ std::optional<Message> WriteOutputFile(const fs::path& path, std::string_view by
     SignalsHeld held;
     int fd = Fails(faults) ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return CannotWriteFile(path, errno);
+    // Held while it is written, so that no other instance takes it for the leftover of a crash.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     mode_t mode;
     if (exists) {
@@ -259,7 +262,11 @@ std::size_t RemoveWriteLeftovers(const fs::path& folder, const std::vector<std::
         if (!it->is_regular_file(fec) || it->is_symlink(fec)) continue;
         const auto touched = fs::last_write_time(it->path(), fec);
         if (fec || now - touched < std::chrono::seconds(olderThanSeconds)) continue;
-        if (fs::remove(it->path(), fec)) ++removed;
+        // A writer still at work holds its temporary file.
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && fs::remove(it->path(), fec)) ++removed;
+        ::close(fd);
     }
     return removed;
 }

@@ -71,8 +71,9 @@ InputRead ReadInputFile(const std::filesystem::path& path, std::size_t limit = M
 
 // Leftovers of writes that a crash or a kill interrupted: temporary files named as the writer
 // names them (".NAME.XXXXXX" beside NAME) whose NAME ends in one of `extensions` (compared without
-// regard to case; empty: any name) and that were last touched more than `olderThanSeconds` ago,
-// so that a write going on in another instance is never disturbed. Returns the files removed.
+// regard to case; empty: any name), that were last touched more than `olderThanSeconds` ago and
+// that no writer holds (a writer locks its temporary file with flock while it writes), so that a
+// write going on in another instance is never disturbed. Returns the files removed.
 std::size_t RemoveWriteLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& extensions,
                                  long olderThanSeconds);
 

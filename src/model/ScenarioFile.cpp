@@ -154,7 +154,8 @@ ReadScenarioResult ReadScenarioBytes(Scenario& s, const unsigned char* bytes, st
     }
     std::size_t budgetBytes = 0;
     for (Budget& b : t.budgets) budgetBytes += in.take(&b, sizeof b);
-    if (budgetBytes >= sizeof(Budget)) {
+    // Every budget the file reaches, even in part, has a name (the rest keep the new plan's).
+    if (budgetBytes > 0) {
         for (int b = 0; b < BudgetCount; ++b)
             if (t.budgets[b].name[0] == '\0') SetText(t.budgets[b].name, "Budget " + std::to_string(b + 1));
     }

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -88,11 +91,31 @@ protected:
     // Starts the program as the command line `arguments` would.
     void Start(const QStringList& arguments = {})
     {
+        std::vector<std::string> bytes;
+        for (const QString& a : arguments) bytes.push_back(a.toStdString());
+        Start(bytes);
+    }
+    // The same with the bytes of each argument as the system passes them.
+    void Start(const std::vector<std::string>& arguments)
+    {
         app::StartOptions options = app::ParseCommandLine(arguments);
+        options.beforeStartRead = beforeStartRead;
         state = std::make_unique<app::AppState>(dir);
         window = app::StartMainWindow(*state, options);
         QCoreApplication::processEvents();
+        if (!beforeStartRead) WaitForStartScenario();
     }
+    // The start scenario is read on a thread of its own; waits (bounded) until it is taken in.
+    void WaitForStartScenario()
+    {
+        for (int i = 0; i < 2000 && state && !state->OpeningScenario.empty(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        QCoreApplication::processEvents();
+    }
+    // Set before Start: runs on the reading thread before the start scenario is read.
+    std::function<void(const std::string&)> beforeStartRead;
 
     // Copies a built example scenario into the working directory.
     std::filesystem::path Example(const std::string& stem)

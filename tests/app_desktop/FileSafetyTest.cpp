@@ -8,12 +8,20 @@
 #include "model/StartupList.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
+#include <functional>
+#include <future>
+#include <memory>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace tv::test {
 namespace {
@@ -51,6 +59,12 @@ protected:
     {
         state->scenario.initial.startAge = startAge;
         state->MarkEdited();
+    }
+    void ChooseCommand(int id)
+    {
+        std::vector<QAction*> actions = window->actionsFor(id);
+        ASSERT_FALSE(actions.empty());
+        actions.front()->trigger();
     }
     void ChooseSave()
     {
@@ -142,6 +156,46 @@ TEST_F(FileSafety, ASaveThatFailsNamesThePathAndTheReason)
     EXPECT_FALSE(fs::exists(folder));
 }
 
+TEST_F(FileSafety, GraphsADiskCutShortAreNeitherSavedNorShown)
+{
+    StartWithLast(Example("couple"));
+    ASSERT_TRUE(messages.empty());
+    // The run's folder takes no more than a kilobyte a file, as a nearly full disk would.
+    struct rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Edit(61.0f);
+    state->RunProjection(RunMode::List);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    const std::string told = "Cannot write " + state->RunFile(state->PlotInfoFile).string() + ": " + std::strerror(EFBIG);
+
+    messages.clear();
+    files = {dir / "graphs.bwp"};
+    ChooseCommand(app::cmd::SaveGraphs);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "FILE ERROR");
+    EXPECT_EQ(messages[0].text, told);
+    EXPECT_FALSE(fs::exists(dir / "graphs.bwp"));
+
+    messages.clear();
+    ChooseCommand(app::cmd::GraphWindow);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, told);
+    EXPECT_TRUE(programs.empty());
+
+    // Room again: the next run's graphs are whole and saved.
+    Edit(62.0f);
+    messages.clear();
+    files = {dir / "graphs.bwp"};
+    ChooseCommand(app::cmd::SaveGraphs);
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_TRUE(fs::exists(dir / "graphs.bwp"));
+}
+
 TEST_F(FileSafety, ALastScenarioThatCannotBeReadIsNamedAndKept)
 {
     const fs::path pipe = dir / "blocked.RET";
@@ -162,6 +216,79 @@ TEST_F(FileSafety, ALastScenarioThatCannotBeReadIsNamedAndKept)
     EXPECT_EQ(list.recent[0], pipe.string());
 }
 
+// A disk that hangs while the start scenario is read (a network mount gone away), until released.
+class HungDisk {
+public:
+    // What the reading thread runs before it reads: it waits as the hung disk would.
+    std::function<void(const std::string&)> hang()
+    {
+        return [reached = reached_, release = release_.get_future().share()](const std::string&) {
+            *reached = true;
+            release.wait();
+        };
+    }
+    bool reached() const { return *reached_; }
+    void recover() { release_.set_value(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> reached_ = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> release_;
+};
+
+TEST_F(FileSafety, TheWindowRespondsWhileTheStartScenarioHangsOnItsDisk)
+{
+    const fs::path plan = Example("couple");
+    const fs::path other = Example("young-saver");
+    struct Case {
+        const char* name;
+        bool openAnother; // the user opens another scenario meanwhile
+        bool exitFirst;   // the user gives up and leaves before the disk answers
+    };
+    for (const Case c : {Case{"waits", false, false}, Case{"opens another", true, false},
+                         Case{"exits", false, true}}) {
+        SCOPED_TRACE(c.name);
+        HungDisk disk;
+        beforeStartRead = disk.hang();
+        messages.clear();
+        StartWithLast(plan);
+        for (int i = 0; i < 500 && !disk.reached(); ++i) QTest::qWait(5);
+        ASSERT_TRUE(disk.reached());
+        // The event loop runs: the window shows, says what it is doing, and takes commands.
+        window->show();
+        QTest::qWait(50);
+        EXPECT_EQ(Title(), "Tallyvale - Untitled");
+        EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Opening " + plan.string() + " ...");
+        if (c.openAnother) {
+            files = {other};
+            window->DispatchCommand(app::cmd::Open);
+            EXPECT_EQ(Title(), "Tallyvale - " + other.string());
+        }
+        if (c.exitFirst) {
+            window->DispatchCommand(app::cmd::Exit);
+            window.reset();
+            disk.recover();
+            StartupList list;
+            ASSERT_TRUE(ReadStartupList(dir, list));
+            EXPECT_EQ(list.currentScenario, plan.string()); // still the one to open next time
+            continue;
+        }
+        disk.recover();
+        WaitForStartScenario();
+        QTest::qWait(50);
+        EXPECT_TRUE(messages.empty()) << messages[0].text;
+        EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+        // What the user chose meanwhile stays; the start scenario is one choice away.
+        const fs::path open = c.openAnother ? other : plan;
+        EXPECT_EQ(Title(), "Tallyvale - " + open.string());
+        EXPECT_EQ(state->scenario.fileName, open.string());
+        if (c.openAnother) {
+            EXPECT_EQ(state->Startup.recent[0], plan.string());
+        }
+        window.reset();
+        state.reset();
+    }
+}
+
 TEST_F(FileSafety, ALongPathIsOpenedAndRememberedWhole)
 {
     fs::path folder = dir;
@@ -175,6 +302,32 @@ TEST_F(FileSafety, ALongPathIsOpenedAndRememberedWhole)
     EXPECT_TRUE(messages.empty());
 
     window->DispatchCommand(app::cmd::Exit); // File > Exit writes the start-up list
+    window.reset();
+    StartupList list;
+    ASSERT_TRUE(ReadStartupList(dir, list));
+    EXPECT_EQ(list.currentScenario, plan.string());
+}
+
+TEST_F(FileSafety, AScenarioNamedOnTheCommandLineInAnyBytesIsOpenedAndSavedUnderThatName)
+{
+    // "Café" as an older system wrote it (Latin-1): not valid UTF-8.
+    const fs::path plan = dir / "Caf\xE9.RET";
+    fs::copy_file(Example("couple"), plan);
+    fs::remove(dir / "couple.RET");
+    Start(std::vector<std::string>{plan.string()});
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text);
+    ASSERT_EQ(state->scenario.fileName, plan.string());
+    EXPECT_EQ(state->scenario.initial.startAge, StartAgeIn(plan));
+
+    Edit(47.0f);
+    ChooseSave();
+    EXPECT_EQ(StartAgeIn(plan), 47.0f);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".RET") names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"Caf\xE9.RET"}); // no second file under a decoded name
+
+    window->DispatchCommand(app::cmd::Exit);
     window.reset();
     StartupList list;
     ASSERT_TRUE(ReadStartupList(dir, list));

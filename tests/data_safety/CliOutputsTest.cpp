@@ -17,6 +17,9 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
 
 namespace tv {
 namespace {
@@ -278,48 +281,97 @@ TEST_F(CliOutputs, AFullTemporaryFolderIsNeverSuccessAndIsLeftEmpty)
     }
 }
 
+// `update` without --yes asks on its standard input while its private folder exists; a test
+// holds that input (a pipe) open without answering, so the program waits there until it is ended.
+struct WaitingUpdate {
+    pid_t pid = -1;
+    int held = -1; // the writing end of the pipe the question waits on
+};
+
+WaitingUpdate StartWaitingUpdate(const fs::path& workDir, const fs::path& tmp, const fs::path& answer)
+{
+    fs::remove(answer);
+    WaitingUpdate w;
+    if (::mkfifo(answer.c_str(), 0600) != 0) return w;
+    const std::size_t before = Names(tmp).size();
+    w.pid = ::fork();
+    if (w.pid == 0) {
+        const int in = ::open(answer.c_str(), O_RDONLY);
+        ::dup2(in, 0);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        if (::chdir(workDir.c_str()) != 0) ::_exit(127);
+        ::execl(TV_CLI_PATH, TV_CLI_PATH, "update", "plan.RET", "--csv", "balances.csv", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    w.held = ::open(answer.c_str(), O_WRONLY);
+    for (int i = 0; i < 2000 && Names(tmp).size() == before; ++i) ::usleep(10000); // made at once
+    ::usleep(100000); // let it reach the question
+    return w;
+}
+
 TEST_F(CliOutputs, ASignalRemovesTheRunsTemporaryFolder)
 {
-    // `update` without --yes asks on its standard input while its private folder exists; the
-    // test holds that input open without answering and ends the program with a signal there.
     const fs::path tmp = dir.path() / "tmp";
     fs::create_directory(tmp);
     dir.write("balances.csv", "Joint Brokerage,5000.00\n");
     const std::string before = dir.read("plan.RET");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const fs::path answer = dir.path() / "answer";
-        fs::remove(answer);
-        ASSERT_EQ(::mkfifo(answer.c_str(), 0600), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const int in = ::open(answer.c_str(), O_RDONLY);
-            ::dup2(in, 0);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-            ::setenv("TMPDIR", tmp.c_str(), 1);
-            if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-            ::execl(TV_CLI_PATH, TV_CLI_PATH, "update", "plan.RET", "--csv", "balances.csv", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        const int held = ::open(answer.c_str(), O_WRONLY); // the question waits on this
-        bool folderMade = false;
-        for (int i = 0; i < 2000 && !folderMade; ++i) { // bounded: the program makes it at once
-            folderMade = !fs::is_empty(tmp);
-            if (!folderMade) ::usleep(10000);
-        }
-        EXPECT_TRUE(folderMade);
-        ::usleep(100000); // let it reach the question
-        ::kill(child, signal);
+        const WaitingUpdate update = StartWaitingUpdate(dir.path(), tmp, dir.path() / "answer");
+        ASSERT_GT(update.pid, 0);
+        EXPECT_FALSE(fs::is_empty(tmp));
+        ::kill(update.pid, signal);
         int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(held);
+        ::waitpid(update.pid, &status, 0);
+        ::close(update.held);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_TRUE(fs::is_empty(tmp));
         EXPECT_EQ(dir.read("plan.RET"), before);
     }
+}
+
+TEST_F(CliOutputs, TheNextCommandRemovesTheFoldersOfKilledRunsAndKeepsThoseOfRunningOnes)
+{
+    const fs::path tmp = dir.path() / "tmp";
+    fs::create_directory(tmp);
+    dir.write("balances.csv", "Joint Brokerage,5000.00\n");
+
+    // A run killed outright (nothing can remove its folder), and one still running.
+    const WaitingUpdate killed = StartWaitingUpdate(dir.path(), tmp, dir.path() / "answer-killed");
+    ASSERT_GT(killed.pid, 0);
+    const std::set<std::string> left = Names(tmp);
+    ASSERT_EQ(left.size(), 1u);
+    ::kill(killed.pid, SIGKILL);
+    ::waitpid(killed.pid, nullptr, 0);
+    ::close(killed.held);
+    ASSERT_EQ(Names(tmp), left);
+    const WaitingUpdate running = StartWaitingUpdate(dir.path(), tmp, dir.path() / "answer-running");
+    ASSERT_GT(running.pid, 0);
+    std::set<std::string> live = Names(tmp);
+    for (const std::string& n : left) live.erase(n);
+    ASSERT_EQ(live.size(), 1u);
+
+    // Both made long ago as far as their times tell; what is not a run folder of this program,
+    // or was made a moment ago, is no business of the sweep.
+    const std::time_t longAgo = std::time(nullptr) - 3600;
+    struct utimbuf times{longAgo, longAgo};
+    for (const std::string& n : Names(tmp)) ASSERT_EQ(::utime((tmp / n).c_str(), &times), 0);
+    fs::create_directory(tmp / "tallyvale-run-Just01");
+    fs::create_directory(tmp / "tallyvale-test-12345");
+    ASSERT_EQ(::utime((tmp / "tallyvale-test-12345").c_str(), &times), 0);
+
+    test::CliRun r = Cli("run plan.RET", dir.path(), "TMPDIR=" + Quoted(tmp.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::set<std::string> expected = live;
+    expected.insert({"tallyvale-run-Just01", "tallyvale-test-12345"});
+    EXPECT_EQ(Names(tmp), expected);
+
+    ::kill(running.pid, SIGTERM);
+    ::waitpid(running.pid, nullptr, 0);
+    ::close(running.held);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -179,6 +180,20 @@ TEST(SafeWrite, LeftoversOfInterruptedWritesAreRemovedOnlyWhenOld)
     // In a folder of the program's own every old name of that form goes.
     EXPECT_EQ(RemoveWriteLeftovers(d, {}, 600), 2u);
     EXPECT_EQ(Names(d), (std::set<std::string>{".fresh.RET.a1B2c3", ".plan.RET.toolong1", "plan.RET"}));
+
+    // However old, a temporary file its writer still holds (a save stalled on a slow disk in
+    // another instance) stays.
+    dir.write(".slow.RET.Qq1234", "half");
+    const std::time_t t = std::chrono::system_clock::to_time_t(old);
+    struct utimbuf times{t, t};
+    ASSERT_EQ(::utime((d / ".slow.RET.Qq1234").c_str(), &times), 0);
+    const int writer = ::open((d / ".slow.RET.Qq1234").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(RemoveWriteLeftovers(d, {}, 600), 0u);
+    EXPECT_TRUE(dir.exists(".slow.RET.Qq1234"));
+    ::close(writer); // the writer is gone
+    EXPECT_EQ(RemoveWriteLeftovers(d, {}, 600), 1u);
+    EXPECT_FALSE(dir.exists(".slow.RET.Qq1234"));
 }
 
 TEST(FileStamps, TellAnotherProgramsChangeFromATouch)

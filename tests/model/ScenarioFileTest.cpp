@@ -298,6 +298,25 @@ TEST(ScenarioFile, CutFilesAreRefusedOrGetDefaults)
     }
 }
 
+TEST(ScenarioFile, AFileCutAnywhereReadsToWhatItsSavedCopyReadsTo)
+{
+    // Opening a cut file and saving it must not change the plan a second opening shows: a budget
+    // the cut reaches only in part is named as a whole one is.
+    Scenario saved = Sample(2);
+    SetText(saved.budgets[0].name, "");
+    const std::vector<unsigned char> full = ImageOf(saved);
+    for (std::size_t length = 4204 + 320; length <= full.size(); length += 37) {
+        SCOPED_TRACE(length);
+        const std::vector<unsigned char> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
+        Scenario first;
+        ASSERT_TRUE(ReadImage(first, cut).ok());
+        const std::vector<unsigned char> image = ScenarioFileImage(first);
+        Scenario second;
+        ASSERT_TRUE(ReadImage(second, image).ok());
+        ASSERT_EQ(ScenarioFileImage(second), image);
+    }
+}
+
 TEST(ScenarioFile, EmptyBudgetNamesGetTheirDefaultNames)
 {
     Scenario saved = Sample();
