@@ -181,7 +181,7 @@ void ApplyStartScenario(AppState& state, MainWindow& window, const std::string& 
         state.RunProjection(RunMode::List);
         window.EnableScenarioCommands(true);
         window.SetTitleFor(state.scenario.fileName);
-        if (warning) platform::ShowMessage(&window, *warning, platform::Buttons::Ok, platform::Icon::Exclamation);
+        if (found.warning) platform::ShowMessage(&window, *found.warning, platform::Buttons::Ok, platform::Icon::Exclamation);
     } else {
         state.scenario.fileName = FallbackScenarioName;
         window.EnableScenarioCommands(false);
