@@ -282,7 +282,8 @@ TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
     EXPECT_EQ(r.lines[2].colour, (charts::Rgb{150, 120, 0}));
     // Net worth is read out as its parts less what is owed, to the cent, as the Summary's panel
     // shows it: the figures of the readout add up.
-    auto toCents = [](float v) { return std::llround(static_cast<double>(v) * 100.0); };
+    // Cents rounded half to even, as printf rounds the amounts everywhere else.
+    auto toCents = [](float v) { return static_cast<long long>(std::nearbyint(static_cast<double>(v) * 100.0)); };
     const long long owed = toCents(state->LastRun->liabilitiesByAge[70]);
     ASSERT_GT(owed, 0) << "the couple's mortgage";
     const long long parts = toCents(at70[ColInvestment]) + toCents(at70[ColTaxFree]) + toCents(at70[ColRetirement]) +

@@ -158,7 +158,7 @@ TEST(Refinance, ChecksInOrder)
         {"refinance age", [](RefinanceInput& in) { in.refinanceAge = "0.9"; },
          {"AGE ERROR", "The age at refinancing must be between 1 and 120."}},
         {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39.9"; },
-         {"AGE ERROR", "The age at refinancing must not be below the start age of the mortgage."}},
+         {"Age Error!", "The age at refinancing must not be below the start age of the mortgage."}},
         {"new rate", [](RefinanceInput& in) { in.newRate = "-0.5"; in.newYears = "0"; }, // 0.5 % is a rate
          {"RATE ERROR", loanRate}},
         {"new years", [](RefinanceInput& in) { in.newYears = "51"; },
@@ -300,7 +300,7 @@ TEST(Refinance, RefinanceEventChecks)
     };
     const Case cases[] = {
         {"before the mortgage", [](RefinanceInput& in) { in.refinanceAge = "39"; in.newRate = "0"; },
-         {"AGE ERROR", "The age at refinancing must not be below the start age of the mortgage."}},
+         {"Age Error!", "The age at refinancing must not be below the start age of the mortgage."}},
         {"rate", [](RefinanceInput& in) { in.newRate = "-1"; in.newYears = "0"; }, // 0 % is a rate
          {"RATE ERROR", "The loan rate must be between 0.00% and 1000.00%."}},
         {"years", [](RefinanceInput& in) { in.newYears = "0"; },
