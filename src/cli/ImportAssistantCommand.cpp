@@ -5,6 +5,7 @@
 
 #include "model/ImportAssistant.h"
 #include "model/ImportProfiles.h"
+#include "model/NumberText.h"
 #include "model/ScenarioFile.h"
 #include "model/Text.h"
 #include "model/Text8.h"
@@ -37,14 +38,9 @@ int Usage2()
 
 std::optional<int> Number(const std::string& text, int min, int max)
 {
-    try {
-        std::size_t used = 0;
-        int v = std::stoi(text, &used);
-        if (used != text.size() || v < min || v > max) return std::nullopt;
-        return v;
-    } catch (...) {
-        return std::nullopt;
-    }
+    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
+    if (!v || *v < min || *v > max) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 const char* KindName(int kind, bool liability)

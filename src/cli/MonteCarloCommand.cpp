@@ -222,11 +222,9 @@ int RunMonteCarlo(const Args& args)
             solveEvent = static_cast<int>(*n);
         } else if (a == "--target") {
             auto v = value();
-            char* end = nullptr;
-            const double p = v && !v->empty() ? std::strtod(v->c_str(), &end) : -1.0;
-            if (!v || v->empty() || *end != '\0' || !(p >= 0.0 && p <= 1.0))
-                return Fail("--target needs a share between 0 and 1 (0.9 for 90 %)");
-            target = p;
+            const std::optional<double> p = v ? ReadNumberText(*v, NumberForm::Plain) : std::nullopt;
+            if (!p || !(*p >= 0.0 && *p <= 1.0)) return Fail("--target needs a share between 0 and 1 (0.9 for 90 %)");
+            target = *p;
         } else if (a == "--rates") {
             auto v = value();
             if (v && *v == "accounts") rates = MonteCarloRates::Accounts;

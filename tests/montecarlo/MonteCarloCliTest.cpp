@@ -48,6 +48,8 @@ TEST(MonteCarloCli, RefusesBadArguments)
         {"--model random", "tallyvale-cli: --model takes uniform, historical, bootstrap or lognormal\n"},
         {"--solve-event 1", "tallyvale-cli: --solve-event and --target go together\n"},
         {"--solve-event 1 --target 90", "tallyvale-cli: --target needs a share between 0 and 1 (0.9 for 90 %)\n"},
+        {"--solve-event 1 --target 0x1p-1", "tallyvale-cli: --target needs a share between 0 and 1 (0.9 for 90 %)\n"},
+        {"--solve-event 1 --target nan", "tallyvale-cli: --target needs a share between 0 and 1 (0.9 for 90 %)\n"},
         {"--solve-event 0 --target 0.9", "tallyvale-cli: --solve-event needs an event number between 1 and 120\n"},
         {"--solve-event 99 --target 0.9", "tallyvale-cli: Monte Carlo: There is no event 99.\n"},
     };
