@@ -3,7 +3,6 @@
 #include "model/TextOrder.h"
 
 #include "engine/Loan.h"
-#include "model/FieldInRange.h"
 #include "model/Text.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -121,10 +120,6 @@ private:
 
 } // namespace
 
-NumberCheck Check(float min, float max, int messageId, const char* caption, bool integer, int maxChars)
-{
-    return NumberCheck{min, max, caption, StringTableText(messageId), integer, maxChars};
-}
 
 QString Shown(const char* format, double value)
 {
@@ -273,24 +268,6 @@ void EditDialog::refuse(const Message& message, QWidget* field)
     if (scroll_->isAncestorOf(field)) scroll_->ensureWidgetVisible(field);
     field->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
-}
-
-std::optional<float> EditDialog::read(QLineEdit* field, const NumberCheck& check)
-{
-    const std::string bytes = text8(field, 1024);
-    FieldValue v = ReadFieldInRange(bytes, !check.integer, 1025, check.min, check.max, 0, check.caption);
-    if (!v.value || !std::isfinite(*v.value)) {
-        refuse(Message{check.caption, check.text}, field);
-        return std::nullopt;
-    }
-    return *v.value == 0.0f ? 0.0f : *v.value;
-}
-
-std::optional<float> EditDialog::readAge(QLineEdit* field, const NumberCheck& check)
-{
-    std::optional<float> v = read(field, check);
-    if (v) *v = std::trunc(*v) + 0.0f;
-    return v;
 }
 
 std::optional<float> EditDialog::read(QLineEdit* field, Field rule)

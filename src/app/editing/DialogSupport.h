@@ -24,21 +24,6 @@ class QVBoxLayout;
 
 namespace tv::app {
 
-// How a number field is read: characters kept (maxChars - 1), integer or decimal, the accepted
-// range, and the message shown otherwise.
-struct NumberCheck {
-    float min;
-    float max;
-    const char* caption;
-    std::string text; // the message when the value is outside min..max
-    bool integer = false;
-    int maxChars = 20;
-};
-
-// The check of a string-table message id.
-NumberCheck Check(float min, float max, int messageId, const char* caption, bool integer = false,
-                  int maxChars = 20);
-
 // "%-6.2f" and friends without the padding: how a dialog shows a stored number.
 QString Shown(const char* format, double value);
 
@@ -66,14 +51,11 @@ protected:
     QLineEdit* addReadOnly(const char* label, const char* name);
     QPushButton* addButton(const char* text, const char* name);
 
-    // The value of `field` when its check passes; otherwise the message is shown, the field
-    // keeps its text and takes the focus, and nothing is returned. Never infinite or NaN; -0
-    // reads as 0.
-    std::optional<float> read(QLineEdit* field, const NumberCheck& check);
-    // The same for a whole age: checked, then cut to whole years.
-    std::optional<float> readAge(QLineEdit* field, const NumberCheck& check);
-    // The same by the field's rule (FieldRules.h): the whole text must be the number.
+    // The value of `field` by the field's rule (FieldRules.h): the whole text must be the number.
+    // Otherwise the rule's message is shown, the field keeps its text and takes the focus, and
+    // nothing is returned. Never infinite or NaN; -0 reads as 0.
     std::optional<float> read(QLineEdit* field, Field rule);
+    // The same for a whole age: checked, then cut to whole years.
     std::optional<float> readAge(QLineEdit* field, Field rule);
     // Shows a message over the dialog and puts the focus on `field` (may be null).
     void refuse(const Message& message, QWidget* field);
