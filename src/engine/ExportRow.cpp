@@ -8,20 +8,25 @@ namespace tv {
 
 namespace {
 
-// Whole cents of a value as "%.2f" writes it.
-std::int64_t Cents(double v)
+// Whole cents of a value as "%.2f" writes it, held in a double: exact up to 2^53 cents, and
+// beyond that (only figures of hundreds of trillions) as near as the value itself is.
+double Cents(double v)
 {
     if (!std::isfinite(v)) return 0;
-    return static_cast<std::int64_t>(std::llround(v * 100.0));
+    return std::round(v * 100.0);
 }
 
-void AppendCents(std::string& out, std::int64_t cents)
+void AppendCents(std::string& out, double cents)
 {
-    char text[40];
-    const bool negative = cents < 0;
-    const std::uint64_t m = negative ? static_cast<std::uint64_t>(-cents) : static_cast<std::uint64_t>(cents);
-    std::snprintf(text, sizeof text, "%s%llu.%02llu", negative ? "-" : "", static_cast<unsigned long long>(m / 100),
-                  static_cast<unsigned long long>(m % 100));
+    char text[64];
+    if (std::fabs(cents) < 9.0e15) {
+        const bool negative = cents < 0;
+        const auto m = static_cast<std::uint64_t>(negative ? -cents : cents);
+        std::snprintf(text, sizeof text, "%s%llu.%02llu", negative && m != 0 ? "-" : "",
+                      static_cast<unsigned long long>(m / 100), static_cast<unsigned long long>(m % 100));
+    } else {
+        std::snprintf(text, sizeof text, "%.2f", cents / 100.0);
+    }
     out += text;
 }
 
@@ -50,11 +55,11 @@ std::string ExportRow(float age, const std::vector<float>& balances, const KindT
     const char sep = kind == ExportKind::Comma ? ',' : '\t';
     std::string out;
     AppendCents(out, Cents(age));
-    std::int64_t sum = 0;
+    double sum = 0;
     double accounts = 0;
     for (float b : balances) {
         out.push_back(sep);
-        const std::int64_t c = Cents(b);
+        const double c = Cents(b);
         AppendCents(out, c);
         sum += c;
         accounts += static_cast<double>(b);
@@ -66,8 +71,8 @@ std::string ExportRow(float age, const std::vector<float>& balances, const KindT
                          totals.asset + totals.equity;
     double property = whole - accounts;
     if (std::fabs(property) < 1.0) property = 0;
-    const std::int64_t p = Cents(property);
-    const std::int64_t owed = Cents(liabilities);
+    const double p = Cents(property);
+    const double owed = Cents(liabilities);
     out.push_back(sep);
     AppendCents(out, p);
     out.push_back(sep);

@@ -1,12 +1,14 @@
 // Account names that hold the export's own delimiters: comma files quote them (RFC 4180) so a
 // spreadsheet reads every column where it belongs; tab files turn their tabs into blanks.
 #include "EngineFixture.h"
+#include "engine/ExportRow.h"
 #include "engine/Projection.h"
 #include "model/Text.h"
 
 #include <csv.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +83,23 @@ TEST(Export, NamesWithDelimitersQuotesAndLineBreaksKeepTheirColumns)
                                                      "0.00", "10000.00"}));
         for (const auto& row : rows) EXPECT_EQ(row.size(), header.size());
     }
+}
+
+// Balances far beyond whole cents in 64 bits (a runaway plan) print as the figures they are, with
+// their signs, and the total is still their sum; a negative cent rounding to nothing is 0.00.
+TEST(Export, FiguresBeyondSixtyFourBitCentsKeepTheirSigns)
+{
+    const float huge = 1.0e30f;
+    const std::string row = ExportRow(20.0f, {huge, -huge, -0.001f}, KindTotals{}, 0.0f, ExportKind::Comma);
+    const auto cells = ReadCsv(row);
+    ASSERT_GE(cells.size(), 1u);
+    ASSERT_EQ(cells[0].size(), 7u) << row;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(huge));
+    EXPECT_EQ(cells[0][1], expected);
+    EXPECT_EQ(cells[0][2], std::string("-") + expected);
+    EXPECT_EQ(cells[0][3], "0.00");
+    EXPECT_EQ(cells[0][6], "0.00"); // huge - huge + 0 + property 0 - owed 0
 }
 
 } // namespace
