@@ -36,11 +36,12 @@ void BM_CoupleOneTrial(benchmark::State& state)
     }
 }
 
-void BM_CoupleTenThousandTrials(benchmark::State& state)
+// `trials` couple trials on `state.range(0)` threads, as tallyvale-cli runs them.
+void CoupleTrials(benchmark::State& state, int trials)
 {
     const tv::Scenario base = Example("couple");
     tv::MonteCarloOptions options;
-    options.trials = 10000;
+    options.trials = trials;
     options.seed = 1;
     options.jobs = static_cast<int>(state.range(0));
     options.today = Today;
@@ -53,24 +54,10 @@ void BM_CoupleTenThousandTrials(benchmark::State& state)
     state.counters["probability"] = probability;
 }
 
-// A million couple trials as tallyvale-cli runs them: bands over the first 50,000, medians over
-// the first 10,000.
-void BM_CoupleMillionTrials(benchmark::State& state)
-{
-    const tv::Scenario base = Example("couple");
-    tv::MonteCarloOptions options;
-    options.trials = 1000000;
-    options.seed = 1;
-    options.jobs = static_cast<int>(state.range(0));
-    options.today = Today;
-    double probability = 0;
-    for (auto _ : state) {
-        const tv::MonteCarloResult r = tv::RunMonteCarlo(base, options);
-        if (r.failure) state.SkipWithError("run failed");
-        probability = r.successProbability;
-    }
-    state.counters["probability"] = probability;
-}
+void BM_CoupleTenThousandTrials(benchmark::State& state) { CoupleTrials(state, 10000); }
+
+// A million: bands over the first 50,000 trials, medians over the first 10,000.
+void BM_CoupleMillionTrials(benchmark::State& state) { CoupleTrials(state, 1000000); }
 
 void BM_MaximalJournalInMemory(benchmark::State& state)
 {
