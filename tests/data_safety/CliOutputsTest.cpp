@@ -3,6 +3,7 @@
 // inputs that would block (a pipe, /dev/zero). Every run is bounded by `timeout`, so a command
 // that hangs fails its test instead of hanging the suite.
 #include "CliRun.h"
+#include "SmallDisk.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Quoted;
+using test::SmallDisk;
 using test::TempDir;
 
 constexpr int TimedOut = 124; // the exit code of timeout(1) when the bound is reached
@@ -199,30 +201,6 @@ TEST_F(CliOutputs, AFileGrownPastTheSizeLimitIsAFailureNotAnEnd)
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"plan.RET", "plan.json", "sub"}));
 }
 
-// A small file system mounted over a folder for one test; skipped where mounting is not allowed
-// (it needs the privileges of root).
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& at) : at_(at)
-    {
-        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0777") == 0;
-        error_ = errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    int error() const { return error_; }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
-
 // Fills the disk but for `freeBytes`.
 void Fill(const fs::path& filler, std::size_t freeBytes)
 {
@@ -240,7 +218,7 @@ TEST_F(CliOutputs, AFullDiskIsNeverSuccessAndLeavesNothingBehind)
 {
     const fs::path disk = dir.path() / "disk";
     fs::create_directory(disk);
-    SmallDisk mounted(disk);
+    SmallDisk mounted(disk, "size=64k,mode=0777");
     if (!mounted.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(mounted.error());
     Fill(disk / "filler", 2048); // room for a little, never for a whole output
     for (const Writer& w : Writers) {
@@ -264,7 +242,7 @@ TEST_F(CliOutputs, AFullTemporaryFolderIsNeverSuccessAndIsLeftEmpty)
 {
     const fs::path disk = dir.path() / "tmp";
     fs::create_directory(disk);
-    SmallDisk mounted(disk);
+    SmallDisk mounted(disk, "size=64k,mode=0777");
     if (!mounted.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(mounted.error());
     Fill(disk / "filler", 0);
     const std::string env = "TMPDIR=" + Quoted(disk.string());

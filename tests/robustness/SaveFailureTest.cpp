@@ -2,6 +2,7 @@
 // byte for byte, the failure must be reported, and no temporary file may be left beside it.
 #include "robustness/Robustness.h"
 
+#include "SmallDisk.h"
 #include "TempDir.h"
 
 #include "model/AccountsFile.h"
@@ -21,6 +22,8 @@
 
 namespace tv {
 namespace {
+
+using test::SmallDisk;
 
 std::string Contents(const std::filesystem::path& path)
 {
@@ -109,30 +112,6 @@ TEST(SavingAccounts, AFailureAtEveryWriteStepLeavesThePreviousFileAsItWas)
     EXPECT_EQ(Contents(path).size(), AccountsFileSize);
 }
 
-// A small file system of its own, mounted over a temporary directory for one test. Mounting
-// needs privileges that an ordinary build does not have; then the test is skipped.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::filesystem::path& at) : at_(at)
-    {
-        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=96k,mode=0700") == 0;
-        error_ = errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    int error() const { return error_; }
-
-private:
-    std::filesystem::path at_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
-
 // Fills the disk with a filler file, then gives back `freeBytes` of it.
 void LeaveFree(const std::filesystem::path& filler, std::size_t freeBytes)
 {
@@ -150,7 +129,7 @@ void LeaveFree(const std::filesystem::path& filler, std::size_t freeBytes)
 TEST(SavingOnAFullDisk, LeavesThePreviousScenarioAndAccountsFilesAsTheyWere)
 {
     test::TempDir dir;
-    SmallDisk disk(dir.path());
+    SmallDisk disk(dir.path(), "size=96k,mode=0700", MS_NOEXEC);
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(disk.error());
 
     const auto scenarioPath = dir.path() / "plan.RET";
