@@ -1,5 +1,6 @@
 #include "model/QifImport.h"
 
+#include "model/ImportAssistant.h"
 #include "model/ImportTransactions.h"
 #include "model/Text.h"
 
@@ -13,8 +14,6 @@
 namespace tv {
 
 namespace {
-
-constexpr double AmountLimit = 100000000.0;
 
 std::string Lower(std::string_view v)
 {
@@ -239,8 +238,8 @@ AssistantAnalysis AnalyseQif(std::string_view text, const AssistantLayout& layou
         r.cells = {r.name, r.amountText};
         r.kind = GuessAccountKind(r.name, &r.liability);
         if (acc.section == Section::Liability) r.liability = true;
-        r.include = std::fabs(*r.amount) <= AmountLimit;
-        if (!r.include) r.note = "Amount beyond 100,000,000";
+        r.include = AccountTakesAmount(*r.amount);
+        if (!r.include) r.note = AmountRefusedNote();
         else if (acc.transactions == 0)
             r.note = "Opening balance" + (acc.openingDate ? " of " + IsoDate(acc.openingDate) : std::string());
         else

@@ -384,8 +384,8 @@ std::vector<int> ImportAssistantDialog::newAccountRows() const
     for (int r = 0; r < table_->rowCount() && r < static_cast<int>(analysis_.rows.size()); ++r) {
         auto* pick = qobject_cast<QComboBox*>(table_->cellWidget(r, AccountColumn));
         const AssistantRow& row = analysis_.rows[static_cast<std::size_t>(r)];
-        // A row without an amount, or one beyond the limit, is left for the person to mend.
-        if (pick && pick->currentData().toInt() == NewAccount && row.amount && std::fabs(*row.amount) <= 100000000.0 &&
+        // A row without an amount, or one the account rules refuse, is left for the person to mend.
+        if (pick && pick->currentData().toInt() == NewAccount && row.amount && AccountTakesAmount(*row.amount) &&
             !row.name.empty())
             rows.push_back(r);
     }
