@@ -19,6 +19,23 @@
 
 namespace {
 
+// The edit each iteration makes: the first account's rate moved one point up and back in turn,
+// recorded as the account dialog's OK records it.
+class RateEdit {
+public:
+    explicit RateEdit(tv::app::AppState& app) : app_(app), base_(app.scenario.account(0).initialRate) {}
+    void operator()()
+    {
+        app_.scenario.account(0).initialRate = base_ + static_cast<float>(++step_ % 2);
+        app_.MarkEdited("Edit Account");
+    }
+
+private:
+    tv::app::AppState& app_;
+    float base_;
+    int step_ = 0;
+};
+
 void EditAndShow(benchmark::State& state, int folder)
 {
     tv::bench::BenchDir dir("tv-gui-bench");
@@ -30,12 +47,9 @@ void EditAndShow(benchmark::State& state, int folder)
     app->RunProjection(tv::RunMode::List);
     window->folderControl()->setCurrentIndex(folder);
     QCoreApplication::processEvents();
-    float& rate = app->scenario.account(0).initialRate;
-    const float base = rate;
-    int step = 0;
+    RateEdit edit(*app);
     for (auto _ : state) {
-        rate = base + static_cast<float>(++step % 2);
-        app->MarkEdited("Edit Account");
+        edit();
         app->FolderRefresh(folder);
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window->centralWidget()->grab());
@@ -66,12 +80,9 @@ void BM_EditToStatusBarProbability(benchmark::State& state)
     };
     app->ReplaceScenario(tv::bench::LoadExample("couple"), tv::app::ScenarioSource::Opened);
     waitForFigure();
-    float& rate = app->scenario.account(0).initialRate;
-    const float base = rate;
-    int step = 0;
+    RateEdit edit(*app);
     for (auto _ : state) {
-        rate = base + static_cast<float>(++step % 2);
-        app->MarkEdited("Edit Account");
+        edit();
         waitForFigure();
     }
     state.counters["runs"] = live->finishedRuns();
