@@ -17,14 +17,14 @@ constexpr double CardBalanceLimit = 1e30;
 void Engine::creditCardStep(int index, const char* desc)
 {
     const auto i = static_cast<std::size_t>(index);
-    ScenarioEvent& ev = s.events[i];
+    RunEvent& ev = event(index);
+    const plan::CreditCard& card = ev.as<plan::CreditCard>();
     double& balance = cardBalance[i];
     const double fraction = firstYearFraction;
-    std::uint16_t& paidOff = ev::paidOff(ev);
-    if (currentAge < ev.endAge && paidOff == 0 && balance > 0.0) {
-        const double monthlyRate = static_cast<double>(ev.rate) * 0.01 / 12.0;
-        const double payment = ev.payment;
-        const double purchases = ev::monthlyCharges(ev);
+    if (currentAge < ev.endAge && !ev.paidOff && balance > 0.0) {
+        const double monthlyRate = static_cast<double>(card.ratePercent) * 0.01 / 12.0;
+        const double payment = card.monthlyPayment;
+        const double purchases = card.monthlyCharges;
         double paid = 0;
         double interestSum = 0;
         double owedChange = 0; // what the year adds to (purchases) or takes off (principal) the debt
@@ -45,22 +45,22 @@ void Engine::creditCardStep(int index, const char* desc)
             owedChange -= payment - interest;
             paid += payment;
         }
-        ev.currentAmount = static_cast<float>(balance);
+        ev.current = static_cast<float>(balance);
         flows.interestPaid += static_cast<float>(interestSum);
         flows.withdrawals += static_cast<float>(paid);
         liabilities += static_cast<float>(owedChange);
         journal.cardPayments(index, desc, static_cast<float>(paid));
         if (paid > 0.0) payForEvent(index, static_cast<float>(paid));
     }
-    if (ev.endAge <= currentAge && paidOff == 0) {
-        paidOff = 1;
+    if (ev.endAge <= currentAge && !ev.paidOff) {
+        ev.paidOff = true;
         if (balance > 0.0) {
             const float rest = static_cast<float>(balance);
             journal.cardPaidOff(index, desc, rest);
             liabilities -= rest;
             flows.withdrawals += rest;
             balance = 0;
-            ev.currentAmount = 0;
+            ev.current = 0;
             payForEvent(index, rest);
         }
     }

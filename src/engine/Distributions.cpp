@@ -9,36 +9,39 @@ namespace tv {
 
 namespace {
 
-// The RMD table (1..3, 0 for none) an account is assigned to: the tens digit of its slot's assignment.
-int TableOf(const Scenario& s, std::uint16_t slot)
+// 1 proportional, 2 equal, 3 account order (also for a method the plan does not know).
+int Method(const plan::Plan& p)
 {
-    return s.slots.rmdAssignment[slot] / 10;
+    const int m = static_cast<int>(p.rmd.method);
+    return (m == 1 || m == 2) ? m : 3;
 }
 
-int Method(const Scenario& s)
+// The life-expectancy divisor of a table at a position; the standard one where none is given.
+float LifeExpectancy(const plan::RmdTable& table, int position)
 {
-    const int m = s.accounts.tail.rmdMethod;
-    return (m == 1 || m == 2) ? m : 3;
+    if (position < 0 || position >= RmdTableValues) return 0.0f;
+    const float given = table.divisors[static_cast<std::size_t>(position)];
+    return given > 0.0f ? given : StandardLifeExpectancy[static_cast<std::size_t>(position)];
 }
 
 } // namespace
 
 void Engine::distributionStep(int index)
 {
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const RunEvent& ev = event(index);
     // An RMD event starting before the projection's start age distributes nothing.
     if (currentAge <= ev.endAge && WholeEventAge(ev.startAge) >= static_cast<int>(projectionStartAge))
-        distributeMinimum(index, ev::distributionTable(ev));
+        distributeMinimum(index, ev.as<plan::RequiredDistributions>().table);
 }
 
 float Engine::distributionBase(int table)
 {
-    const int method = Method(s);
+    const int method = Method(plan);
     double sum = 0;
     int n = 0;
     for (int i = 0; i < accountCount; ++i) {
-        const Account& a = s.account(i);
-        if (TableOf(s, slotOf(a)) == table && a.balance > 0.0f) {
+        const RunAccount& a = account(i);
+        if (a.rmdTable == table && a.balance > 0.0f) {
             sum += a.balance;
             ++n;
         }
@@ -47,8 +50,8 @@ float Engine::distributionBase(int table)
     if (sum <= 0.0) return 0;
     if (method != 3) {
         for (int i = 0; i < accountCount; ++i) {
-            const Account& a = s.account(i);
-            if (TableOf(s, slotOf(a)) != table || !(a.balance > 0.0f)) continue;
+            const RunAccount& a = account(i);
+            if (a.rmdTable != table || !(a.balance > 0.0f)) continue;
             shares[static_cast<std::size_t>(i)] =
                 method == 1 ? static_cast<float>(a.balance / sum) : static_cast<float>((100.0 / n) * 0.01);
         }
@@ -60,8 +63,8 @@ void Engine::distributeMinimum(int index, int table)
 {
     // A table number outside 1..3 names no table: nothing to distribute.
     if (table < 1 || table > RmdTableCount) return;
-    const int starts[RmdTableCount] = {s.slots.table1StartAge, s.slots.table2StartAge, s.slots.table3StartAge};
-    const int start = starts[table - 1];
+    const plan::RmdTable& rmd = plan.rmd.tables[static_cast<std::size_t>(table - 1)];
+    const int start = rmd.startAge;
     const int age = wholeAge();
     long position = static_cast<long>(age) - start;
     if (position < 0) {
@@ -72,22 +75,22 @@ void Engine::distributeMinimum(int index, int table)
         position = RmdTableValues - 1;
         journal.distributionEndProblem(index, table, age, start);
     }
-    const float value = LifeExpectancyValue(s.slots, table - 1, static_cast<int>(position));
+    const float value = LifeExpectancy(rmd, static_cast<int>(position));
     if (!(value > 0.0f)) {
         journal.lifeExpectancyProblem(index, table, start + static_cast<int>(position));
         return;
     }
     const float amount = distributionBase(table) / value;
-    const std::string description = journaling() ? GetText(s.slots.tableDescription[table - 1]) : std::string();
+    const std::string description = journaling() ? rmd.description : std::string();
     if (!(amount > 0.0f)) {
         journal.distributionDepleted(index, description, table);
         if (!res.redFlags.rmdDepleted.raised) res.redFlags.rmdDepleted = {true, age};
         return;
     }
-    Account* receiver = accountById(static_cast<std::uint16_t>(s.slots.rmdToAccount));
+    RunAccount* receiver = accountById(plan.rmd.toAccount);
     journal.distribution(index, description, table, amount, receiver);
 
-    auto give = [&](Account& a, float t) {
+    auto give = [&](RunAccount& a, float t) {
         a.balance -= t;
         kindTotal(a.kind) -= t;
         if (receiver) {
@@ -100,12 +103,12 @@ void Engine::distributeMinimum(int index, int table)
         journal.takenFrom(index, t, a);
         keepOutgoing(a, t);
     };
-    auto assigned = [&](const Account& a) { return TableOf(s, slotOf(a)) == table; };
+    auto assigned = [&](const RunAccount& a) { return a.rmdTable == table; };
 
     float due = amount;
-    if (Method(s) == 3) {
+    if (Method(plan) == 3) {
         for (int i = 0; i < accountCount && due > 0.0f; ++i) {
-            Account& a = s.account(i);
+            RunAccount& a = account(i);
             if (!assigned(a) || !(a.balance > 0.0f)) continue;
             const float t = std::min(a.balance, due);
             give(a, t);
@@ -115,7 +118,7 @@ void Engine::distributeMinimum(int index, int table)
     }
     float carry = 0;
     for (int i = 0; i < accountCount; ++i) {
-        Account& a = s.account(i);
+        RunAccount& a = account(i);
         if (!assigned(a) || a.kind != KindRetirement || !(a.balance > 0.0f)) continue;
         const float portion = static_cast<float>(static_cast<double>(amount) * shares[static_cast<std::size_t>(i)] + carry);
         if (a.balance < portion) {
@@ -127,7 +130,7 @@ void Engine::distributeMinimum(int index, int table)
         }
     }
     for (int i = 0; i < accountCount && carry > 0.0f; ++i) {
-        Account& a = s.account(i);
+        RunAccount& a = account(i);
         if (!assigned(a) || a.kind != KindRetirement || !(a.balance > 0.0f)) continue;
         const float t = std::min(a.balance, carry);
         give(a, t);

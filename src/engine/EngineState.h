@@ -4,6 +4,8 @@
 
 #include "engine/EventJournal.h"
 #include "engine/Projection.h"
+#include "model/MarketMix.h"
+#include "model/Plan.h"
 
 #include <cstdio>
 #include <functional>
@@ -39,64 +41,77 @@ struct RunFile {
     ~RunFile() { close(); }
 };
 
-// Event fields under the names of their roles in the year loop. The stored record keeps its
-// file layout; several roles share one stored field.
-namespace ev {
-inline float& ownedValue(ScenarioEvent& e) { return e.runField1; }
-inline float& principalPaid(ScenarioEvent& e) { return e.runField2; }
-inline float& interestPaid(ScenarioEvent& e) { return e.runField3; }
-inline std::uint16_t& monthsPaid(ScenarioEvent& e) { return e.allFunds; }
-inline std::uint16_t& state(ScenarioEvent& e) { return e.done; }
-inline std::uint16_t& paidOff(ScenarioEvent& e) { return e.oneTime; }
-inline std::uint16_t state(const ScenarioEvent& e) { return e.done; }
-inline std::uint16_t paidOff(const ScenarioEvent& e) { return e.oneTime; }
-inline float saleAge(const ScenarioEvent& e) { return e.applyRate; }
-inline float downPayment(const ScenarioEvent& e) { return e.secondAmount; }
-inline float& appreciationRate(ScenarioEvent& e) { return e.secondRate; }
-inline bool isCreditCard(const ScenarioEvent& e)
-{
-    return e.kind == EventLoan && e.applyInflation == CreditCardMark;
-}
-inline bool isBudget(const ScenarioEvent& e) { return e.kind == EventWithdrawal && e.option == 1; }
-// Loans and mortgages are paid from their payment account; withdrawals and cards from their own.
-inline bool paidLikeLoan(const ScenarioEvent& e)
-{
-    return (e.kind == EventLoan && !isCreditCard(e)) || e.kind == EventMortgage;
-}
-inline unsigned payingAccount(const ScenarioEvent& e) { return paidLikeLoan(e) ? e.paymentAccount : e.account; }
-inline bool payingAccountChosen(const ScenarioEvent& e)
-{
-    return paidLikeLoan(e) ? e.paymentAccountMark == AccountChosenMark : e.years == AccountChosenMark;
-}
-// Rate changes.
-inline float newTaxRate(const ScenarioEvent& e) { return e.amount; }
-inline float newInflationRate(const ScenarioEvent& e) { return e.secondAmount; }
-// Deposits: the deposit is income taxed before it reaches the account.
-inline bool depositTaxed(const ScenarioEvent& e) { return e.otherAccount != 0; }
-// Transfers.
-inline unsigned transferSource(const ScenarioEvent& e) { return e.otherAccount; }
-inline bool transferAll(const ScenarioEvent& e) { return e.allFunds != 0; }
-// Withdrawals: cut back in shortfall years, but never below the minimum amount.
-inline bool reducedInShortfall(const ScenarioEvent& e) { return e.otherAccount != 0; }
-inline float minimumAmount(const ScenarioEvent& e) { return e.thirdAmount; }
-// Distributions: the life-expectancy table (1..3) they follow.
-inline int distributionTable(const ScenarioEvent& e) { return e.otherAccount; }
-// Credit cards: the charges added every month.
-inline float monthlyCharges(const ScenarioEvent& e) { return e.thirdAmount; }
-// Mortgages: the yearly property tax.
-inline float propertyTax(const ScenarioEvent& e) { return e.thirdAmount; }
-// Loans and mortgages: 1 pays the extra amount from the start, 2 from the projection's start.
-inline int extraPaymentOption(const ScenarioEvent& e) { return e.option; }
-} // namespace ev
+// An account as a run works with it: its typed values, taken once at set-up, and what the run
+// changes (balance, rate, the age it was first drawn on, its random-rate statistics).
+struct RunAccount {
+    const plan::Account* plan = nullptr;
+    std::string_view name;
+    std::string_view accessOrder;
+    std::uint16_t kind = 0;     // the kind's code; a code no kind has keeps its money apart
+    plan::AccountId id = 0;
+    float amount = 0;           // at the start age
+    float ratePercent = 0;      // the plan's rate
+    float randomMin = 0;
+    float randomMax = 0;
+    bool penalty = false;       // early withdrawals pay the penalty
+    float penaltyAge = 0;
+    float penaltyPercent = 0;
+    bool allocation = false;    // takes part in the asset-allocation withdrawal
+    int rmdTable = 0;
+    int group = -1;             // the group in use it belongs to, or -1
+    MarketMix mix;              // the shares that follow the market, from RunContext::marketMix
+    // Run state.
+    float balance = 0;
+    float rate = 0;
+    int firstWithdrawalAge = 0; // 0 until the first withdrawal
+    AccountRateStats stats;
+};
+
+// An event as a run works with it: its typed values (read through `event`) and its run state.
+struct RunEvent {
+    const plan::Event* event = nullptr;
+    std::int16_t kind = EventEmpty; // the kind's code, the first key of the run's event order
+    bool card = false;              // a credit card (kind EventLoan)
+    bool budget = false;            // a budget withdrawal (kind EventWithdrawal)
+    float startAge = 0;
+    float endAge = 0;
+    float amount = 0;               // the amount a flow starts from, a loan's, a card's balance, a price
+    plan::AccountRef paying;        // the account chosen to pay from, if any
+    // Run state.
+    int state = 0;                  // 0 still to come, 1 running, 2 finished
+    bool paidOff = false;           // loans, cards and mortgages
+    float current = 0;              // this year's amount of a flow, a card's balance, a property's value
+    float ownedValue = 0;           // what is owned of a financed property
+    float principalPaid = 0;
+    float interestPaid = 0;
+    int monthsPaid = 0;
+    float appreciationPercent = 0;  // a mortgage's
+    float payment = 0;              // loans and mortgages: the monthly payment to the cent
+    bool paymentSet = false;
+
+    template <class T>
+    const T& as() const { return *std::get_if<T>(&event->detail); }
+    const std::string& description() const { return event->description; }
+};
 
 struct Engine {
-    Scenario& s;
+    const plan::Plan& plan;
     const RunOptions& opt;
     RunContext& ctx;
     RunResults& res;
 
     int accountCount = 0;
     int eventCount = 0;
+    // The accounts in the run's (access) order and the events in the run's order (kind, then
+    // start age); positions in these are the positions every table and journal code uses.
+    std::array<RunAccount, MaxAccounts> accounts;
+    std::array<RunEvent, MaxEvents> events;
+    // Per budget: the current yearly amount of each item.
+    std::array<std::array<float, BudgetItemMax>, BudgetCount> budgetItems{};
+    RunAccount& account(int position) { return accounts[static_cast<std::size_t>(position)]; }
+    RunEvent& event(int index) { return events[static_cast<std::size_t>(index)]; }
+    const RunAccount& account(int position) const { return accounts[static_cast<std::size_t>(position)]; }
+    const RunEvent& event(int index) const { return events[static_cast<std::size_t>(index)]; }
 
     // Ages of the run.
     float currentAge = 0;
@@ -118,9 +133,12 @@ struct Engine {
     float depositTaxTotal = 0;
     float strayTotal = 0; // stands in for the total of an unknown account kind
 
+    // The plan's totals per account kind at the start age, taken by the first projected year.
+    std::array<float, AccountKindCount> kindTotals{};
+
     // Working rates, changed by rate-change events.
-    float investmentRate = 0, taxFreeRate = 0, retirementRate = 0, taxRate = 0;
-    float inflationRate = 0, equityRate = 0, assetRate = 0, penaltyRate = 0;
+    float taxRate = 0;
+    float inflationRate = 0;
 
     // Random rates of the year.
     std::array<float, GroupCount> groupRandomRate{};
@@ -131,19 +149,7 @@ struct Engine {
     float shortfallFixedSum = 0;
     float shortfallCount = 0;
 
-    // Per event: its description with a NUL, made the first time a journal line takes it (the
-    // records do not move once the run has sorted them).
-    std::array<FieldCopy<sizeof(ScenarioEvent::description)>, MaxEvents> descriptions;
-    std::array<bool, MaxEvents> describedYet{};
-    const char* description(int index)
-    {
-        const auto i = static_cast<std::size_t>(index);
-        if (!describedYet[i]) {
-            descriptions[i] = FieldCString(s.events[i].description);
-            describedYet[i] = true;
-        }
-        return descriptions[i].c_str();
-    }
+    const char* description(int index) { return event(index).description().c_str(); }
     // The positions of the loan and mortgage events, in event order.
     std::array<std::int16_t, MaxEvents> propertyEvents{};
     int propertyEventCount = 0;
@@ -152,7 +158,7 @@ struct Engine {
     // Per loan or mortgage event: repaid, paid off or sold; it owes nothing any more.
     std::array<bool, EventTableSize> settled{};
     // Per credit-card event: its balance, walked month by month in double so that the payments
-    // and interest come to what the card's dialog worked out (the stored record keeps a float).
+    // and interest come to what the card's dialog worked out (the run's event keeps a float).
     std::array<double, EventTableSize> cardBalance{};
     // Per loan or mortgage event: its month-by-month schedule so far.
     std::array<LoanWalk, EventTableSize> walks{};
@@ -182,10 +188,9 @@ struct Engine {
     float plotFrom = 0;
     float plotTo = 0;
 
-    Engine(Scenario& scenario, const RunOptions& options, RunContext& context, RunResults& results)
-        : s(scenario), opt(options), ctx(context), res(results)
+    Engine(const plan::Plan& p, const RunOptions& options, RunContext& context, RunResults& results)
+        : plan(p), opt(options), ctx(context), res(results)
     {
-        nameLength.fill(UnknownLength);
     }
 
     int wholeAge() const { return static_cast<int>(currentAge); }
@@ -206,7 +211,7 @@ struct Engine {
     {
         const int k = age - static_cast<int>(projectionStartAge);
         if (k >= 0 && static_cast<std::size_t>(k) < ctx.market.size()) return ctx.market[static_cast<std::size_t>(k)].inflation;
-        return s.initial.inflationRate;
+        return plan.initial.inflationPercent;
     }
 
     // A line of `width` dashes between the parts of a year.
@@ -226,8 +231,8 @@ struct Engine {
     void line(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
     // The items of the year, kept only when the run keeps them.
-    void keepIncoming(const Account* a, float amount);
-    void keepOutgoing(const Account& a, float amount);
+    void keepIncoming(const RunAccount* a, float amount);
+    void keepOutgoing(const RunAccount& a, float amount);
     void keepEventRecord(int index, float amount);
     void keepYearTotal(YearTotal total, float amount);
 
@@ -245,37 +250,22 @@ struct Engine {
         strayTotal = 0;
         return strayTotal;
     }
-    Account* accountById(unsigned id);
-    // AccountIndexById(s, id) without a search for the usual small ids, once indexAccounts() has
-    // seen the accounts in their final order.
+    RunAccount* accountById(plan::AccountRef id);
+    // The run position of the first account with this id, or -1.
     int positionOf(unsigned id) const
     {
         if (positionsIndexed && id < positionBySmallId.size()) return positionBySmallId[id];
-        return AccountIndexById(s, id);
+        for (int i = 0; i < accountCount; ++i)
+            if (accounts[static_cast<std::size_t>(i)].id == id) return i;
+        return -1;
     }
     void indexAccounts();
-    // An account's name, measured once per run (names do not change while it runs).
-    std::string_view nameOf(const Account& a)
-    {
-        const Account* first = s.accounts.accounts;
-        const std::less<const Account*> before;
-        if (before(&a, first) || !before(&a, first + MaxAccounts)) return FieldView(a.name);
-        const auto i = static_cast<std::size_t>(&a - first);
-        if (nameLength[i] == UnknownLength) nameLength[i] = static_cast<std::uint8_t>(FieldView(a.name).size());
-        return std::string_view(a.name, nameLength[i]);
-    }
-    static constexpr std::uint8_t UnknownLength = 0xff;
-    static_assert(sizeof(Account::name) < UnknownLength);
-    std::array<std::uint8_t, MaxAccounts> nameLength{};
+    std::string_view nameOf(const RunAccount& a) const { return a.name; }
     std::array<std::int8_t, 256> positionBySmallId{};
     // The positions of the liquid accounts (investment, tax-free, retirement), in order.
     std::array<std::int8_t, MaxAccounts> liquidPositions{};
     int liquidCount = 0;
     bool positionsIndexed = false;
-    // The group in use of the account at each position (-1: none), taken once the accounts are in
-    // their final order: no run changes an account's group or the groups.
-    std::array<std::int8_t, MaxAccounts> groupOfPosition{};
-    std::uint16_t slotOf(const Account& a) const { return a.slot < MaxAccounts ? a.slot : 0; }
     int firstInvestmentAccount() const;
 
     // Yearly accounting.
@@ -293,7 +283,7 @@ struct Engine {
     // `desc` is the event's description when texts are wanted, else empty.
     void processEvent(int index);
     void startEvent(int index, const char* desc);
-    void payFromAccounts(int index, float amount, unsigned chosenId, bool chosen);
+    void payFromAccounts(int index, float amount, plan::AccountRef chosen);
     // From the account the event pays with (when chosen), the rest by access order.
     void payForEvent(int index, float amount);
     void changeRates(int index, const char* desc);    // RateChangeStep.cpp
@@ -310,7 +300,7 @@ struct Engine {
     void transferStep(int index);                     // Transfers.cpp
     void startBudget(int index);                      // WithdrawalStep.cpp
     void withdrawalStep(int index, const char* desc);
-    void trackBudget(int index, Budget& b);
+    void trackBudget(int index, int budget);
     void distributionStep(int index);                 // Distributions.cpp
 
     // Withdrawals.

@@ -17,7 +17,7 @@ void EventJournal::newRate(int index, const std::string& what, float rate)
     if (e.journaling()) e.writeLine(RateText("     " + what + " = ", rate).c_str(), index);
 }
 
-void EventJournal::deposit(int index, const char* desc, float amount, const Account* to)
+void EventJournal::deposit(int index, const char* desc, float amount, const RunAccount* to)
 {
     if (!e.journaling()) return;
     JournalLine l;
@@ -26,7 +26,7 @@ void EventJournal::deposit(int index, const char* desc, float amount, const Acco
     e.writeLine(l, index);
 }
 
-void EventJournal::taxedDeposit(int index, const char* desc, float amount, const Account* to, float tax)
+void EventJournal::taxedDeposit(int index, const char* desc, float amount, const RunAccount* to, float tax)
 {
     if (!e.journaling()) return;
     JournalLine l;
@@ -36,14 +36,14 @@ void EventJournal::taxedDeposit(int index, const char* desc, float amount, const
     e.writeLine(l, index);
 }
 
-void EventJournal::loanDeposit(int index, const char* desc, float amount, const Account* to)
+void EventJournal::loanDeposit(int index, const char* desc, float amount, const RunAccount* to)
 {
-    if (e.journaling()) e.line(index, "  %s - Deposit %s to %s from loan", desc, Money11(amount).c_str(), AccountName(to).c_str());
+    if (e.journaling()) e.line(index, "  %s - Deposit %s to %s from loan", desc, Money11(amount).c_str(), AccountName(to));
 }
 
-void EventJournal::loanTransfer(int index, const char* desc, float amount, const Account* to)
+void EventJournal::loanTransfer(int index, const char* desc, float amount, const RunAccount* to)
 {
-    if (e.journaling()) e.line(index, "  %s - Transfer %s to %s from loan", desc, Money11(amount).c_str(), AccountName(to).c_str());
+    if (e.journaling()) e.line(index, "  %s - Transfer %s to %s from loan", desc, Money11(amount).c_str(), AccountName(to));
 }
 
 void EventJournal::downPayment(int index, const char* desc, float amount)
@@ -116,10 +116,10 @@ void EventJournal::holdingSold(int index, const char* desc, float value, bool as
     if (e.journaling()) e.line(index, asset ? "  %s - Sold asset for %s" : "  %s - Sold equity for %s", desc, Money11(value).c_str());
 }
 
-void EventJournal::proceedsDeposited(int index, float proceeds, const Account* to)
+void EventJournal::proceedsDeposited(int index, float proceeds, const RunAccount* to)
 {
     if (!e.journaling()) return;
-    if (to) e.line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), FieldCString(to->name).c_str());
+    if (to) e.line(index, "      Deposited %s to %s", Money11(proceeds).c_str(), AccountName(to));
     else e.line(index, "      Deposited %s to Investment Savings", Money11(proceeds).c_str());
 }
 
@@ -151,7 +151,7 @@ void EventJournal::budgetItem(int index, std::string_view name, float amount)
     e.writeLine(l, index);
 }
 
-void EventJournal::transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to)
+void EventJournal::transfer(int index, const std::string& desc, float moved, const RunAccount& from, const RunAccount& to)
 {
     if (!e.journaling()) return;
     JournalLine l;
@@ -160,7 +160,7 @@ void EventJournal::transfer(int index, const std::string& desc, float moved, con
     e.writeLine(l, index);
 }
 
-void EventJournal::transferShort(int index, const std::string& desc, const Account& from, float shortfall)
+void EventJournal::transferShort(int index, const std::string& desc, const RunAccount& from, float shortfall)
 {
     if (!e.journaling()) return;
     JournalLine l;
@@ -200,7 +200,7 @@ void EventJournal::distributionDepleted(int index, const std::string& descriptio
         e.line(index, "  %s (using RMD Table %d) - selected RMD accounts were depleted.", description.c_str(), table);
 }
 
-void EventJournal::distribution(int index, const std::string& description, int table, float amount, const Account* to)
+void EventJournal::distribution(int index, const std::string& description, int table, float amount, const RunAccount* to)
 {
     if (!e.journaling()) return;
     JournalLine l;
@@ -210,7 +210,7 @@ void EventJournal::distribution(int index, const std::string& description, int t
     e.writeLine(l, index);
 }
 
-void EventJournal::takenFrom(int code, float amount, const Account& from)
+void EventJournal::takenFrom(int code, float amount, const RunAccount& from)
 {
     if (!e.opt.detailedResults || !e.journaling()) return;
     JournalLine l;
@@ -219,7 +219,7 @@ void EventJournal::takenFrom(int code, float amount, const Account& from)
     e.writeLine(l, code);
 }
 
-void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float left)
+void EventJournal::withdrawalAccountDepleted(int index, const RunAccount& a, float left)
 {
     if (!e.journaling()) return;
     JournalLine l;
@@ -228,7 +228,7 @@ void EventJournal::withdrawalAccountDepleted(int index, const Account& a, float 
     e.writeLine(l, index);
 }
 
-void EventJournal::savingsDepleted(int code, float amount, const Account& charged)
+void EventJournal::savingsDepleted(int code, float amount, const RunAccount& charged)
 {
     if (!e.opt.detailedResults || !e.journaling()) return;
     JournalLine l;

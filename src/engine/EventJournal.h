@@ -10,6 +10,7 @@
 namespace tv {
 
 struct Engine;
+struct RunAccount;
 
 struct EventJournal {
     Engine& e;
@@ -18,10 +19,10 @@ struct EventJournal {
     void rateChanges(int index, const char* desc);
     void newRate(int index, const std::string& what, float rate);
     // Deposits, and loans paid into an account.
-    void deposit(int index, const char* desc, float amount, const Account* to);
-    void taxedDeposit(int index, const char* desc, float amount, const Account* to, float tax);
-    void loanDeposit(int index, const char* desc, float amount, const Account* to);
-    void loanTransfer(int index, const char* desc, float amount, const Account* to);
+    void deposit(int index, const char* desc, float amount, const RunAccount* to);
+    void taxedDeposit(int index, const char* desc, float amount, const RunAccount* to, float tax);
+    void loanDeposit(int index, const char* desc, float amount, const RunAccount* to);
+    void loanTransfer(int index, const char* desc, float amount, const RunAccount* to);
     // Loans, mortgages and cards paid.
     void downPayment(int index, const char* desc, float amount);
     void downPaymentToEquity(int index, const char* desc, float amount);
@@ -35,25 +36,25 @@ struct EventJournal {
     // Sales of property.
     void propertySold(int index, const char* desc, float value, float expenses);
     void holdingSold(int index, const char* desc, float value, bool asset);
-    void proceedsDeposited(int index, float proceeds, const Account* to);
+    void proceedsDeposited(int index, float proceeds, const RunAccount* to);
     void paidOffAtSale(int index, float unpaid, bool mortgage);
     // Withdrawals and budgets.
     void withdrawal(int index, const char* desc, float amount, bool budget);
     void budgetTracking(int index);
     void budgetItem(int index, std::string_view name, float amount);
     // Transfers.
-    void transfer(int index, const std::string& desc, float moved, const Account& from, const Account& to);
-    void transferShort(int index, const std::string& desc, const Account& from, float shortfall);
+    void transfer(int index, const std::string& desc, float moved, const RunAccount& from, const RunAccount& to);
+    void transferShort(int index, const std::string& desc, const RunAccount& from, float shortfall);
     // Required minimum distributions.
     void distributionStartProblem(int index, int table, int age, int start);
     void distributionEndProblem(int index, int table, int age, int start);
     void lifeExpectancyProblem(int index, int table, int age);
     void distributionDepleted(int index, const std::string& description, int table);
-    void distribution(int index, const std::string& description, int table, float amount, const Account* to);
+    void distribution(int index, const std::string& description, int table, float amount, const RunAccount* to);
     // Money taken from the accounts.
-    void takenFrom(int code, float amount, const Account& from);
-    void withdrawalAccountDepleted(int index, const Account& a, float left);
-    void savingsDepleted(int code, float amount, const Account& charged);
+    void takenFrom(int code, float amount, const RunAccount& from);
+    void withdrawalAccountDepleted(int index, const RunAccount& a, float left);
+    void savingsDepleted(int code, float amount, const RunAccount& charged);
 };
 
 } // namespace tv

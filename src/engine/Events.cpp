@@ -5,35 +5,34 @@
 
 namespace tv {
 
-void Engine::payFromAccounts(int index, float amount, unsigned chosenId, bool chosen)
+void Engine::payFromAccounts(int index, float amount, plan::AccountRef chosen)
 {
     const int purpose = static_cast<int>(ctx.mode);
     float left = amount;
-    if (chosen && static_cast<std::int16_t>(chosenId) >= 0) left = withdrawFromAccount(amount, index, purpose, chosenId);
+    if (chosen) left = withdrawFromAccount(amount, index, purpose, *chosen);
     if (left > 0.0f) withdrawFromAccounts(left, purpose, index);
 }
 
 void Engine::payForEvent(int index, float amount)
 {
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    payFromAccounts(index, amount, ev::payingAccount(ev), ev::payingAccountChosen(ev));
+    payFromAccounts(index, amount, event(index).paying);
 }
 
 void Engine::processEvent(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    const std::uint16_t state = ev::state(ev);
+    RunEvent& ev = event(index);
+    const int state = ev.state;
     // Finished events and those still to come have nothing to do this year.
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return;
     // The description is made only when some journal line takes it.
     const char* desc = journaling() ? description(index) : "";
     if (state == 0) startEvent(index, desc);
-    if (ev::state(ev) != 1) return;
+    if (ev.state != 1) return;
 
     switch (ev.kind) {
     case EventDeposit: depositStep(index, desc); break;
     case EventLoan:
-        if (ev::isCreditCard(ev)) creditCardStep(index, desc);
+        if (ev.card) creditCardStep(index, desc);
         else loanStep(index, desc);
         break;
     case EventMortgage: loanStep(index, desc); break;
@@ -46,11 +45,11 @@ void Engine::processEvent(int index)
 
 void Engine::startEvent(int index, const char* desc)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    if (ev::isBudget(ev)) startBudget(index);
-    ev.currentAmount = ev.amount;
+    RunEvent& ev = event(index);
+    if (ev.budget) startBudget(index);
+    ev.current = ev.amount;
     cardBalance[static_cast<std::size_t>(index)] = ev.amount;
-    ev::state(ev) = 1;
+    ev.state = 1;
     sold[static_cast<std::size_t>(index)] = false;
     settled[static_cast<std::size_t>(index)] = false;
     switch (ev.kind) {

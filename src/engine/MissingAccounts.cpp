@@ -10,12 +10,12 @@ void Engine::flagMissingAccount(int index, bool source, bool target)
     std::vector<MissingAccountFlag>& flags = res.redFlags.missingAccounts;
     for (const MissingAccountFlag& f : flags)
         if (f.event == index) return;
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const RunEvent& ev = event(index);
     MissingAccountFlag flag;
     flag.event = index;
     flag.age = wholeAge();
     flag.kind = ev.kind;
-    flag.description = GetText(ev.description);
+    flag.description = ev.description();
     flag.source = source;
     flag.target = target;
     flags.push_back(std::move(flag));

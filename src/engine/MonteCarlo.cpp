@@ -3,6 +3,7 @@
 #include "model/GroupRules.h"
 #include "engine/MarketHistory.h"
 #include "model/MarketMix.h"
+#include "model/PlanCodec.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,25 +141,31 @@ struct TrialStore {
     }
 };
 
-// The per-thread working state of a trial, reused from one trial to the next (the run keeps its
-// copy of the plan there).
+// The plan every trial projects, decoded once for the analysis, with its accounts' market mixes.
+struct TrialPlan {
+    plan::Plan plan;
+    std::vector<MarketMix> mixes;
+};
+
+// The per-thread working state of a trial, reused from one trial to the next.
 struct TrialWorker {
     RunResults results;
     std::vector<MarketYearRates> path;
 };
 
-void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan& market, std::uint64_t seed, int trial,
+void RunTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan& market, std::uint64_t seed, int trial,
               TrialWorker& w, TrialStore& store)
 {
     RunContext context;
     context.keepJournal = false;
     context.writeRunFiles = false;
     context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+    context.marketMix = base.mixes;
     if (market.model != ReturnModel::Uniform) {
         DrawMarketPath(market, seed, trial, w.path);
         context.market = w.path;
     }
-    RunProjection(base, options, context, w.results);
+    RunProjection(base.plan, options, context, w.results);
     const RunResults& r = w.results;
     const RedFlag& flag = r.redFlags.liquidDepleted;
     const std::size_t index = static_cast<std::size_t>(trial);
@@ -318,12 +325,15 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     run.randomGroupRates = uniform && options.rates == MonteCarloRates::Groups;
     run.today = options.today ? *options.today : LocalNow();
 
+    const TrialPlan base{plan::DecodePlan(scenario), PlanMarketMixes(scenario)};
+
     // A first run on this thread finds the rows, and a scenario that cannot run says so once.
     auto probe = std::make_unique<TrialWorker>();
     RunContext probeContext;
     probeContext.keepJournal = false;
     probeContext.writeRunFiles = false;
-    if (RunProjection(scenario, run, probeContext, probe->results) != 1) {
+    probeContext.marketMix = base.mixes;
+    if (RunProjection(base.plan, run, probeContext, probe->results) != 1) {
         result.failure = probe->results.failure ? *probe->results.failure
                                                 : Message{"Monte Carlo", "The scenario cannot be projected."};
         return result;
@@ -380,7 +390,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
                     stop = true;
                     return;
                 }
-                RunTrial(scenario, run, market, options.seed, t, *worker, store);
+                RunTrial(base, run, market, options.seed, t, *worker, store);
                 done.fetch_add(1, std::memory_order_relaxed);
             }
         }

@@ -4,6 +4,7 @@
 #include "engine/MonteCarlo.h"
 
 #include "engine/EngineState.h"
+#include "model/PlanCodec.h"
 #include "model/ScenarioGuards.h"
 
 #include <cmath>
@@ -50,8 +51,8 @@ std::optional<Message> SolvableWithdrawal(const Scenario& s, int eventIndex)
 {
     if (eventIndex < 0 || eventIndex >= std::clamp(s.eventCount, 0, MaxEvents))
         return Message{"Monte Carlo", "There is no event " + std::to_string(eventIndex + 1) + "."};
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(eventIndex)];
-    if (ev.kind != EventWithdrawal || ev::isBudget(ev))
+    const plan::Event ev = plan::DecodeEvent(s.events[static_cast<std::size_t>(eventIndex)]);
+    if (!std::holds_alternative<plan::Withdrawal>(ev.detail))
         return Message{"Monte Carlo", "Event " + std::to_string(eventIndex + 1) +
                                           " is not a withdrawal of an amount (a budget's amount comes from its items)."};
     return std::nullopt;

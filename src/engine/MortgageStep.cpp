@@ -6,12 +6,12 @@ namespace tv {
 
 void Engine::startMortgage(int index, const char* desc)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    const float down = ev::downPayment(ev);
-    liabilities += ev.amount - down;
-    totals.asset += ev.amount - down;
+    const plan::Mortgage& m = event(index).as<plan::Mortgage>();
+    const float down = m.downPayment;
+    liabilities += m.price - down;
+    totals.asset += m.price - down;
     if (down > 0.0f) {
-        if (ev.account == 0) {
+        if (!m.keepDownPayment) {
             journal.downPayment(index, desc, down);
             totals.equity += down;
             payForEvent(index, down);
@@ -20,21 +20,22 @@ void Engine::startMortgage(int index, const char* desc)
             totals.equity += down;
         }
     }
-    if (ev.closingCosts > 0.0f) {
-        journal.closingCosts(index, desc, ev.closingCosts);
-        flows.closingCosts += ev.closingCosts;
-        payForEvent(index, ev.closingCosts);
+    if (m.closingCosts > 0.0f) {
+        journal.closingCosts(index, desc, m.closingCosts);
+        flows.closingCosts += m.closingCosts;
+        payForEvent(index, m.closingCosts);
     }
 }
 
 void Engine::payPropertyTaxes(int index)
 {
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const RunEvent& ev = event(index);
+    const plan::Mortgage& m = ev.as<plan::Mortgage>();
     const double fraction = firstYearFraction;
     // A sold property pays no more taxes; a tax under 1 a year is none.
-    if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(ev::propertyTax(ev) * fraction) >= 1.0f)) return;
-    float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
-    if (ev.applyInflation != 0) {
+    if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(m.propertyTax * fraction) >= 1.0f)) return;
+    float tax = static_cast<float>(m.propertyTax * fraction);
+    if (m.inflatePropertyTax) {
         // The tax grows by the inflation of each year since the start. The grown tax is kept, so
         // that the next year multiplies once more instead of growing it from the start again;
         // a new base or inflation rate starts it over.

@@ -10,6 +10,7 @@
 #include "model/AccountRules.h"
 #include "model/FileReplace.h"
 #include "model/Birthday.h"
+#include "model/PlanCodec.h"
 #include "model/Text.h"
 
 #include <algorithm>
@@ -29,43 +30,149 @@ float ClampAge(float age)
     return age > static_cast<float>(MaxAge) ? static_cast<float>(MaxAge) : age;
 }
 
-// Events by kind, then start age; equal events keep their order. Exchange passes stay sound
-// whatever the stored ages hold.
-void SortEventsByKindAndAge(Scenario& s, int count)
+// The kind code of a typed event: the first key of the run's event order, and the category its
+// records carry.
+std::int16_t KindCode(const plan::Event& e)
 {
+    return std::visit(
+        [](const auto& d) -> std::int16_t {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, plan::Deposit>) return EventDeposit;
+            else if constexpr (std::is_same_v<T, plan::Withdrawal> || std::is_same_v<T, plan::BudgetWithdrawal>)
+                return EventWithdrawal;
+            else if constexpr (std::is_same_v<T, plan::Transfer>) return EventTransfer;
+            else if constexpr (std::is_same_v<T, plan::RateChange>) return EventRateChange;
+            else if constexpr (std::is_same_v<T, plan::Loan> || std::is_same_v<T, plan::CreditCard>) return EventLoan;
+            else if constexpr (std::is_same_v<T, plan::Mortgage>) return EventMortgage;
+            else if constexpr (std::is_same_v<T, plan::AssetAllocationWithdrawal>) return EventAssetAllocation;
+            else if constexpr (std::is_same_v<T, plan::OldBudgetWithdrawal>) return EventOldBudget;
+            else if constexpr (std::is_same_v<T, plan::RequiredDistributions>) return EventRmd;
+            else return d.kind;
+        },
+        e.detail);
+}
+
+// The run's record of an event: what the year loop reads of it most, and its run state cleared.
+RunEvent MakeRunEvent(const plan::Event& e)
+{
+    RunEvent r;
+    r.event = &e;
+    r.kind = KindCode(e);
+    r.startAge = e.startAge;
+    r.endAge = e.endAge;
+    std::visit(
+        [&r](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, plan::Deposit> || std::is_same_v<T, plan::Transfer> ||
+                          std::is_same_v<T, plan::OldBudgetWithdrawal>) {
+                r.amount = d.amount;
+            } else if constexpr (std::is_same_v<T, plan::Withdrawal> || std::is_same_v<T, plan::BudgetWithdrawal>) {
+                r.amount = d.amount;
+                r.paying = d.account;
+                r.budget = std::is_same_v<T, plan::BudgetWithdrawal>;
+            } else if constexpr (std::is_same_v<T, plan::RateChange>) {
+                r.amount = d.taxPercent;
+            } else if constexpr (std::is_same_v<T, plan::Loan>) {
+                r.amount = d.amount;
+                r.paying = d.paymentAccount;
+            } else if constexpr (std::is_same_v<T, plan::CreditCard>) {
+                r.amount = d.balance;
+                r.paying = d.paymentAccount;
+                r.card = true;
+            } else if constexpr (std::is_same_v<T, plan::Mortgage>) {
+                r.amount = d.price;
+                r.paying = d.paymentAccount;
+                r.appreciationPercent = d.appreciationPercent;
+            } else if constexpr (std::is_same_v<T, plan::AssetAllocationWithdrawal>) {
+                r.amount = d.minimum;
+            }
+        },
+        e.detail);
+    return r;
+}
+
+// The plan's events (at most MaxEvents) by kind, then start age; equal events keep their order.
+// Exchange passes stay sound whatever the ages hold.
+int SortEventsByKindAndAge(Engine& e)
+{
+    const int count = static_cast<int>(std::min<std::size_t>(e.plan.events.size(), MaxEvents));
+    std::array<std::int16_t, MaxEvents> order{};
+    std::array<std::int16_t, MaxEvents> kinds{};
+    for (int i = 0; i < count; ++i) {
+        order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        kinds[static_cast<std::size_t>(i)] = KindCode(e.plan.events[static_cast<std::size_t>(i)]);
+    }
+    auto after = [&](std::int16_t a, std::int16_t b) {
+        const auto ka = kinds[static_cast<std::size_t>(a)];
+        const auto kb = kinds[static_cast<std::size_t>(b)];
+        return ka > kb || (ka == kb && e.plan.events[static_cast<std::size_t>(a)].startAge >
+                                           e.plan.events[static_cast<std::size_t>(b)].startAge);
+    };
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
         for (int i = 0; i + 1 < count - pass; ++i) {
-            const ScenarioEvent& a = s.events[static_cast<std::size_t>(i)];
-            const ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
-            if (a.kind > b.kind || (a.kind == b.kind && a.startAge > b.startAge)) {
-                SwapEvents(s, i, i + 1);
+            auto& a = order[static_cast<std::size_t>(i)];
+            auto& b = order[static_cast<std::size_t>(i) + 1];
+            if (after(a, b)) {
+                std::swap(a, b);
                 swapped = true;
             }
         }
         if (!swapped) break;
     }
+    e.res.eventOrder.clear();
+    for (int i = 0; i < count; ++i) {
+        const std::int16_t k = order[static_cast<std::size_t>(i)];
+        e.events[static_cast<std::size_t>(i)] = MakeRunEvent(e.plan.events[static_cast<std::size_t>(k)]);
+        e.res.eventOrder.push_back(k);
+    }
+    return count;
 }
 
-// The run's copy of the plan, every table but the event records past the count: no run reads
-// those (it resets them with the others), and a results value reused run after run (as the Monte
-// Carlo trials do) need not copy them again.
-void CopyPlanForRun(const Scenario& plan, Scenario& run)
+// The plan's accounts (at most MaxAccounts) by access order (a stable insertion sort: at most 50,
+// usually in order already), each with its typed values and its run state at the start.
+int SortAccountsForRun(Engine& e)
 {
-    const std::size_t used = static_cast<std::size_t>(std::clamp(plan.eventCount, 0, EventTableSize));
-    run.initial = plan.initial;
-    run.eventCount = plan.eventCount;
-    std::copy_n(plan.events.begin(), used, run.events.begin());
-    run.eventIds = plan.eventIds;
-    run.accounts = plan.accounts;
-    run.groups = plan.groups;
-    run.titles = plan.titles;
-    run.slots = plan.slots;
-    run.fonts = plan.fonts;
-    run.settings = plan.settings;
-    run.budgets = plan.budgets;
-    run.marketMix = plan.marketMix;
-    run.fileName = plan.fileName;
+    const plan::Plan& p = e.plan;
+    const int count = static_cast<int>(std::min<std::size_t>(p.accounts.size(), MaxAccounts));
+    std::array<std::int8_t, MaxAccounts> order{};
+    auto key = [&p](int i) { return std::string_view(p.accounts[static_cast<std::size_t>(i)].accessOrder); };
+    for (int i = 0; i < count; ++i) {
+        int j = i;
+        for (; j > 0 && CompareAccessOrder(key(order[static_cast<std::size_t>(j) - 1]), key(i)) > 0; --j)
+            order[static_cast<std::size_t>(j)] = order[static_cast<std::size_t>(j) - 1];
+        order[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(i);
+    }
+    e.res.accountOrder.clear();
+    for (int k = 0; k < count; ++k) {
+        const int i = order[static_cast<std::size_t>(k)];
+        const plan::Account& a = p.accounts[static_cast<std::size_t>(i)];
+        RunAccount& r = e.account(k);
+        r = RunAccount{};
+        r.plan = &a;
+        r.name = a.name;
+        r.accessOrder = a.accessOrder;
+        r.kind = static_cast<std::uint16_t>(a.kind);
+        r.id = a.id;
+        r.amount = a.amount;
+        r.ratePercent = a.ratePercent;
+        r.randomMin = a.randomMinPercent;
+        r.randomMax = a.randomMaxPercent;
+        r.penalty = a.earlyWithdrawalPenalty;
+        r.penaltyAge = a.penaltyAge;
+        r.penaltyPercent = a.penaltyPercent;
+        r.allocation = a.assetAllocation;
+        r.rmdTable = a.rmdTable;
+        // Only a group with a name of two characters or more is in use.
+        r.group = a.group >= 0 && a.group < GroupCount && p.groups[static_cast<std::size_t>(a.group)].name.size() >= 2
+                      ? a.group
+                      : -1;
+        if (static_cast<std::size_t>(i) < e.ctx.marketMix.size()) r.mix = e.ctx.marketMix[static_cast<std::size_t>(i)];
+        r.balance = a.amount;
+        r.rate = a.ratePercent;
+        e.res.accountOrder.push_back(i);
+    }
+    return count;
 }
 
 const char* const MonthNames[12] = {"January", "February", "March", "April", "May", "June",
@@ -75,10 +182,11 @@ const char Dashes[] =
     "----------------------------------------------------------------------------------------------------"
     "----------------------------------------------------------------------------------------------------";
 
-// The scenario description at the head of a results or print file.
+// The scenario description at the head of a results or print file, made from the plan's records.
 void WriteScenarioDescription(Engine& e)
 {
-    DescribeEvents(e.s, [&e](const std::string& text, int) {
+    Scenario described = plan::EncodePlan(e.plan);
+    DescribeEvents(described, [&e](const std::string& text, int) {
         e.resultsFile.write(text.data(), text.size());
         e.resultsFile.write("\n", 1);
         return 0;
@@ -121,19 +229,19 @@ struct PlotRangeBounds {
     float to = 0;
 };
 
-void WritePlotHeader(Engine& e, const DateTime& today)
+void WritePlotHeader(Engine& e, const DateTime& today, std::string_view fileName)
 {
-    const Scenario& s = e.s;
+    const auto& titles = e.plan.titles;
     RunFile& f = e.plotFile;
     f.print("%d\n", e.opt.chartKind);
-    if (s.titles.useTitle[0] == 1) f.print("%s\n", FieldCString(s.titles.reportTitle[0]).c_str());
-    else f.print("File: %s\n", s.fileName.c_str());
+    if (titles[0].use) f.print("%s\n", titles[0].text.c_str());
+    else f.print("File: %.*s\n", static_cast<int>(fileName.size()), fileName.data());
     const int month = today.month >= 1 && today.month <= 12 ? today.month : 1;
-    if (s.titles.useTitle[1] == 1) f.print("%s\n", FieldCString(s.titles.reportTitle[1]).c_str());
+    if (titles[1].use) f.print("%s\n", titles[1].text.c_str());
     else f.print("Date: %s %d, %d\n", MonthNames[month - 1], today.day, 2000 + ((today.year % 100) + 100) % 100);
     int hour = today.hour % 12;
     if (hour == 0) hour = 12;
-    if (s.titles.useTitle[2] == 1) f.print("%s\n", FieldCString(s.titles.reportTitle[2]).c_str());
+    if (titles[2].use) f.print("%s\n", titles[2].text.c_str());
     else f.print("Time: %d:%02d:%02d %s \n", hour, today.minute, today.second, today.hour < 12 ? "AM" : "PM");
 }
 
@@ -167,7 +275,7 @@ void Engine::writeOpeningRow(float shownAge)
     if (opt.exportKind != ExportKind::None && ctx.exportStream) {
         std::vector<float> balances;
         balances.reserve(static_cast<std::size_t>(accountCount));
-        for (int i = 0; i < accountCount; ++i) balances.push_back(s.account(i).balance);
+        for (int i = 0; i < accountCount; ++i) balances.push_back(account(i).balance);
         const std::string out = ExportRow(shownAge, balances, ShownTotals(totals), ShownAmount(liabilities), opt.exportKind);
         ctx.exportStream->write(out.data(), static_cast<std::streamsize>(out.size()));
     }
@@ -179,7 +287,7 @@ void Engine::writeOpeningRow(float shownAge)
         if (std::fabs(*v) < 1.0f) *v = 0.0f;
     }
     for (int i = 0; i < accountCount; ++i) {
-        const Account& a = s.account(i);
+        const RunAccount& a = account(i);
         if (plotted) {
             plotFile.fixed(a.balance, 0, 2);
             plotFile.write("\n", 1);
@@ -279,13 +387,12 @@ const char* RunRatesNote(RunRates rates)
     return "";
 }
 
-int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, RunResults& res)
+int RunProjection(const plan::Plan& plan, const RunOptions& opt, RunContext& ctx, RunResults& res,
+                  std::string_view fileName)
 {
-    // The run works on its own copy: the plan is never changed by a run, and every run of one
+    // The run reads the plan and keeps everything it changes in its own state: every run of one
     // plan starts from the same values.
-    if (&plan != &res.scenario) CopyPlanForRun(plan, res.scenario);
-    Scenario& s = res.scenario;
-    Engine e(s, opt, ctx, res);
+    Engine e(plan, opt, ctx, res);
     res.returned = 0;
     res.rates = opt.randomAccountRates ? RunRates::RandomAccounts
                 : opt.randomGroupRates ? RunRates::RandomGroups
@@ -294,12 +401,27 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     res.warnings.clear();
     res.plotFailure.reset();
     res.items.clear();
+    res.eventPayments.clear();
+    res.accountRates.fill(AccountRateStats{});
     if (opt.seed) ctx.random.seed(*opt.seed);
     const DateTime today = opt.today ? *opt.today : LocalNow();
-    e.accountCount = s.accountCount();
-    e.eventCount = std::clamp(s.eventCount, 0, MaxEvents);
-    RecomputeInitialTotals(s);
-    const InitialValues& iv = s.initial;
+    const plan::Initial& iv = plan.initial;
+
+    // The plan's totals per kind and the mean rate of its equity accounts, in the plan's order.
+    std::array<float, AccountKindCount> kindTotals{};
+    float equityRateSum = 0;
+    int equityCount = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(plan.accounts.size(), MaxAccounts); ++i) {
+        const plan::Account& a = plan.accounts[i];
+        const auto kind = static_cast<std::uint16_t>(a.kind);
+        if (kind >= AccountKindCount) continue;
+        kindTotals[kind] += a.amount;
+        if (kind == KindEquity) {
+            equityRateSum += a.ratePercent;
+            ++equityCount;
+        }
+    }
+    const float equityRate = equityCount ? equityRateSum / static_cast<float>(equityCount) : 0.0f;
 
     // 1. Red flags, shortfall and the results list.
     res.redFlags = RedFlags{};
@@ -311,17 +433,10 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     // 2. Totals and working rates.
     e.totals = KindTotals{};
     e.depositTaxTotal = 0;
-    e.investmentRate = iv.investmentRate;
-    e.taxFreeRate = iv.taxFreeRate;
-    e.retirementRate = iv.retirementRate;
-    e.taxRate = iv.taxRate;
-    e.inflationRate = iv.inflationRate;
-    e.equityRate = iv.equityRate;
-    e.assetRate = iv.assetRate;
-    e.penaltyRate = iv.defaultPenaltyRate;
+    e.taxRate = iv.taxPercent;
+    e.inflationRate = iv.inflationPercent;
 
     // 3. Events, files, description and plot header.
-    ResetEventsForRun(s);
     if (ctx.mode == RunMode::ResultsFile) {
         e.resultsFileOpen = e.resultsFile.open(ctx.resultsPath);
         if (!e.resultsFileOpen) res.failure = Message{"FILE ERROR", "Cannot open " + ctx.resultsPath.string()};
@@ -331,20 +446,21 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     }
     if (e.resultsFileOpen) WriteScenarioDescription(e);
     if (!opt.setupOnly && ctx.writeRunFiles) {
-        if (e.plotFile.open(ctx.workDir / opt.plotInfoFileName)) WritePlotHeader(e, today);
+        if (e.plotFile.open(ctx.workDir / opt.plotInfoFileName)) WritePlotHeader(e, today, fileName);
         else if (!res.failure) res.failure = Message{"FILE ERROR", "Cannot open plot file."};
     }
     if (opt.detailedResults) {
         e.writeLine("Initial Rates:", LineHeading);
-        for (int i = 0; i < e.accountCount; ++i) {
-            const Account& a = s.account(i);
-            e.writeLine(RateText(" " + GetText(a.name) + " = ", a.initialRate).c_str(), LineRate);
+        const std::size_t shown = std::min<std::size_t>(plan.accounts.size(), MaxAccounts);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const plan::Account& a = plan.accounts[i];
+            e.writeLine(RateText(" " + a.name + " = ", a.ratePercent).c_str(), LineRate);
         }
-        e.writeLine(RateText(" Tax = ", iv.taxRate).c_str(), LineInitialRate);
-        e.writeLine(RateText(" Inflation = ", iv.inflationRate).c_str(), LineInitialRate);
-        e.writeLine(RateText(" Appreciation = ", iv.equityRate).c_str(), LineInitialRate);
+        e.writeLine(RateText(" Tax = ", iv.taxPercent).c_str(), LineInitialRate);
+        e.writeLine(RateText(" Inflation = ", iv.inflationPercent).c_str(), LineInitialRate);
+        e.writeLine(RateText(" Appreciation = ", equityRate).c_str(), LineInitialRate);
     }
-    SortEventsByKindAndAge(s, e.eventCount);
+    e.eventCount = SortEventsByKindAndAge(e);
     e.liabilities = 0;
     e.propertyEquitySum = 0;
     e.propertyAssetSum = 0;
@@ -353,15 +469,13 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     e.loopStartAge = std::trunc(e.projectionStartAge);
     float earliest = std::trunc(e.projectionEndAge);
     for (int i = 0; i < e.eventCount; ++i) {
-        const float start = s.events[static_cast<std::size_t>(i)].startAge;
+        const float start = e.event(i).startAge;
         if (start < earliest) earliest = std::trunc(ClampAge(start));
     }
     if (earliest < e.projectionStartAge) e.loopStartAge = earliest;
-    for (int i = 0; i < e.eventCount; ++i) {
-        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-        if (ev.kind == EventLoan || ev.kind == EventMortgage) ev::paidOff(ev) = 0;
-        if (ev::isCreditCard(ev)) ev.currentAmount = ev.amount;
-    }
+    // A card's balance is owed from the opening of its first year.
+    for (int i = 0; i < e.eventCount; ++i)
+        if (e.event(i).card) e.event(i).current = e.event(i).amount;
     e.flows = YearFlows{};
     float plotYears = 0;
     const PlotRangeBounds range = PlotYears(e, plotYears);
@@ -369,11 +483,11 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     e.plotFrom = range.from;
     e.plotTo = range.to;
     e.plotFile.print("%.2f\n", static_cast<double>(plotYears));
-    SortAccountsByAccessOrder(s);
+    e.accountCount = SortAccountsForRun(e);
     res.accountNameTable.clear();
     e.plotFile.print("%d\n", e.accountCount);
     for (int i = 0; i < e.accountCount; ++i) {
-        res.accountNameTable.push_back(GetText(s.account(i).name));
+        res.accountNameTable.emplace_back(e.account(i).name);
         e.plotFile.print("%s\n", res.accountNameTable.back().c_str());
     }
     if (!opt.savingResults) {
@@ -387,24 +501,23 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     }
 
     // 4. A failed set-up, or a set-up-only run, ends here.
+    res.startAge = iv.startAge;
     if (res.failure || opt.setupOnly) return 0;
 
     // 5, 6. Account order (sorted above) and the start age.
     e.indexAccounts();
     float start = std::trunc(ClampAge(iv.startAge));
-    if (iv.useBirthday == 1) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
-    s.initial.startAge = start;
+    if (iv.useBirthday) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
+    res.startAge = start;
     e.startAge = start;
     e.projectionStartAge = std::trunc(start);
+    e.kindTotals = kindTotals;
 
     // 7. Rate statistics.
     res.yearRowIndex = -1;
     for (int i = 0; i < e.accountCount; ++i) {
-        Account& a = s.account(i);
-        a.rateStatCount = 0;
-        a.rateStatSum = 0;
-        a.rateStatMin = a.randomMaxRate;
-        a.rateStatMax = a.randomMinRate;
+        RunAccount& a = e.account(i);
+        a.stats = AccountRateStats{0, 0, a.randomMax, a.randomMin};
     }
     res.groupRates.fill(GroupRateStats{});
 
@@ -412,12 +525,12 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     e.keepingItems = ctx.writeRunFiles || ctx.keepItems;
     res.items.kept = e.keepingItems;
     if (e.keepingItems)
-        for (int i = 0; i < e.eventCount; ++i) res.items.eventNames.push_back(GetText(s.events[static_cast<std::size_t>(i)].description));
+        for (int i = 0; i < e.eventCount; ++i) res.items.eventNames.push_back(e.event(i).description());
 
     // The loans and mortgages, whose financed property changes value at each year's close.
     e.propertyEventCount = 0;
     for (int i = 0; i < e.eventCount; ++i) {
-        const int kind = s.events[static_cast<std::size_t>(i)].kind;
+        const int kind = e.event(i).kind;
         if (kind == EventLoan || kind == EventMortgage)
             e.propertyEvents[static_cast<std::size_t>(e.propertyEventCount++)] = static_cast<std::int16_t>(i);
     }
@@ -439,14 +552,13 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         e.loanPrincipalYear = 0;
         if (e.currentAge == e.projectionStartAge) e.openBalances();
         if (const MarketYearRates* m = e.marketYear()) e.inflationRate = m->inflation;
-        const bool birthdayYear = iv.useBirthday == 1 && e.currentAge == e.projectionStartAge;
+        const bool birthdayYear = iv.useBirthday && e.currentAge == e.projectionStartAge;
         const float shownAge = birthdayYear ? ShownStartAge(e.startAge) : e.currentAge;
         if (e.projected()) {
             // Cards are loans: the property list holds them, in event order.
             for (int k = 0; k < e.propertyEventCount; ++k) {
-                const ScenarioEvent& ev = s.events[static_cast<std::size_t>(e.propertyEvents[static_cast<std::size_t>(k)])];
-                if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(e.currentAge))
-                    e.liabilities += ev.currentAmount;
+                const RunEvent& ev = e.event(e.propertyEvents[static_cast<std::size_t>(k)]);
+                if (ev.card && std::trunc(ev.startAge) == std::trunc(e.currentAge)) e.liabilities += ev.current;
             }
             if (res.yearRowIndex + 1 < MaxYearRows) ++res.yearRowIndex;
             e.writeOpeningRow(shownAge);
@@ -463,10 +575,10 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         for (int k = 0; k < liveCount; ++k) {
             const std::int16_t i = live[static_cast<std::size_t>(k)];
             e.processEvent(i);
-            ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-            if (ev::state(ev) == 1 && ev.endAge < e.currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
-                ev::state(ev) = 2;
-            if (ev::state(ev) != 2) live[static_cast<std::size_t>(kept++)] = i;
+            RunEvent& ev = e.event(i);
+            if (ev.state == 1 && ev.endAge < e.currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
+                ev.state = 2;
+            if (ev.state != 2) live[static_cast<std::size_t>(kept++)] = i;
         }
         liveCount = kept;
         e.checkRetirementAge();
@@ -490,18 +602,18 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         e.writeLine("Rate Statistics:", LineRate);
         if (opt.randomAccountRates) {
             for (int i = 0; i < e.accountCount; ++i) {
-                const Account& a = s.account(i);
-                if (a.rateStatCount <= 0) continue;
+                const RunAccount& a = e.account(i);
+                if (a.stats.count <= 0) continue;
                 e.line(LineRate, "Average %s Rate = %-6.2f Number = %-3d Min = %-6.2f Max = %-6.2f",
-                       FieldCString(a.name).c_str(), static_cast<double>(a.rateStatSum / a.rateStatCount),
-                       a.rateStatCount, static_cast<double>(a.rateStatMin), static_cast<double>(a.rateStatMax));
+                       a.plan->name.c_str(), static_cast<double>(a.stats.sum / static_cast<float>(a.stats.count)),
+                       a.stats.count, static_cast<double>(a.stats.min), static_cast<double>(a.stats.max));
             }
         } else {
             for (int g = 0; g < GroupCount; ++g) {
                 const GroupRateStats& st = res.groupRates[static_cast<std::size_t>(g)];
                 if (st.count <= 0) continue;
                 e.line(LineRate, "Average %s Rate    = %-6.2f Number = %-3d Min = %-6.2f Max = %-6.2f",
-                       FieldCString(s.groups.groupName[g]).c_str(), static_cast<double>(st.sum / st.count),
+                       plan.groups[static_cast<std::size_t>(g)].name.c_str(), static_cast<double>(st.sum / st.count),
                        static_cast<int>(st.count), static_cast<double>(st.min), static_cast<double>(st.max));
             }
         }
@@ -560,13 +672,17 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
         return 0;
     }
     if (ctx.writeRunFiles) WriteRunFiles(res, ctx.workDir, res.warnings);
-    for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", FieldCString(s.groups.groupName[g]).c_str());
-    for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", s.account(i).group);
+    for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", plan.groups[static_cast<std::size_t>(g)].name.c_str());
+    for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", e.account(i).plan->group);
     e.plotFile.write("Done\n", 5);
     e.plotFile.close();
     if (e.plotFile.error != 0) res.plotFailure = CannotWriteFile(e.plotFile.openedAt, e.plotFile.error);
     if (ctx.exportStream) ctx.exportStream->flush();
 
+    for (int i = 0; i < e.accountCount; ++i) res.accountRates[static_cast<std::size_t>(i)] = e.account(i).stats;
+    res.eventPayments.resize(static_cast<std::size_t>(e.eventCount));
+    for (int i = 0; i < e.eventCount; ++i)
+        if (e.event(i).paymentSet) res.eventPayments[static_cast<std::size_t>(i)] = e.event(i).payment;
     res.totals = e.totals;
     res.liabilities = e.liabilities;
     res.netWorth = e.totals.investment + e.totals.taxFree + e.totals.retirement + e.totals.asset +
@@ -576,6 +692,67 @@ int RunProjection(const Scenario& plan, const RunOptions& opt, RunContext& ctx, 
     res.loopStartAge = e.loopStartAge;
     res.returned = 1;
     return 1;
+}
+
+std::vector<MarketMix> PlanMarketMixes(const Scenario& scenario)
+{
+    std::vector<MarketMix> mixes;
+    for (int i = 0; i < scenario.accountCount(); ++i) mixes.push_back(AccountMarketMix(scenario, scenario.account(i)));
+    return mixes;
+}
+
+namespace {
+
+// The scenario's records in the run's order, with the values the run used in place of the
+// stored ones (the start age with its birthday fraction, loan payments to the cent).
+void RecordsInRunOrder(const Scenario& scenario, const RunResults& res, Scenario& out)
+{
+    out.initial = scenario.initial;
+    out.eventCount = scenario.eventCount;
+    out.accounts = scenario.accounts;
+    out.groups = scenario.groups;
+    out.titles = scenario.titles;
+    out.slots = scenario.slots;
+    out.fonts = scenario.fonts;
+    out.settings = scenario.settings;
+    out.budgets = scenario.budgets;
+    out.marketMix = scenario.marketMix;
+    out.fileName = scenario.fileName;
+    out.eventIds = scenario.eventIds;
+    for (std::size_t k = 0; k < res.accountOrder.size(); ++k)
+        out.accounts.accounts[k] = scenario.accounts.accounts[res.accountOrder[k]];
+    for (std::size_t k = 0; k < res.eventOrder.size(); ++k) {
+        const auto from = static_cast<std::size_t>(res.eventOrder[k]);
+        out.events[k] = scenario.events[from];
+        out.eventIds[k] = scenario.eventIds[from];
+        if (k < res.eventPayments.size() && res.eventPayments[k]) out.events[k].payment = *res.eventPayments[k];
+    }
+    // Events past those the run read are not copied: a results value reused run after run need
+    // not copy them again.
+    RecomputeInitialTotals(out);
+    out.initial.startAge = res.startAge;
+}
+
+} // namespace
+
+int RunProjection(const Scenario& scenario, const RunOptions& opt, RunContext& ctx, RunResults& res)
+{
+    const plan::Plan plan = plan::DecodePlan(scenario);
+    std::vector<MarketMix> mixes;
+    const std::span<const MarketMix> given = ctx.marketMix;
+    if (given.empty()) {
+        mixes = PlanMarketMixes(scenario);
+        ctx.marketMix = mixes;
+    }
+    const int returned = RunProjection(plan, opt, ctx, res, scenario.fileName);
+    ctx.marketMix = given;
+    if (&scenario == &res.scenario) {
+        const Scenario copy = scenario;
+        RecordsInRunOrder(copy, res, res.scenario);
+    } else {
+        RecordsInRunOrder(scenario, res, res.scenario);
+    }
+    return returned;
 }
 
 } // namespace tv

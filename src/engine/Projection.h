@@ -5,7 +5,9 @@
 #pragma once
 
 #include "engine/Loan.h"
+#include "model/MarketMix.h"
 #include "model/Message.h"
+#include "model/Plan.h"
 #include "model/Records.h"
 #include "model/Scenario.h"
 
@@ -162,6 +164,9 @@ struct RunContext {
     // Years past its end keep the plan's own rates. Rate-change events leave the inflation rate
     // of those years to the market.
     std::span<const MarketYearRates> market;
+    // Per account of the plan, in the plan's order: the shares that follow the market's returns.
+    // Empty (or shorter than the accounts) for accounts without a mix.
+    std::span<const MarketMix> marketMix;
 };
 
 // The columns of a YearRow.
@@ -259,6 +264,14 @@ struct GroupRateStats {
     float max = -100.0f;
 };
 
+// Random-rate statistics of one account: the rates drawn in years it held money.
+struct AccountRateStats {
+    int count = 0;
+    float sum = 0;
+    float min = 0; // starts at the account's random maximum
+    float max = 0; // starts at the account's random minimum
+};
+
 // Money that reached or left an account in a projection year: interest, appreciation and
 // deposits coming in; withdrawals, distributions and depreciation going out.
 struct AccountItem {
@@ -338,11 +351,22 @@ struct RunResults {
     float firstShortfallAmount = 0;    // what no account could cover when the liquid accounts first ran short
     std::array<GroupRateStats, GroupCount> groupRates{};
 
-    // The plan as this run worked on it: its own copy, never the caller's. Accounts stand in the
-    // run's (access) order and events in the run's order, so positions in the tables here and
-    // the event codes of the list lines refer to this copy (eventIds name the events); the start
-    // age holds its birthday fraction; balances, current amounts, loan payments to the cent, rate
-    // statistics and the other working fields are as the run left them.
+    // The run's order: the plan positions of its accounts (by access order) and of its events (by
+    // kind, then start age). Positions in the tables here and the event codes of the list lines
+    // refer to this order.
+    std::vector<int> accountOrder;
+    std::vector<int> eventOrder;
+    // The start age the run used, with its birthday fraction.
+    float startAge = 0;
+    // Per event in the run's order: the monthly payment to the cent of a loan or mortgage the
+    // run started; empty for the others.
+    std::vector<std::optional<float>> eventPayments;
+    // Per account in the run's order: its random-rate statistics.
+    std::array<AccountRateStats, MaxAccounts> accountRates{};
+
+    // The stored-record image of the plan in the run's order, for the views that still read
+    // records: filled by the RunProjection overload on a Scenario (a run on a Plan leaves it
+    // alone). Its start age and loan payments are the run's (startAge, eventPayments).
     Scenario scenario;
 
     std::vector<std::string> accountNameTable; // account names in the run's (access) order
@@ -360,10 +384,19 @@ struct RunResults {
 
 // Projects the plan. Returns 1 when the year loop ran; 0 when the set-up failed (the reason in
 // results.failure) or options.setupOnly is set. The plan is read, never written: everything the
-// run works with lives in `results` (results.scenario is the run's copy of the plan, with its
-// accounts sorted by access order, its events by kind and start age, and its start age as used).
-int RunProjection(const Scenario& plan, const RunOptions& options, RunContext& context,
+// run works with lives in its own state and in `results`. `fileName` heads the plot file when
+// no title replaces it.
+int RunProjection(const plan::Plan& plan, const RunOptions& options, RunContext& context,
+                  RunResults& results, std::string_view fileName = FallbackScenarioName);
+
+// Decodes the scenario and projects it, then fills results.scenario with the scenario's records
+// in the run's order (accounts by access order, events by kind and start age, the start age and
+// loan payments the run used). Its market mixes are used unless the context names its own.
+int RunProjection(const Scenario& scenario, const RunOptions& options, RunContext& context,
                   RunResults& results);
+
+// The market mix of each account of the scenario, in its order.
+std::vector<MarketMix> PlanMarketMixes(const Scenario& scenario);
 
 // The name an item or record is written under: its account's, event's or total's; empty when
 // it names none.

@@ -7,22 +7,23 @@ namespace tv {
 
 void Engine::changeRates(int index, const char* desc)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    RunEvent& ev = event(index);
+    const plan::RateChange& r = ev.as<plan::RateChange>();
     journal.rateChanges(index, desc);
-    if (Account* a = accountById(ev.account); a && a->rate != ev.rate) {
-        a->rate = ev.rate;
-        journal.newRate(index, GetText(a->name), ev.rate);
+    if (RunAccount* a = accountById(r.account); a && a->rate != r.accountRatePercent) {
+        a->rate = r.accountRatePercent;
+        journal.newRate(index, std::string(a->name), r.accountRatePercent);
     }
-    if (taxRate != ev::newTaxRate(ev)) {
-        taxRate = ev::newTaxRate(ev);
+    if (taxRate != r.taxPercent) {
+        taxRate = r.taxPercent;
         journal.newRate(index, "Tax Rate", taxRate);
     }
     // Years with market rates take their inflation from the market.
-    if (ctx.market.empty() && inflationRate != ev::newInflationRate(ev)) {
-        inflationRate = ev::newInflationRate(ev);
+    if (ctx.market.empty() && inflationRate != r.inflationPercent) {
+        inflationRate = r.inflationPercent;
         journal.newRate(index, "Inflation Rate", inflationRate);
     }
-    ev::state(ev) = 2;
+    ev.state = 2;
 }
 
 } // namespace tv

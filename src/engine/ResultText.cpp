@@ -220,11 +220,11 @@ void Engine::line(int code, const char* fmt, ...)
     writeLine(buffer, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof buffer - 1) : 0, code);
 }
 
-Account* Engine::accountById(unsigned id)
+RunAccount* Engine::accountById(plan::AccountRef id)
 {
-    if (id == NoAccount) return nullptr;
-    const int index = positionOf(id);
-    return index < 0 ? nullptr : &s.account(index);
+    if (!id) return nullptr;
+    const int index = positionOf(*id);
+    return index < 0 ? nullptr : &account(index);
 }
 
 void Engine::indexAccounts()
@@ -232,21 +232,19 @@ void Engine::indexAccounts()
     // The first account with an id wins, as in a search from the front.
     positionBySmallId.fill(-1);
     for (int i = accountCount - 1; i >= 0; --i) {
-        const unsigned id = s.account(i).id;
+        const unsigned id = account(i).id;
         if (id < positionBySmallId.size()) positionBySmallId[id] = static_cast<std::int8_t>(i);
     }
     liquidCount = 0;
     for (int i = 0; i < accountCount; ++i)
-        if (IsLiquidKind(s.account(i).kind)) liquidPositions[static_cast<std::size_t>(liquidCount++)] = static_cast<std::int8_t>(i);
-    for (int i = 0; i < accountCount; ++i)
-        groupOfPosition[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(AccountGroup(s.groups, s.account(i)));
+        if (IsLiquidKind(account(i).kind)) liquidPositions[static_cast<std::size_t>(liquidCount++)] = static_cast<std::int8_t>(i);
     positionsIndexed = true;
 }
 
 int Engine::firstInvestmentAccount() const
 {
     for (int i = 0; i < accountCount; ++i)
-        if (s.account(i).kind == KindInvestment) return i;
+        if (account(i).kind == KindInvestment) return i;
     return -1;
 }
 

@@ -47,22 +47,22 @@ int YearTotalCategory(YearTotal total)
     return InfoOf(total).category;
 }
 
-void Engine::keepIncoming(const Account* a, float amount)
+void Engine::keepIncoming(const RunAccount* a, float amount)
 {
     if (!keepingItems) return;
-    res.items.incoming.push_back({currentAge, a ? static_cast<int>(a - s.accounts.accounts) : -1, amount});
+    res.items.incoming.push_back({currentAge, a ? static_cast<int>(a - accounts.data()) : -1, amount});
 }
 
-void Engine::keepOutgoing(const Account& a, float amount)
+void Engine::keepOutgoing(const RunAccount& a, float amount)
 {
     if (!keepingItems) return;
-    res.items.outgoing.push_back({currentAge, static_cast<int>(&a - s.accounts.accounts), amount});
+    res.items.outgoing.push_back({currentAge, static_cast<int>(&a - accounts.data()), amount});
 }
 
 void Engine::keepEventRecord(int index, float amount)
 {
     if (!keepingItems) return;
-    const int kind = s.events[static_cast<std::size_t>(index)].kind;
+    const int kind = event(index).kind;
     res.items.records.push_back({currentAge, index, YearTotal::None, kind, amount});
 }
 

@@ -5,32 +5,33 @@ namespace tv {
 
 void Engine::transferStep(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    std::uint16_t& state = ev::state(ev);
-    const bool lump = ev.oneTime != 0 || ev::transferAll(ev);
+    RunEvent& ev = event(index);
+    const plan::Transfer& tr = ev.as<plan::Transfer>();
+    const bool lump = tr.growth.oneTime || tr.allFunds;
     if (!lump) {
-        if (ev.endAge <= currentAge) state = 2;
+        if (ev.endAge <= currentAge) ev.state = 2;
     } else if (currentAge <= ev.startAge) {
-        state = 2;
+        ev.state = 2;
     }
     if (currentAge > ev.endAge && !(lump && wholeAge() == WholeEventAge(ev.startAge))) return;
-    if (ev::transferAll(ev)) transferFunds(index, 0);
-    else transferFunds(index, YearAmount(ev, inflationRate, firstYearFraction));
+    if (tr.allFunds) transferFunds(index, 0);
+    else transferFunds(index, YearAmount(ev, tr.growth, inflationRate, firstYearFraction));
 }
 
 void Engine::transferFunds(int index, float amount)
 {
     if (currentAge < projectionStartAge) return;
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    Account* from = accountById(ev::transferSource(ev));
-    Account* to = accountById(ev.account);
+    const RunEvent& ev = event(index);
+    const plan::Transfer& tr = ev.as<plan::Transfer>();
+    RunAccount* from = accountById(tr.from);
+    RunAccount* to = accountById(tr.to);
     if (!from || !to) {
         flagMissingAccount(index, !from, !to);
         return;
     }
     float moved = amount;
     float shortfall = 0;
-    if (ev::transferAll(ev)) {
+    if (tr.allFunds) {
         moved = from->balance;
     } else if (from->balance - amount < 0.0f) {
         shortfall = amount - from->balance;
@@ -52,7 +53,7 @@ void Engine::transferFunds(int index, float amount)
         }
         return;
     }
-    const std::string desc(FieldView(ev.description));
+    const std::string& desc = ev.description();
     journal.transfer(index, desc, moved, *from, *to);
     if (shortfall > 0.0f) {
         journal.transferShort(index, desc, *from, shortfall);

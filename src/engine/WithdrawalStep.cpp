@@ -6,82 +6,101 @@ namespace tv {
 
 namespace {
 
-Budget* BudgetOf(Scenario& s, const ScenarioEvent& ev)
+// The budget (0..4) a budget withdrawal draws on, or -1 for a number that names none.
+int BudgetOf(const RunEvent& ev)
 {
-    if (ev.budgetNumber < 1 || ev.budgetNumber > BudgetCount) return nullptr;
-    return &s.budgets[ev.budgetNumber - 1u];
+    if (!ev.budget) return -1;
+    const int n = ev.as<plan::BudgetWithdrawal>().budget;
+    return n >= 1 && n <= BudgetCount ? n - 1 : -1;
 }
 
-int ItemCount(const Budget& b)
+// The flow fields of a plain withdrawal; a budget withdrawal is never cut back, once only or
+// grown by a rate of its own.
+struct WithdrawalFlow {
+    bool smart = false;
+    float smartMinimum = 0;
+    plan::Growth growth;
+};
+
+WithdrawalFlow FlowOf(const RunEvent& ev)
 {
-    return b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
+    if (ev.budget) return {};
+    const plan::Withdrawal& w = ev.as<plan::Withdrawal>();
+    return {w.smart, w.smartMinimum, w.growth};
 }
 
 } // namespace
 
 void Engine::startBudget(int index)
 {
-    if (Budget* b = BudgetOf(s, s.events[static_cast<std::size_t>(index)]))
-        for (int k = 0; k < ItemCount(*b); ++k) b->itemCurrent[k] = b->itemYearly[k];
+    const int b = BudgetOf(event(index));
+    if (b < 0) return;
+    const plan::Budget& budget = plan.budgets[static_cast<std::size_t>(b)];
+    auto& current = budgetItems[static_cast<std::size_t>(b)];
+    for (std::size_t k = 0; k < budget.items.size() && k < BudgetItemMax; ++k) current[k] = budget.items[k].yearly;
 }
 
 void Engine::withdrawalStep(int index, const char* desc)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    std::uint16_t& state = ev::state(ev);
+    RunEvent& ev = event(index);
+    const WithdrawalFlow w = FlowOf(ev);
     const double fraction = firstYearFraction;
-    const bool budget = ev::isBudget(ev);
-    if (ev.oneTime == 0) {
-        if (ev.endAge <= currentAge) state = 2;
+    const bool budget = ev.budget;
+    if (!w.growth.oneTime) {
+        if (ev.endAge <= currentAge) ev.state = 2;
     } else if (currentAge <= ev.startAge) {
-        state = 2;
+        ev.state = 2;
     }
-    if (currentAge > ev.endAge && !(ev.oneTime != 0 && wholeAge() == WholeEventAge(ev.startAge))) return;
-    keepEventRecord(index, ev.currentAmount);
-    float amount = budget ? ev.currentAmount
-                          : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount);
-    if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);
+    if (currentAge > ev.endAge && !(w.growth.oneTime && wholeAge() == WholeEventAge(ev.startAge))) return;
+    keepEventRecord(index, ev.current);
+    float amount = budget ? ev.current
+                          : ((w.growth.applyRatePercent == 0.0f && !w.growth.inflate) ? ev.amount : ev.current);
+    if (!w.growth.oneTime) amount = static_cast<float>(amount * fraction);
     const float requested = amount;
-    if (ev::reducedInShortfall(ev) && shortfallFlag == 1) {
+    if (w.smart && shortfallFlag == 1) {
         const float worth = totals.investment + totals.taxFree + totals.retirement + totals.asset +
                             totals.equity + propertyAssetSum + propertyEquitySum - liabilities;
         if (13.0 * amount > worth) {
             const double p = ctx.shortfallYears < 2 ? shortfallAmount : 15.0;
             amount = static_cast<float>(amount - 2.66 * amount * p * 0.01);
         }
-        if (amount < ev::minimumAmount(ev)) amount = ev::minimumAmount(ev);
+        if (amount < w.smartMinimum) amount = w.smartMinimum;
         if (amount > requested) amount = requested;
     }
     flows.withdrawals += amount;
     journal.withdrawal(index, desc, amount, budget);
-    Budget* b = budget ? BudgetOf(s, ev) : nullptr;
-    if (b) {
-        trackBudget(index, *b);
+    const int b = BudgetOf(ev);
+    if (b >= 0) {
+        trackBudget(index, b);
+        const plan::Budget& plan_budget = plan.budgets[static_cast<std::size_t>(b)];
+        auto& current = budgetItems[static_cast<std::size_t>(b)];
         float sum = 0;
-        for (int k = 0; k < ItemCount(*b); ++k) {
-            b->itemCurrent[k] = static_cast<float>(b->itemCurrent[k] * (1.0 + b->itemInflation[k] * 0.01));
-            sum += b->itemCurrent[k];
+        for (std::size_t k = 0; k < plan_budget.items.size() && k < BudgetItemMax; ++k) {
+            current[k] = static_cast<float>(current[k] * (1.0 + plan_budget.items[k].inflationPercent * 0.01));
+            sum += current[k];
         }
-        ev.currentAmount = sum;
+        ev.current = sum;
     } else if (!budget) {
-        RaiseCurrentAmount(ev, inflationRate);
+        RaiseCurrentAmount(ev, w.growth, inflationRate);
     }
     payForEvent(index, amount);
 }
 
-void Engine::trackBudget(int index, Budget& b)
+void Engine::trackBudget(int index, int b)
 {
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const plan::Budget& budget = plan.budgets[static_cast<std::size_t>(b)];
+    const auto& current = budgetItems[static_cast<std::size_t>(b)];
+    const std::size_t count = std::min<std::size_t>(budget.items.size(), BudgetItemMax);
     const double fraction = firstYearFraction;
     bool tracked = false;
-    for (int k = 0; k < ItemCount(b); ++k) tracked = tracked || b.itemTrack[k] == 1;
+    for (std::size_t k = 0; k < count; ++k) tracked = tracked || budget.items[k].track;
     if (!tracked) return;
     journal.budgetTracking(index);
-    for (int k = 0; k < ItemCount(b); ++k) {
-        if (b.itemTrack[k] != 1) continue;
-        float item = b.itemCurrent[k];
-        if (ev.oneTime == 0) item = static_cast<float>(item * fraction);
-        if (journaling()) journal.budgetItem(index, FieldView(b.itemName[k]), item);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!budget.items[k].track) continue;
+        // A budget's items are yearly amounts: the first year takes its projected part.
+        const float item = static_cast<float>(current[k] * fraction);
+        if (journaling()) journal.budgetItem(index, budget.items[k].name, item);
     }
 }
 

@@ -6,7 +6,7 @@ namespace tv {
 
 float Engine::takeFromAccount(int position, float amount, int purpose, int code)
 {
-    Account& a = s.account(position);
+    RunAccount& a = account(position);
     if (!IsLiquidKind(a.kind) || !(a.balance > 0.0f)) return amount;
     float taken;
     if (a.balance - amount > 0.0f) {
@@ -20,19 +20,17 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
         a.balance = 0;
         amount -= taken;
     }
-    const std::uint16_t slot = slotOf(a);
-    const bool early = currentAge < s.slots.penaltyAge[slot] && a.penaltyFlag != 0;
+    const bool early = currentAge < a.penaltyAge && a.penalty;
     if (a.kind == KindRetirement && purpose < PurposePenalties && purpose != PurposeTaxes) {
         const float tax = static_cast<float>(taxRate * 0.01 * taken);
         flows.taxes += tax;
         flows.withdrawalTaxes += tax;
     }
     if ((a.kind == KindTaxFree || a.kind == KindRetirement) && purpose < PurposePenalties && early)
-        flows.penalties += static_cast<float>(static_cast<double>(taken) * s.slots.penaltyRate[slot] * 0.01);
+        flows.penalties += static_cast<float>(static_cast<double>(taken) * a.penaltyPercent * 0.01);
     // Every retirement account keeps the age it was first drawn on, with or without an early
     // withdrawal penalty: the warning at 72 looks at it.
-    if (a.kind == KindRetirement && s.slots.firstWithdrawalAge[slot] == 0)
-        s.slots.firstWithdrawalAge[slot] = static_cast<std::uint16_t>(wholeAge());
+    if (a.kind == KindRetirement && a.firstWithdrawalAge == 0) a.firstWithdrawalAge = wholeAge();
     if (opt.detailedResults && journaling()) journal.takenFrom(code, taken, a);
     keepOutgoing(a, taken);
     return amount;
@@ -40,9 +38,9 @@ float Engine::takeFromAccount(int position, float amount, int purpose, int code)
 
 float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned id)
 {
-    const int position = id == NoAccount ? -1 : positionOf(id);
+    const int position = positionOf(id);
     if (position < 0) return amount;
-    Account& a = s.account(position);
+    RunAccount& a = account(position);
     if (IsLiquidKind(a.kind) && a.balance > 0.0f) amount = takeFromAccount(position, amount, purpose, index);
     if (amount > 0.0f) {
         journal.withdrawalAccountDepleted(index, a, amount);
@@ -56,17 +54,17 @@ float Engine::withdrawFromAccount(float amount, int index, int purpose, unsigned
 void Engine::withdrawFromAccounts(float amount, int purpose, int code)
 {
     if (currentAge < projectionStartAge) return;
-    const AccountTableTail& tail = s.accounts.tail;
-    const bool allocating = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2;
+    const plan::AssetAllocation& allocation = plan.assetAllocation;
+    const bool allocating = allocation.method == plan::AllocationMethod::Proportional ||
+                            allocation.method == plan::AllocationMethod::Equal;
     // The run indexes the accounts once they are in their final order, before the first year; a
     // withdrawal ahead of that indexes them here.
     if (!positionsIndexed) indexAccounts();
     for (int k = 0; k < liquidCount; ++k) {
         const int i = liquidPositions[static_cast<std::size_t>(k)];
-        const Account& a = s.account(i);
+        const RunAccount& a = account(i);
         if (!(a.balance > 0.0f)) continue;
-        if (allocating && currentAge >= tail.assetAllocStartAge && amount >= tail.assetAllocMinimum &&
-            s.slots.assetAllocation[slotOf(a)] != 0) {
+        if (allocating && currentAge >= allocation.startAge && amount >= allocation.minimum && a.allocation) {
             const float left = withdrawByAllocation(i, amount, purpose, code);
             if (left <= 0.0f) return;
             amount = left;
@@ -78,7 +76,7 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
     // What no account could give is charged to the first Investment account.
     const int first = firstInvestmentAccount();
     if (first >= 0) {
-        Account& inv = s.account(first);
+        RunAccount& inv = account(first);
         inv.balance -= amount;
         totals.investment -= amount;
         journal.savingsDepleted(code, amount, inv);
@@ -93,12 +91,12 @@ void Engine::withdrawFromAccounts(float amount, int purpose, int code)
 
 void Engine::allocationShares()
 {
-    const int method = s.accounts.tail.assetAllocMethod;
+    const bool proportional = plan.assetAllocation.method == plan::AllocationMethod::Proportional;
     double total = 0;
     int n = 0;
     for (int i = 0; i < accountCount; ++i) {
-        const Account& a = s.account(i);
-        if (s.slots.assetAllocation[slotOf(a)] != 0 && a.balance > 0.0f) {
+        const RunAccount& a = account(i);
+        if (a.allocation && a.balance > 0.0f) {
             total += a.balance;
             ++n;
         }
@@ -106,10 +104,10 @@ void Engine::allocationShares()
     shares.fill(0.0f);
     if (total <= 0.0) return;
     for (int i = 0; i < accountCount; ++i) {
-        const Account& a = s.account(i);
-        if (s.slots.assetAllocation[slotOf(a)] == 0 || !(a.balance > 0.0f)) continue;
+        const RunAccount& a = account(i);
+        if (!a.allocation || !(a.balance > 0.0f)) continue;
         shares[static_cast<std::size_t>(i)] =
-            method == 1 ? static_cast<float>(a.balance / total) : static_cast<float>((100.0 / n) * 0.01);
+            proportional ? static_cast<float>(a.balance / total) : static_cast<float>((100.0 / n) * 0.01);
     }
 }
 
@@ -119,9 +117,9 @@ float Engine::withdrawByAllocation(int firstPosition, float amount, int purpose,
     float withdrawn = 0;
     float carry = 0;
     for (int i = firstPosition; i < accountCount; ++i) {
-        const Account& a = s.account(i);
+        const RunAccount& a = account(i);
         const float share = shares[static_cast<std::size_t>(i)];
-        if (s.slots.assetAllocation[slotOf(a)] == 0 || !(share > 0.0f) || !(a.balance > 0.0f)) continue;
+        if (!a.allocation || !(share > 0.0f) || !(a.balance > 0.0f)) continue;
         const float portion = static_cast<float>(static_cast<double>(amount) * share + carry);
         const float left = takeFromAccount(i, portion, purpose, code);
         carry = left;

@@ -41,18 +41,17 @@ bool IsLiquid(unsigned kind)
 
 void Engine::openBalances()
 {
-    const InitialValues& iv = s.initial;
-    totals.investment = iv.investmentTotal;
-    totals.taxFree = iv.taxFreeTotal;
-    totals.retirement = iv.retirementTotal;
+    totals.investment = kindTotals[KindInvestment];
+    totals.taxFree = kindTotals[KindTaxFree];
+    totals.retirement = kindTotals[KindRetirement];
     // Events before the start age may already have put property into these two.
-    totals.equity += iv.equityTotal;
-    totals.asset += iv.assetTotal;
+    totals.equity += kindTotals[KindEquity];
+    totals.asset += kindTotals[KindAsset];
     for (int i = 0; i < accountCount; ++i) {
-        Account& a = s.account(i);
-        a.balance = a.initialAmount;
-        a.rate = a.initialRate;
-        s.slots.firstWithdrawalAge[slotOf(a)] = 0;
+        RunAccount& a = account(i);
+        a.balance = a.amount;
+        a.rate = a.ratePercent;
+        a.firstWithdrawalAge = 0;
     }
 }
 
@@ -79,10 +78,10 @@ void Engine::checkRetirementAge()
     // distribution event in the scenario, is worth a warning.
     if (res.redFlags.retirementAge72.raised || wholeAge() != 72 || !projected()) return;
     for (int i = 0; i < eventCount; ++i)
-        if (s.events[static_cast<std::size_t>(i)].kind == EventRmd) return;
+        if (event(i).kind == EventRmd) return;
     for (int i = 0; i < accountCount; ++i) {
-        const Account& a = s.account(i);
-        if (a.kind == KindRetirement && a.balance > 0.0f && s.slots.firstWithdrawalAge[slotOf(a)] == 0) {
+        const RunAccount& a = account(i);
+        if (a.kind == KindRetirement && a.balance > 0.0f && a.firstWithdrawalAge == 0) {
             res.redFlags.retirementAge72 = {true, 72};
             return;
         }
@@ -104,9 +103,11 @@ void Engine::closeYear()
     // Group draws happen every year, so the random sequence depends only on the ranges.
     for (int g = 0; g < GroupCount; ++g) {
         groupRateShown[static_cast<std::size_t>(g)] = false;
-        const float lo = s.groups.groupRandomMin[g];
-        const float hi = s.groups.groupRandomMax[g];
-        groupRandomRate[static_cast<std::size_t>(g)] = (lo != 0.0f || hi != 0.0f) ? RandomRate(lo, hi, ctx.random) : -1000.0f;
+        const plan::Group& group = plan.groups[static_cast<std::size_t>(g)];
+        const float lo = group.randomMinPercent;
+        const float hi = group.randomMaxPercent;
+        // A group without a range draws nothing (its rate is never read).
+        groupRandomRate[static_cast<std::size_t>(g)] = (lo != 0.0f || hi != 0.0f) ? RandomRate(lo, hi, ctx.random) : 0.0f;
     }
 
     if (projected()) {
@@ -116,14 +117,14 @@ void Engine::closeYear()
         }
         const MarketYearRates* market = marketYear();
         for (int i = 0; i < accountCount; ++i) {
-            Account& a = s.account(i);
+            RunAccount& a = account(i);
             // Only an account of a group in use takes that group's random rate.
-            const int group = positionsIndexed ? groupOfPosition[static_cast<std::size_t>(i)] : AccountGroup(s.groups, a);
+            const int group = a.group;
             const std::size_t g = group < 0 ? 0 : static_cast<std::size_t>(group);
             float r = a.rate;
             if (market) {
                 // The mixed shares earn the market's returns, the rest the account's own rate.
-                const MarketMix& mix = AccountMarketMix(s, a);
+                const MarketMix& mix = a.mix;
                 if (mix.any())
                     r = static_cast<float>((static_cast<double>(r) * (100.0 - mix.stocks - mix.bonds) +
                                             static_cast<double>(market->stocks) * mix.stocks +
@@ -131,19 +132,19 @@ void Engine::closeYear()
             }
             bool random = false;
             if (opt.randomGroupRates) {
-                if (group >= 0 && (s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f)) {
+                if (group >= 0 && (plan.groups[g].randomMinPercent != 0.0f || plan.groups[g].randomMaxPercent != 0.0f)) {
                     r = groupRandomRate[g];
                     random = true;
                 }
             } else if (opt.randomAccountRates) {
-                if (a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f) {
-                    r = RandomRate(a.randomMinRate, a.randomMaxRate, ctx.random);
+                if (a.randomMin != 0.0f || a.randomMax != 0.0f) {
+                    r = RandomRate(a.randomMin, a.randomMax, ctx.random);
                     random = true;
                     if (a.balance > 0.0f) {
-                        ++a.rateStatCount;
-                        if (r < a.rateStatMin) a.rateStatMin = r;
-                        if (r > a.rateStatMax) a.rateStatMax = r;
-                        a.rateStatSum += r;
+                        ++a.stats.count;
+                        if (r < a.stats.min) a.stats.min = r;
+                        if (r > a.stats.max) a.stats.max = r;
+                        a.stats.sum += r;
                     }
                 }
             }
@@ -156,9 +157,9 @@ void Engine::closeYear()
                 }
                 if (opt.detailedResults) {
                     if (opt.randomAccountRates) {
-                        writeLine(("      " + GetText(a.name) + RateText(" rate=", r)).c_str(), LineRate);
+                        writeLine(("      " + std::string(a.name) + RateText(" rate=", r)).c_str(), LineRate);
                     } else if (!groupRateShown[g]) {
-                        writeLine(("      " + GetText(s.groups.groupName[g]) + RateText(" rate=", r)).c_str(), LineRate);
+                        writeLine(("      " + plan.groups[g].name + RateText(" rate=", r)).c_str(), LineRate);
                         GroupRateStats& st = res.groupRates[g];
                         st.count += 1.0f;
                         st.sum += r;
@@ -238,16 +239,16 @@ void Engine::closeYear()
 
     // Financed assets and property change value every year from their start.
     for (int k = 0; k < propertyEventCount; ++k) {
-        ScenarioEvent& ev = s.events[static_cast<std::size_t>(propertyEvents[static_cast<std::size_t>(k)])];
+        RunEvent& ev = event(propertyEvents[static_cast<std::size_t>(k)]);
         if (!(ev.startAge <= currentAge)) continue;
-        if (ev.kind == EventLoan && !ev::isCreditCard(ev)) {
+        if (ev.kind == EventLoan && !ev.card) {
             // A card's account is where its payments come from, not an asset it bought.
-            const Account* a = accountById(ev.account);
+            const RunAccount* a = accountById(ev.as<plan::Loan>().depositAccount);
             if (a && (a->kind == KindAsset || a->kind == KindEquity))
-                ev.currentAmount = static_cast<float>((a->rate * 0.01 + 1.0) * ev.currentAmount);
+                ev.current = static_cast<float>((a->rate * 0.01 + 1.0) * ev.current);
         } else if (ev.kind == EventMortgage) {
-            const float rate = ev::appreciationRate(ev);
-            float value = ev.currentAmount;
+            const float rate = ev.appreciationPercent;
+            float value = ev.current;
             const float change = static_cast<float>(rate * 0.01 * value * fraction);
             totals.equity += change;
             if (rate > 0.0f) {
@@ -257,8 +258,9 @@ void Engine::closeYear()
                 flows.depreciation += change;
             }
             value += change;
-            ev.currentAmount = value;
-            ev::ownedValue(ev) = ev::paidOff(ev) ? value : value - ev.amount + ev::downPayment(ev) + ev::principalPaid(ev);
+            ev.current = value;
+            const plan::Mortgage& m = ev.as<plan::Mortgage>();
+            ev.ownedValue = ev.paidOff ? value : value - m.price + m.downPayment + ev.principalPaid;
         }
     }
 
@@ -340,7 +342,7 @@ void Engine::closeYear()
     if (opt.showAccounts) {
         writeLine("End Of Year Account Summary:", LineOrdinary);
         for (int i = 0; i < accountCount; ++i) {
-            const Account& a = s.account(i);
+            const RunAccount& a = account(i);
             if (!journaling()) continue;
             JournalLine l;
             l << "  " << nameOf(a) << "=";

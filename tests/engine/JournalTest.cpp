@@ -336,10 +336,10 @@ TEST(RandomRates, AccountRatesAndTheirStatistics)
     const auto rateLines = run->linesWith("      Stocks rate=");
     EXPECT_EQ(rateLines.size(), 10u);
     EXPECT_TRUE(run->linesWith("Bonds rate=").empty());
-    const Account& stocks = run->results->scenario.accounts.accounts[0];
-    EXPECT_EQ(stocks.rateStatCount, 10);
-    EXPECT_GE(stocks.rateStatMin, -5.0f);
-    EXPECT_LE(stocks.rateStatMax, 5.0f);
+    const AccountRateStats& stocks = run->results->accountRates[0];
+    EXPECT_EQ(stocks.count, 10);
+    EXPECT_GE(stocks.min, -5.0f);
+    EXPECT_LE(stocks.max, 5.0f);
     const auto stats = run->linesWith("Average Stocks Rate = ");
     ASSERT_EQ(stats.size(), 1u);
     EXPECT_NE(stats[0].find("Number = 10 "), std::string::npos);
