@@ -2,11 +2,13 @@
 // same after any run, and a second run gives what the first gave.
 #include "EngineFixture.h"
 
+#include "model/PlanCodec.h"
 #include "model/ScenarioFile.h"
 #include "model/ScenarioLoad.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -116,6 +118,116 @@ TEST(RunState, TheRunNamesEachEventByItsIdentity)
     // The deposit (kind 2) runs before the withdrawal (kind 6) whatever the plan's order.
     EXPECT_EQ(GetText(r.scenario.events[0].description), "Save");
     EXPECT_EQ(GetText(s.events[0].description), "Spend");
+}
+
+// The typed plan through the projection's own entry: the maximal example (born 31 December) and
+// the couple example with Use Birthday switched on and a loan added by hand.
+std::vector<std::pair<std::string, plan::Plan>> BirthdayPlans()
+{
+    std::vector<std::pair<std::string, plan::Plan>> plans;
+    plans.emplace_back("maximal", plan::DecodePlan(*Maximal()));
+    auto couple = std::make_unique<Scenario>();
+    NewScenario(*couple);
+    const auto error = LoadScenarioAnyFormat(*couple, std::string(TV_EXAMPLES_JSON) + "/couple.json");
+    EXPECT_FALSE(error) << (error ? error->text : "");
+    plan::Plan p = plan::DecodePlan(*couple);
+    p.initial.useBirthday = true;
+    p.initial.birthMonth = 6;
+    p.initial.birthDay = 1;
+    plan::Event car;
+    car.description = "Car";
+    car.startAge = std::trunc(p.initial.startAge) + 1;
+    car.endAge = car.startAge + 5;
+    // 20,000 at 7 % over 5 years; the stored payment is a figure no run should write over.
+    car.detail = plan::Loan{20000, 0, 7, 5, 123.45f, 0, p.accounts.front().id, 0, {}};
+    p.events.push_back(car);
+    plans.emplace_back("couple with a birthday and a loan", std::move(p));
+    return plans;
+}
+
+TEST(RunState, ARunOnTheTypedPlanLeavesItEqualAndRepeats)
+{
+    for (const auto& [name, original] : BirthdayPlans()) {
+        SCOPED_TRACE(name);
+        const plan::Plan p = original;
+        ASSERT_TRUE(p.initial.useBirthday);
+        struct Case {
+            const char* name;
+            RunMode mode;
+            void (*set)(RunOptions&);
+        };
+        const Case cases[] = {
+            {"list", RunMode::List, [](RunOptions&) {}},
+            {"detailed, random accounts", RunMode::List,
+             [](RunOptions& o) { o.detailedResults = o.showSummary = o.showAccounts = o.randomAccountRates = true; }},
+            {"random groups", RunMode::List, [](RunOptions& o) { o.randomGroupRates = true; }},
+            {"results file", RunMode::ResultsFile, [](RunOptions& o) { o.savingResults = true; }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            RunOptions options;
+            c.set(options);
+            options.today = DateTime{2026, 3, 15, 14, 5, 9};
+            options.seed = 1;
+            std::string plots[2];
+            std::unique_ptr<RunResults> runs[2];
+            for (int k = 0; k < 2; ++k) {
+                TempDir dir;
+                RunContext context;
+                context.workDir = dir.path();
+                context.mode = c.mode;
+                context.resultsPath = dir.path() / "results.sch";
+                runs[k] = std::make_unique<RunResults>();
+                ASSERT_EQ(RunProjection(p, options, context, *runs[k]), 1);
+                plots[k] = ReadFile(dir.path() / "plotinf01.tmp");
+                EXPECT_TRUE(p == original);
+            }
+            const RunResults& first = *runs[0];
+            const RunResults& second = *runs[1];
+            EXPECT_EQ(plots[0], plots[1]);
+            EXPECT_EQ(first.list.text, second.list.text);
+            EXPECT_EQ(first.yearTable, second.yearTable);
+            EXPECT_EQ(first.accountBalanceTable, second.accountBalanceTable);
+            EXPECT_EQ(first.accountOrder, second.accountOrder);
+            EXPECT_EQ(first.eventOrder, second.eventOrder);
+            EXPECT_EQ(first.eventPayments, second.eventPayments);
+            // The plot counts its years from the plan's start age, whatever ran before.
+            char years[32];
+            std::snprintf(years, sizeof years, "%.2f",
+                          static_cast<double>(p.initial.endAge - p.initial.startAge + 1.0f));
+            EXPECT_EQ(PlotYearsLine(plots[1]), years);
+            // The start age with its fraction is the run's, not the plan's.
+            const float fraction = first.startAge - std::trunc(p.initial.startAge);
+            EXPECT_GT(fraction, 0.0f);
+            EXPECT_LT(fraction, 1.0f);
+            EXPECT_EQ(p.initial.startAge, original.initial.startAge);
+        }
+    }
+}
+
+TEST(RunState, TheLoanPaymentToTheCentIsTheRunsAndThePlanKeepsItsOwn)
+{
+    plan::Plan p = BirthdayPlans().back().second;
+    const plan::Event& car = p.events.back();
+    RunOptions options;
+    options.today = DateTime{2026, 3, 15, 14, 5, 9};
+    TempDir dir;
+    RunContext context;
+    context.workDir = dir.path();
+    auto results = std::make_unique<RunResults>();
+    ASSERT_EQ(RunProjection(p, options, context, *results), 1);
+    // 20,000 at 7 % a year over 60 months: r P / (1 - (1 + r)^-n), to the cent.
+    const double r = 0.07 / 12;
+    const double payment = std::round(20000 * r / (1 - std::pow(1 + r, -60)) * 100) / 100;
+    int found = 0;
+    for (std::size_t k = 0; k < results->eventOrder.size(); ++k) {
+        if (p.events[static_cast<std::size_t>(results->eventOrder[k])].description != "Car") continue;
+        ++found;
+        ASSERT_TRUE(results->eventPayments[k].has_value());
+        EXPECT_NEAR(*results->eventPayments[k], payment, 0.005);
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(std::get<plan::Loan>(car.detail).monthlyPayment, 123.45f);
 }
 
 } // namespace
