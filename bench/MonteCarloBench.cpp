@@ -3,6 +3,7 @@
 #include "BenchSupport.h"
 #include "engine/MonteCarlo.h"
 #include "model/MarketMix.h"
+#include "model/PlanCodec.h"
 #include "model/ScenarioLoad.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@ const tv::DateTime Today{2026, 3, 15, 12, 0, 0};
 
 void BM_CoupleOneTrial(benchmark::State& state)
 {
-    const tv::Scenario base = Example("couple");
+    const tv::plan::Plan base = tv::plan::DecodePlan(Example("couple"));
     tv::RunOptions options;
     options.randomGroupRates = true;
     options.today = Today;
@@ -29,7 +30,7 @@ void BM_CoupleOneTrial(benchmark::State& state)
     auto results = std::make_unique<tv::RunResults>();
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        // As the Monte Carlo run does for each trial: the results value is reused.
+        // As the Monte Carlo run does for each trial: the plan decoded once, the results value reused.
         context.random.seed(++seed);
         if (tv::RunProjection(base, options, context, *results) != 1) state.SkipWithError("run failed");
         benchmark::DoNotOptimize(results->yearTable[0][0]);

@@ -85,6 +85,11 @@ RunEvent MakeRunEvent(const plan::Event& e)
                 r.appreciationPercent = d.appreciationPercent;
             } else if constexpr (std::is_same_v<T, plan::AssetAllocationWithdrawal>) {
                 r.amount = d.minimum;
+            } else if constexpr (std::is_same_v<T, plan::OtherEvent>) {
+                // A record of no kind this program makes does nothing, even one whose code is
+                // that of a kind it knows (a plan written by hand may say so): it has none of
+                // that kind's values.
+                if (d.kind >= EventOldBudget && d.kind <= EventAssetAllocation) r.kind = EventEmpty;
             }
         },
         e.detail);

@@ -230,5 +230,38 @@ TEST(RunState, TheLoanPaymentToTheCentIsTheRunsAndThePlanKeepsItsOwn)
     EXPECT_EQ(std::get<plan::Loan>(car.detail).monthlyPayment, 123.45f);
 }
 
+TEST(RunState, RecordsOfNoKnownKindDoNothing)
+{
+    // A damaged record decodes to no kind; a plan written by hand may even give such a record the
+    // code of a loan. Neither moves money nor fails the run; an earlier start still starts the
+    // year loop earlier, as any record's does.
+    Scenario s = MakeScenario(40, 45, 0);
+    AddAccount(s, "Cash", KindInvestment, 1000, 0);
+    const plan::Plan plain = plan::DecodePlan(s);
+    plan::Plan p = plain;
+    for (const std::int16_t code : {std::int16_t{EventLoan}, std::int16_t{42}}) {
+        plan::Event e;
+        e.description = "Odd";
+        e.startAge = 38;
+        e.endAge = 44;
+        e.detail = plan::OtherEvent{code};
+        p.events.push_back(e);
+    }
+    RunOptions options;
+    options.today = DateTime{2026, 3, 15, 14, 5, 9};
+    TempDir dir;
+    RunContext context;
+    context.workDir = dir.path();
+    auto odd = std::make_unique<RunResults>();
+    auto none = std::make_unique<RunResults>();
+    ASSERT_EQ(RunProjection(p, options, context, *odd), 1);
+    ASSERT_EQ(RunProjection(plain, options, context, *none), 1);
+    EXPECT_EQ(odd->yearTable, none->yearTable);
+    EXPECT_EQ(odd->liabilities, 0.0f);
+    EXPECT_EQ(odd->loopStartAge, 38.0f);
+    EXPECT_EQ(none->loopStartAge, 40.0f);
+    for (int i = 0; i < odd->list.size(); ++i) EXPECT_EQ(odd->list.lineText(i).find("Odd"), std::string_view::npos);
+}
+
 } // namespace
 } // namespace tv::test
