@@ -21,9 +21,6 @@ public:
 
     void accept() override;
 
-    // The event as the dialog holds it.
-    const plan::Event& event() const { return event_; }
-
 protected:
     // Runs the checks in order into event_; false (dialog stays open) at the first refusal.
     virtual bool store() = 0;
