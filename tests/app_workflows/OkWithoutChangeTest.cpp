@@ -105,8 +105,9 @@ TEST_F(OkWithoutChange, EveryEventOfTheExamplesKeepsItsBytes)
         const std::vector<unsigned char> image = ScenarioFileImage(saved);
         EXPECT_TRUE(image == read) << "saved bytes differ at " << Differences(image, read);
     }
-    // Every dialog an event opens was among them.
-    for (const char* name : {"withdrawal", "income", "transfer", "fundamentals", "loan", "ccard", "mortgage", "aa"})
+    // Every dialog an event opens was among them, the budget and distribution options included.
+    for (const char* name :
+         {"withdrawal", "income", "transfer", "fundamentals", "loan", "ccard", "mortgage", "aa", "budget", "mrw"})
         EXPECT_EQ(opened.count(name), 1u) << name;
 }
 
