@@ -41,16 +41,17 @@ CalcOutcome<MortgageCalcResult> CalculateMortgage(const MortgageCalcInput& in)
     return out;
 }
 
-AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, float scenarioStartAge,
+AcceleratedInput AcceleratedInputFromMortgage(const plan::Event& mortgage, float scenarioStartAge,
                                               AcceleratedInput remembered)
 {
     AcceleratedInput in = std::move(remembered);
-    in.amount = Format("%.2f", static_cast<double>(mortgage.amount - mortgage.secondAmount));
-    in.years = Format("%d", mortgage.years);
-    in.rate = Format("%.2f", static_cast<double>(mortgage.rate));
-    if (mortgage.acceleratedPayment != 0.0f)
-        in.extra = Format("%.2f", static_cast<double>(mortgage.acceleratedPayment));
-    int left = mortgage.years;
+    const auto* m = std::get_if<plan::Mortgage>(&mortgage.detail);
+    if (!m) return in;
+    in.amount = Format("%.2f", static_cast<double>(m->price - m->downPayment));
+    in.years = Format("%d", m->years);
+    in.rate = Format("%.2f", static_cast<double>(m->ratePercent));
+    if (m->acceleratedPayment != 0.0f) in.extra = Format("%.2f", static_cast<double>(m->acceleratedPayment));
+    int left = m->years;
     const int scenarioStart = WholePart(scenarioStartAge);
     const int mortgageStart = WholePart(mortgage.startAge);
     if (mortgageStart < scenarioStart) left -= scenarioStart - mortgageStart;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculators/FieldCheck.h"
-#include "model/Records.h"
+#include "model/PlanEvents.h"
 
 #include <string>
 
@@ -45,8 +45,9 @@ struct AcceleratedResult {
 
 // The analysis opened from the mortgage being entered: amount less down payment, its years, rate
 // and additional payment (when not 0), and the years left at the scenario's start age. Fields the
-// mortgage does not give keep their text from `remembered`.
-AcceleratedInput AcceleratedInputFromMortgage(const ScenarioEvent& mortgage, float scenarioStartAge,
+// mortgage does not give keep their text from `remembered`; an event that is no mortgage gives
+// none.
+AcceleratedInput AcceleratedInputFromMortgage(const plan::Event& mortgage, float scenarioStartAge,
                                               AcceleratedInput remembered);
 
 // "Calculate" of the accelerated payment analysis.

@@ -90,17 +90,19 @@ float RemainingPrincipalAt(float amount, float ratePercent, int years, int start
     return amount - paid + cashOut;
 }
 
-RefinanceInput RefinanceInputFromMortgage(const ScenarioEvent& mortgage, RefinanceInput remembered,
+RefinanceInput RefinanceInputFromMortgage(const plan::Event& mortgage, RefinanceInput remembered,
                                           std::string* paymentText)
 {
     RefinanceInput in = std::move(remembered);
-    const float principal = mortgage.amount - mortgage.secondAmount;
+    const auto* m = std::get_if<plan::Mortgage>(&mortgage.detail);
+    if (!m) return in;
+    const float principal = m->price - m->downPayment;
     in.startAge = Format("%-6.2f", static_cast<double>(mortgage.startAge));
     in.amount = Format("%-12.2f", static_cast<double>(principal));
-    in.rate = Format("%-6.2f", static_cast<double>(mortgage.rate));
-    in.years = Format("%-2d", mortgage.years);
+    in.rate = Format("%-6.2f", static_cast<double>(m->ratePercent));
+    in.years = Format("%-2d", m->years);
     if (paymentText) {
-        const float payment = monthlyPayment(principal, MonthlyRate(mortgage.rate), mortgage.years * 12);
+        const float payment = monthlyPayment(principal, MonthlyRate(m->ratePercent), m->years * 12);
         *paymentText = MoneyText(Format("%-9.2f", static_cast<double>(payment)));
     }
     return in;
@@ -162,16 +164,17 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
     return out;
 }
 
-CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const RefinanceInput& in)
+CalcOutcome<plan::Event> MakeRefinanceEvent(plan::Event& mortgage, const RefinanceInput& in)
 {
-    CalcOutcome<ScenarioEvent> out;
+    CalcOutcome<plan::Event> out;
+    plan::Mortgage& existing = std::get<plan::Mortgage>(mortgage.detail);
     float typedAge = 0.0f;
     if (Refused(out, "refinanceAge", ReadInto(Field::CalcRefinanceAge, in.refinanceAge, typedAge))) return out;
     const int refinanceAge = WholePart(typedAge);
     if (static_cast<float>(refinanceAge) < mortgage.startAge &&
         Refused(out, "refinanceAge", RefinanceAgeBelowStart()))
         return out;
-    if (RefusedAfterPayoff(out, refinanceAge, WholePart(mortgage.startAge), mortgage.years)) return out;
+    if (RefusedAfterPayoff(out, refinanceAge, WholePart(mortgage.startAge), existing.years)) return out;
     float newRate = 0.0f;
     if (Refused(out, "newRate", ReadInto(Field::LoanRate, in.newRate, newRate))) return out;
     int newYears = 0;
@@ -184,9 +187,9 @@ CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const Ref
 
     if (!(amount > 0.0f)) {
         const int startAge = WholePart(mortgage.startAge);
-        const int years = mortgage.years <= 100 ? mortgage.years : 100;
-        amount = RemainingPrincipalAt(mortgage.amount - mortgage.secondAmount, mortgage.rate, years,
-                                      startAge, refinanceAge, cashOut);
+        const int years = existing.years <= 100 ? existing.years : 100;
+        amount = RemainingPrincipalAt(existing.price - existing.downPayment, existing.ratePercent, years, startAge,
+                                      refinanceAge, cashOut);
     }
     float keptApart = 0.0f;
     if (in.includeClosingCosts) {
@@ -201,24 +204,22 @@ CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const Ref
         keptApart = keptApart + pointsCost;
     }
 
-    ScenarioEvent& e = out.result;
-    e = mortgage;
-    e.kind = 4;
+    // A new event: it keeps nothing of the refinanced mortgage's record.
+    plan::Event& e = out.result;
+    e.description = mortgage.description;
     e.startAge = static_cast<float>(refinanceAge);
     e.endAge = mortgage.endAge < e.startAge ? 120.0f : mortgage.endAge;
-    e.amount = amount;
-    e.secondAmount = 0.0f;
-    e.account = 0; // nothing to withdraw for a down payment
-    e.rate = newRate;
-    e.years = static_cast<std::uint16_t>(newYears);
-    e.payment = monthlyPayment(amount, static_cast<float>(newRate * 0.01 / 12), newYears * 12);
-    e.closingCosts = keptApart;
-    e.applyRate = 120.0f;
-    e.currentAmount = 0.0f;
-    e.runField1 = e.runField2 = e.runField3 = 0.0f;
-    e.done = 0;
-    e.oneTime = 0;
-    mortgage.applyRate = static_cast<float>(refinanceAge);
+    plan::Mortgage m = existing;
+    m.price = amount;
+    m.downPayment = 0.0f;
+    m.keepDownPayment = false; // nothing to withdraw for a down payment
+    m.ratePercent = newRate;
+    m.years = newYears;
+    m.monthlyPayment = monthlyPayment(amount, static_cast<float>(newRate * 0.01 / 12), newYears * 12);
+    m.closingCosts = keptApart;
+    m.saleAge = 120.0f;
+    e.detail = m;
+    existing.saleAge = static_cast<float>(refinanceAge);
     return out;
 }
 

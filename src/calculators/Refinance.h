@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculators/FieldCheck.h"
-#include "model/Records.h"
+#include "model/PlanEvents.h"
 
 #include <array>
 #include <filesystem>
@@ -54,8 +54,9 @@ float RemainingPrincipalAt(float amount, float ratePercent, int years, int start
                            int refinanceAge, float cashOut);
 
 // The existing mortgage's fields filled from the mortgage being entered; the others keep their
-// remembered text. Also gives the monthly payment text shown in field 108.
-RefinanceInput RefinanceInputFromMortgage(const ScenarioEvent& mortgage, RefinanceInput remembered,
+// remembered text. Also gives the monthly payment text shown in field 108. An event that is no
+// mortgage fills nothing.
+RefinanceInput RefinanceInputFromMortgage(const plan::Event& mortgage, RefinanceInput remembered,
                                           std::string* paymentText = nullptr);
 
 // Leaving the "Age at Refinancing" field (holding a value other than 0) or the "Cash Out" field
@@ -69,11 +70,12 @@ CalcOutcome<std::string> RefinancedAmountOnLeave(const RefinanceInput& in, Refin
 CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, RefinanceMode mode,
                                               const std::filesystem::path& dir);
 
-// "Create This Refinance Event": the mortgage event of the refinanced mortgage, starting at the
+// "Create This Refinance Event": a new mortgage event, the refinanced mortgage, starting at the
 // age at refinancing with the new rate and years, its closing costs and points either added to
-// its amount or kept as its closing costs as the two "Include" boxes say, and sold at 120. On
-// success the mortgage being entered is given the age at refinancing as its sale age.
-CalcOutcome<ScenarioEvent> MakeRefinanceEvent(ScenarioEvent& mortgage, const RefinanceInput& in);
+// its amount or kept as its closing costs as the two "Include" boxes say, and sold at 120; its
+// other values are the refinanced mortgage's. On success the mortgage being entered is given the
+// age at refinancing as its sale age. `mortgage` must hold a mortgage.
+CalcOutcome<plan::Event> MakeRefinanceEvent(plan::Event& mortgage, const RefinanceInput& in);
 
 inline constexpr const char* RefinancePlotCommand = "bwref.exe ref.tmp";
 

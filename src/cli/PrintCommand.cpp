@@ -7,6 +7,7 @@
 #include "engine/MortgageSchedule.h"
 #include "engine/Projection.h"
 #include "model/NumberText.h"
+#include "model/PlanCodec.h"
 #include "model/ScenarioLoad.h"
 #include "render/GuiSession.h"
 #include "render/PagedOutput.h"
@@ -148,7 +149,7 @@ int RunPrint(const Args& given)
             std::fprintf(stderr, "Event %d is not a mortgage.\n", number);
             return 1;
         }
-        const auto rows = fillMortgageSchedule(s->events[index], s->initial.startAge);
+        const auto rows = fillMortgageSchedule(plan::DecodeEvent(s->events[index]), s->initial.startAge);
         if (rows.empty()) {
             std::fprintf(stderr, "Event %d cannot be scheduled.\n", number);
             return 1;

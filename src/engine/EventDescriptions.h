@@ -3,9 +3,11 @@
 // print files.
 #pragma once
 
+#include "model/Plan.h"
 #include "model/Scenario.h"
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,12 +38,22 @@ DescriptionSink ListDescriptionSink(std::vector<DescriptionRow>& rows);
 // A file sink: each line is written followed by "\n"; rows are reported as 0.
 DescriptionSink StreamDescriptionSink(std::ostream& out);
 
+// How amounts after a label ("Property Taxes = ") are written: as the results and print files
+// have always had them ("5200.00    "), or in the money form every view shows ("$5,200.00").
+enum class DescriptionMoney { AsInFiles, Shown };
+
+// The description lines of the plan's events in their order, after the "Initial Rates" line
+// (no lines at all without events). `firstRows`, when given, receives for each event the row its
+// first line took, or nothing for an event without lines.
+void DescribePlanEvents(const plan::Plan& p, const DescriptionSink& sink, DescriptionMoney money,
+                        std::vector<std::optional<int>>* firstRows = nullptr);
+
 // Rebuilds the description lines of every event: sorts the events by age, sets every slot's
 // `listLine` to NotListed and then to the row of the event's header line, and normalises an
-// unknown `rmdMethod` to 3 when a distribution event is described.
-void DescribeEvents(Scenario& s, const DescriptionSink& sink);
+// unknown distribution method to account order when a distribution event is described.
+void DescribeEvents(Scenario& s, const DescriptionSink& sink, DescriptionMoney money = DescriptionMoney::AsInFiles);
 
-// Convenience: the rows DescribeEvents produces for the events list.
+// The rows of the events list: DescribeEvents with money as the screen shows it.
 std::vector<DescriptionRow> DescribeEventRows(Scenario& s);
 
 // Bubble sort by start age, then kind; stable for events equal in both.

@@ -31,13 +31,16 @@ std::array<std::string, MortgageScheduleColumns> MortgageScheduleRow::texts() co
 
 namespace {
 
-bool Schedulable(const ScenarioEvent& m)
+// The mortgage of an event that can be scheduled, or nullptr.
+const plan::Mortgage* Schedulable(const plan::Event& e)
 {
-    const float principal = m.amount - m.secondAmount;
-    return m.startAge >= 1.0f && m.startAge <= 120.0f &&
-           (m.endAge == 0.0f || m.endAge >= m.startAge) &&
-           (m.applyRate == 0.0f || m.applyRate >= m.startAge) && principal > 0.0f &&
-           m.rate >= 0.0f && m.rate <= 100.0f && m.years >= 1 && m.years <= 100;
+    const auto* m = std::get_if<plan::Mortgage>(&e.detail);
+    if (!m) return nullptr;
+    const float principal = m->price - m->downPayment;
+    const bool fits = e.startAge >= 1.0f && e.startAge <= 120.0f && (e.endAge == 0.0f || e.endAge >= e.startAge) &&
+                      (m->saleAge == 0.0f || m->saleAge >= e.startAge) && principal > 0.0f &&
+                      m->ratePercent >= 0.0f && m->ratePercent <= 100.0f && m->years >= 1 && m->years <= 100;
+    return fits ? m : nullptr;
 }
 
 MortgageScheduleRow Row(int age, float principal, float interest, float totalPrincipal,
@@ -60,31 +63,33 @@ MortgageScheduleRow Row(int age, float principal, float interest, float totalPri
 
 } // namespace
 
-std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& m, float scenarioStartAge)
+std::vector<MortgageScheduleRow> fillMortgageSchedule(const plan::Event& e, float scenarioStartAge)
 {
     std::vector<MortgageScheduleRow> rows;
-    if (!Schedulable(m)) return rows;
-    const int start = static_cast<int>(m.startAge);
+    const plan::Mortgage* mortgage = Schedulable(e);
+    if (!mortgage) return rows;
+    const plan::Mortgage& m = *mortgage;
+    const int start = static_cast<int>(e.startAge);
     const int scenarioStart =
         scenarioStartAge >= 0.0f && scenarioStartAge <= 1000.0f ? static_cast<int>(scenarioStartAge) : 0;
-    const float down = m.secondAmount;
-    const float principal = m.amount - down;
-    const float r = static_cast<float>(m.rate * 0.01 / 12);
+    const float down = m.downPayment;
+    const float principal = m.price - down;
+    const float r = static_cast<float>(m.ratePercent * 0.01 / 12);
     const int months = 12 * m.years;
     int monthsBefore = 12 * (scenarioStart - start);
     if (monthsBefore < 0) monthsBefore = 0;
 
-    float value = m.amount;
+    float value = m.price;
     float totalPrincipal = 0, totalInterest = 0;
     int monthsPaid = 0;
-    rows.push_back(Row(start, 0, 0, 0, 0, down, value, m.amount));
-    for (int y = start; static_cast<float>(y) < m.startAge + m.years; ++y) {
-        value = static_cast<float>(value * m.secondRate * 0.01 + value);
+    rows.push_back(Row(start, 0, 0, 0, 0, down, value, m.price));
+    for (int y = start; static_cast<float>(y) < e.startAge + m.years; ++y) {
+        value = static_cast<float>(value * m.appreciationPercent * 0.01 + value);
         float extra = 0.0f;
         int extraFrom = 0;
-        if (m.option == 1) {
+        if (m.accelerated == plan::AcceleratedStart::AtMortgageStart) {
             extra = m.acceleratedPayment;
-        } else if (m.option == 2 && y >= scenarioStart) {
+        } else if (m.accelerated == plan::AcceleratedStart::AtPlanStart && y >= scenarioStart) {
             extra = m.acceleratedPayment;
             extraFrom = monthsBefore;
         }
@@ -101,10 +106,9 @@ std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& m, fl
         totalPrincipal = totalPrincipal + year.principal;
         totalInterest = totalInterest + year.interest;
         rows.push_back(Row(y + 1, year.principal, year.interest, totalPrincipal, totalInterest, down,
-                           value, m.amount, lastYear));
+                           value, m.price, lastYear));
         const float next = static_cast<float>(y + 1);
-        if ((m.applyRate != 0.0f && m.applyRate <= next) || (m.endAge != 0.0f && m.endAge <= next))
-            break;
+        if ((m.saleAge != 0.0f && m.saleAge <= next) || (e.endAge != 0.0f && e.endAge <= next)) break;
     }
     return rows;
 }
@@ -120,35 +124,37 @@ std::array<std::string, MortgageMonthColumns> MortgageMonthRow::texts() const
             m(totalInterest), m(totalPayment), m(equity), m(inflatedEquity), m(propertyValue), m(liability)};
 }
 
-std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const ScenarioEvent& m, float scenarioStartAge)
+std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const plan::Event& e, float scenarioStartAge)
 {
     std::vector<MortgageMonthRow> rows;
-    if (!Schedulable(m)) return rows;
-    const int start = static_cast<int>(m.startAge);
+    const plan::Mortgage* mortgage = Schedulable(e);
+    if (!mortgage) return rows;
+    const plan::Mortgage& m = *mortgage;
+    const int start = static_cast<int>(e.startAge);
     const int scenarioStart =
         scenarioStartAge >= 0.0f && scenarioStartAge <= 1000.0f ? static_cast<int>(scenarioStartAge) : 0;
-    const float principal = m.amount - m.secondAmount;
-    const float r = static_cast<float>(m.rate * 0.01 / 12);
+    const float principal = m.price - m.downPayment;
+    const float r = static_cast<float>(m.ratePercent * 0.01 / 12);
     const int months = 12 * m.years;
     // Extra principal as the yearly schedule pays it: mode 1 from the first month, mode 2 from the
     // scenario's start age (the months before it pay none).
     float extra = 0.0f;
     int extraFrom = 0;
-    if (m.option == 1) {
+    if (m.accelerated == plan::AcceleratedStart::AtMortgageStart) {
         extra = m.acceleratedPayment;
-    } else if (m.option == 2) {
+    } else if (m.accelerated == plan::AcceleratedStart::AtPlanStart) {
         extra = m.acceleratedPayment;
         extraFrom = std::max(0, 12 * (scenarioStart - start));
     }
     LoanWalk walk = StartLoanWalk(principal, r, months);
-    const std::int64_t amount = ToCents(m.amount);
-    const std::int64_t down = ToCents(m.secondAmount);
+    const std::int64_t amount = ToCents(m.price);
+    const std::int64_t down = ToCents(m.downPayment);
     std::int64_t owed = amount - down;
     std::int64_t totalPrincipal = 0, totalInterest = 0;
-    float value = m.amount;
+    float value = m.price;
     int month = 0;
-    for (int y = start; static_cast<float>(y) < m.startAge + m.years && month < months; ++y) {
-        value = static_cast<float>(value * m.secondRate * 0.01 + value);
+    for (int y = start; static_cast<float>(y) < e.startAge + m.years && month < months; ++y) {
+        value = static_cast<float>(value * m.appreciationPercent * 0.01 + value);
         for (int k = 0; k < 12 && month < months && owed > 0; ++k, ++month) {
             const AmortizedRange paid = ContinueLoanWalk(walk, month, month, extra, extraFrom);
             if (paid.payments == 0) {
@@ -176,7 +182,7 @@ std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const ScenarioEvent& m,
             rows.push_back(row);
         }
         const float next = static_cast<float>(y + 1);
-        if (owed <= 0 || (m.applyRate != 0.0f && m.applyRate <= next) || (m.endAge != 0.0f && m.endAge <= next))
+        if (owed <= 0 || (m.saleAge != 0.0f && m.saleAge <= next) || (e.endAge != 0.0f && e.endAge <= next))
             break;
     }
     return rows;

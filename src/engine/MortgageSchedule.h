@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/Message.h"
-#include "model/Records.h"
+#include "model/PlanEvents.h"
 
 #include <array>
 #include <cstdint>
@@ -33,12 +33,11 @@ struct MortgageScheduleRow {
     std::array<std::string, MortgageScheduleColumns> texts() const;
 };
 
-// The schedule of a mortgage event (kind 4): a row with zeros at its start age, then one row per
-// year until the term, the payoff age or the sale age ends it. A mortgage that cannot be
-// scheduled (ages, amounts, rate or term out of range) gives no rows. `scenarioStartAge` places
-// extra principal that starts at the scenario's start age.
-std::vector<MortgageScheduleRow> fillMortgageSchedule(const ScenarioEvent& mortgage,
-                                                      float scenarioStartAge);
+// The schedule of a mortgage event: a row with zeros at its start age, then one row per year
+// until the term, the payoff age or the sale age ends it. A mortgage that cannot be scheduled
+// (ages, amounts, rate or term out of range) and an event of another kind give no rows.
+// `scenarioStartAge` places extra principal that starts at the scenario's start age.
+std::vector<MortgageScheduleRow> fillMortgageSchedule(const plan::Event& mortgage, float scenarioStartAge);
 
 // The monthly view of the same schedule: one row per payment, worked out in whole cents so that
 // each running total is the payments above it added up, and the last payment of the term settles
@@ -62,7 +61,7 @@ struct MortgageMonthRow {
 // principal, appreciation (the property's value changes once a year) and end at the term, payoff
 // or sale; a loan that extra principal clears early ends with the payment that clears it. No rows
 // for a mortgage the yearly schedule refuses.
-std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const ScenarioEvent& mortgage, float scenarioStartAge);
+std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const plan::Event& mortgage, float scenarioStartAge);
 
 // Writes "psched.tmp" into `dir`: the captions, the rows and "Dooone".
 std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& dir,

@@ -576,6 +576,12 @@ ScenarioEvent EncodeEvent(const Event& e, const ScenarioEvent& base)
     return r;
 }
 
+ScenarioEvent EncodeEvent(const Event& e)
+{
+    const auto& kept = Access::get(e.stored);
+    return EncodeEvent(e, kept ? *kept : FreshRecord(e.detail));
+}
+
 Plan DecodePlan(const Scenario& s)
 {
     Plan p;

@@ -31,5 +31,8 @@ void PlaceInSlot(Account& a, int slot);
 Event DecodeEvent(const ScenarioEvent& e);
 // `base` is the record the event had (or a cleared record for a new one).
 ScenarioEvent EncodeEvent(const Event& e, const ScenarioEvent& base);
+// The same onto the record the event was decoded from; an event made in memory (or one whose
+// kept record was dropped) gets a record of its own kind with every value written.
+ScenarioEvent EncodeEvent(const Event& e);
 
 } // namespace tv::plan

@@ -45,11 +45,11 @@ TEST_F(Calculators, MortgagePaymentOfAThirtyYearLoan)
     TypeAll(&dialog, {{"amount", "100000"}, {"downPayment", "0"}, {"rate", "6"}, {"years", "30"}});
     Press(&dialog, "calculate");
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
+    EXPECT_EQ(Shown(&dialog, "payment"), "$599.55");
     // A down payment comes off the amount: 80,000 at 6 % for 15 years.
     TypeAll(&dialog, {{"downPayment", "20000"}, {"years", "15"}});
     Press(&dialog, "calculate");
-    EXPECT_EQ(Shown(&dialog, "payment"), "675.09");
+    EXPECT_EQ(Shown(&dialog, "payment"), "$675.09");
     dialog.reject();
 
     // The four texts are there again at the next opening.
@@ -98,12 +98,12 @@ TEST_F(Calculators, InflationEffectiveRateAndInvestmentFigures)
         dialog.show();
         TypeAll(&dialog, {{"startAge", "60"}, {"endAge", "65"}, {"rate", "3"}, {"startAmount", "1000"}});
         Press(&dialog, "calculate");
-        EXPECT_EQ(Shown(&dialog, "amount"), "1159.27");
+        EXPECT_EQ(Shown(&dialog, "amount"), "$1,159.27");
         dialog.accept();
         // Reopened: ages and rate with two decimals, the amount as calculated.
         app::InflationDialog again(*state, window.get());
         EXPECT_EQ(Shown(&again, "startAge"), "60.00");
-        EXPECT_EQ(Shown(&again, "amount"), "1159.27");
+        EXPECT_EQ(Shown(&again, "amount"), "$1,159.27");
     }
     {
         app::EffectiveRateDialog dialog(*state, false, window.get());
@@ -131,8 +131,8 @@ TEST_F(Calculators, InflationEffectiveRateAndInvestmentFigures)
         TypeAll(&dialog, {{"amount", "1000"}, {"years", "10"}, {"rateOfReturn", "10"},
                           {"taxRate", "0"}, {"inflationRate", "0"}});
         Press(&dialog, "calculate");
-        EXPECT_EQ(Shown(&dialog, "value"), "2593.74");
-        EXPECT_EQ(Shown(&dialog, "realValue"), "2593.74");
+        EXPECT_EQ(Shown(&dialog, "value"), "$2,593.74");
+        EXPECT_EQ(Shown(&dialog, "realValue"), "$2,593.74");
         // The yearly rate that compounds 1000 to 2593.74 in ten years: 1.1^10 = 2.59374, so 10 %.
         EXPECT_EQ(Shown(&dialog, "effectiveReturn"), "10.00%");
         EXPECT_EQ(Shown(&dialog, "taxShown"), "0.00%");
@@ -163,12 +163,12 @@ TEST_F(Calculators, AcceleratedPaymentWithNothingExtraAndItsChecks)
     TypeAll(&dialog, {{"amount", "100000"}, {"years", "30"}, {"yearsLeft", "30"}, {"rate", "6"}, {"extra", "0"}});
     Press(&dialog, "calculate");
     ASSERT_TRUE(messages.empty());
-    EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
+    EXPECT_EQ(Shown(&dialog, "payment"), "$599.55");
     EXPECT_EQ(Shown(&dialog, "paymentYears"), "30.00"); // the 360th and last payment: 360 / 12
-    EXPECT_EQ(Shown(&dialog, "savings"), "0.00");
+    EXPECT_EQ(Shown(&dialog, "savings"), "$0.00");
     EXPECT_EQ(Shown(&dialog, "totalInterest"), Shown(&dialog, "acceleratedTotalInterest"));
     EXPECT_EQ(Shown(&dialog, "investedYears"), "30");
-    EXPECT_EQ(Shown(&dialog, "investedValue"), "0.00");
+    EXPECT_EQ(Shown(&dialog, "investedValue"), "$0.00");
 
     const struct {
         Typed typed;
@@ -206,14 +206,15 @@ TEST_F(Calculators, AcceleratedPaymentWithNothingExtraAndItsChecks)
 TEST_F(Calculators, AcceleratedAnalysisOfTheMortgageBeingEntered)
 {
     state->scenario.initial.startAge = 45.5f;
-    ScenarioEvent mortgage{};
-    mortgage.kind = EventMortgage;
+    plan::Event mortgage;
     mortgage.startAge = 40;
-    mortgage.amount = 150000;
-    mortgage.secondAmount = 50000;
-    mortgage.rate = 6;
-    mortgage.years = 30;
-    mortgage.acceleratedPayment = 100;
+    plan::Mortgage m;
+    m.price = 150000;
+    m.downPayment = 50000;
+    m.ratePercent = 6;
+    m.years = 30;
+    m.acceleratedPayment = 100;
+    mortgage.detail = m;
     app::AcceleratedDialog dialog(*state, &mortgage, window.get());
     dialog.show();
     EXPECT_EQ(Shown(&dialog, "amount"), "100000.00");
@@ -316,7 +317,7 @@ TEST_F(CalculatorChecks, ReturnPressesTheDefaultButton)
     // OK calculates and closes.
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Shown(&dialog, "payment"), "599.55");
+    EXPECT_EQ(Shown(&dialog, "payment"), "$599.55");
 }
 
 } // namespace

@@ -15,9 +15,11 @@
 #include "app/editing/EventDialogs.h"
 #include "app/events/EventListPage.h"
 #include "calculators/TradeOff.h"
+#include "model/PlanCodec.h"
 #include "platform/Printing.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QCheckBox>
@@ -144,9 +146,9 @@ TEST_F(CalculatorFlows, TradeOffGraphIsRefusedOutsideThreeToAHundredPeriods)
     // Two periods still calculate: -1000 + 2 x 150 and -2 x 10.
     Type(&dialog, "periods", "2");
     Press(&dialog, "calculate");
-    EXPECT_EQ(Shown(&dialog, "result1"), "-700.00");
-    EXPECT_EQ(Shown(&dialog, "result2"), "-20.00");
-    EXPECT_EQ(Shown(&dialog, "difference1"), "-680.00"); // option 1 less option 2: -700 - (-20)
+    EXPECT_EQ(Shown(&dialog, "result1"), "$-700.00");
+    EXPECT_EQ(Shown(&dialog, "result2"), "$-20.00");
+    EXPECT_EQ(Shown(&dialog, "difference1"), "$-680.00"); // option 1 less option 2: -700 - (-20)
 
     Type(&dialog, "periods", "10");
     Press(&dialog, "graph");
@@ -196,10 +198,10 @@ TEST_F(CalculatorFlows, RefinanceAnalysisDetailsAndGraph)
     Press(&dialog, "doAnalysis");
     ASSERT_TRUE(messages.empty());
     EXPECT_EQ(Shown(&dialog, "refinancedAmount"), "95069.85");
-    EXPECT_EQ(Shown(&dialog, "resultAmount"), "95069.85");
+    EXPECT_EQ(Shown(&dialog, "resultAmount"), "$95,069.85");
     EXPECT_EQ(Shown(&dialog, "paymentExisting"), "$733.76");
-    EXPECT_EQ(Shown(&dialog, "paymentRefinanced"), "555.77");
-    EXPECT_EQ(Shown(&dialog, "totalCosts"), "3000.00");
+    EXPECT_EQ(Shown(&dialog, "paymentRefinanced"), "$555.77");
+    EXPECT_EQ(Shown(&dialog, "totalCosts"), "$3,000.00");
     EXPECT_EQ(Shown(&dialog, "monthsToBreakEven"), "16");
 
     // Details: the age column and nine values; a start pair, then a pair for every year 46..70.
@@ -278,18 +280,18 @@ TEST_F(CalculatorFlows, CreateThisRefinanceEventFromTheMortgageBeingEdited)
     Scenario& s = state->scenario;
     const int count = s.eventCount;
     ASSERT_LT(count, MaxEvents);
-    ScenarioEvent mortgage{};
-    mortgage.kind = EventMortgage;
-    mortgage.startAge = 40;
-    mortgage.endAge = 70;
-    mortgage.amount = 100000;
-    mortgage.rate = 8;
-    mortgage.years = 30;
+    plan::Event edited;
+    edited.startAge = 40;
+    edited.endAge = 70;
+    plan::Mortgage m;
+    m.price = 100000;
+    m.ratePercent = 8;
+    m.years = 30;
+    edited.detail = m;
     // The mortgage is edited in place at the end of the table, the count standing at its index.
-    s.events[static_cast<std::size_t>(count)] = mortgage;
+    s.events[static_cast<std::size_t>(count)] = plan::EncodeEvent(edited);
     state->EditingEvent = true;
     state->SavedEventCount = count + 1;
-    ScenarioEvent& edited = s.events[static_cast<std::size_t>(count)];
 
     std::optional<int> created;
     OnNextModal([&](QDialog* dialog) {
@@ -309,14 +311,19 @@ TEST_F(CalculatorFlows, CreateThisRefinanceEventFromTheMortgageBeingEdited)
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ(*created, count + 1);
     EXPECT_EQ(state->SavedEventCount, count + 2);
-    EXPECT_FLOAT_EQ(edited.applyRate, 45.0f); // the old mortgage is sold at the refinancing
-    const ScenarioEvent& refinanced = s.events[static_cast<std::size_t>(*created)];
-    EXPECT_EQ(refinanced.kind, EventMortgage);
+    // The old mortgage is sold at the refinancing, in the dialog's copy and in the table.
+    EXPECT_FLOAT_EQ(std::get<plan::Mortgage>(edited.detail).saleAge, 45.0f);
+    const plan::Event old = plan::DecodeEvent(s.events[static_cast<std::size_t>(count)]);
+    ASSERT_TRUE(std::holds_alternative<plan::Mortgage>(old.detail));
+    EXPECT_FLOAT_EQ(std::get<plan::Mortgage>(old.detail).saleAge, 45.0f);
+    const plan::Event refinanced = plan::DecodeEvent(s.events[static_cast<std::size_t>(*created)]);
+    ASSERT_TRUE(std::holds_alternative<plan::Mortgage>(refinanced.detail));
+    const plan::Mortgage& r = std::get<plan::Mortgage>(refinanced.detail);
     EXPECT_FLOAT_EQ(refinanced.startAge, 45.0f);
-    EXPECT_FLOAT_EQ(refinanced.rate, 5.0f);
-    EXPECT_EQ(refinanced.years, 25);
-    EXPECT_FLOAT_EQ(refinanced.applyRate, 120.0f);
-    EXPECT_NEAR(refinanced.payment, 555.77f, 0.01f);
+    EXPECT_FLOAT_EQ(r.ratePercent, 5.0f);
+    EXPECT_EQ(r.years, 25);
+    EXPECT_FLOAT_EQ(r.saleAge, 120.0f);
+    EXPECT_NEAR(r.monthlyPayment, 555.77f, 0.01f);
     EXPECT_TRUE(state->ScenarioModified());
     EXPECT_TRUE(state->ResultsStale());
 
@@ -329,13 +336,14 @@ TEST_F(CalculatorFlows, CreateThisRefinanceEventFromTheMortgageBeingEdited)
 
 TEST_F(CalculatorFlows, MortgageScheduleWindowAndPrint)
 {
-    ScenarioEvent mortgage{};
-    mortgage.kind = EventMortgage;
+    plan::Event mortgage;
     mortgage.startAge = 40;
-    mortgage.amount = 100000;
-    mortgage.rate = 6;
-    mortgage.years = 30;
-    mortgage.secondRate = 3; // appreciation
+    plan::Mortgage m;
+    m.price = 100000;
+    m.ratePercent = 6;
+    m.years = 30;
+    m.appreciationPercent = 3;
+    mortgage.detail = m;
     std::optional<platform::PrintChoice> choice = platform::PrintChoice{};
     choice->target = platform::PrintTarget::PdfFile;
     choice->pdfFile = dir / "schedule.pdf";
@@ -499,6 +507,53 @@ TEST_F(MortgageDialogLinks, RefinancingFromTheScenarioFolderReopensOnTheRefinanc
     for (const auto& said : messages) ADD_FAILURE() << said.caption << ": " << said.text;
     ASSERT_EQ(state->scenario.eventCount, count + 1);
     EXPECT_EQ(reopened.left(10), "mortgage 5");
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The mortgage calculator shows its payment as money; "Use this mortgage in plan" carries the
+// figures, payment included, into the mortgage dialog and the plan.
+TEST_F(CalculatorFlows, MortgagePaymentShownAsMoneyGoesIntoThePlan)
+{
+    Scenario& s = state->scenario;
+    const int count = s.eventCount;
+    QString inMortgage;
+    OnNextModal([&](QDialog* calc) {
+        Type(calc, "amount", "100000");
+        Type(calc, "downPayment", "20000");
+        Type(calc, "rate", "6");
+        Type(calc, "years", "15");
+        Press(calc, "calculate");
+        EXPECT_EQ(Shown(calc, "payment"), "$675.09"); // 80,000 at 6 % for 15 years
+        OnNextModal([&](QDialog* mortgage) {
+            inMortgage = Shown(mortgage, "payment");
+            Type(mortgage, "description", "Cabin");
+            Type(mortgage, "startAge", "61");
+            Type(mortgage, "payoffAge", "76");
+            mortgage->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        Press(calc, "usePlan");
+    });
+    window->DispatchCommand(app::cmd::MortgageCalculator);
+    EXPECT_EQ(inMortgage, "$675.09");
+    ASSERT_EQ(s.eventCount, count + 1);
+    const plan::Event added = plan::DecodeEvent(s.events[static_cast<std::size_t>(count)]);
+    ASSERT_TRUE(std::holds_alternative<plan::Mortgage>(added.detail));
+    const plan::Mortgage& m = std::get<plan::Mortgage>(added.detail);
+    EXPECT_EQ(added.description, "Cabin");
+    EXPECT_EQ(m.price, 100000.0f);
+    EXPECT_EQ(m.downPayment, 20000.0f);
+    EXPECT_NEAR(m.monthlyPayment, 675.09f, 0.005f);
+
+    // Opened again, the calculator shows the payment it worked out.
+    QString again;
+    OnNextModal([&](QDialog* calc) { again = Shown(calc, "payment"); });
+    window->DispatchCommand(app::cmd::MortgageCalculator);
+    EXPECT_EQ(again, "$675.09");
 }
 
 } // namespace

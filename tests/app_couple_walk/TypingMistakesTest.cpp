@@ -106,7 +106,7 @@ TEST_F(TypingMistakes, MortgageCalculatorReadsThousandsSeparators)
         Type(d, "years", QStringLiteral("30"));
         Press(d, "calculate");
         // 100,000 x 0.005 / (1 - 1.005^-360) = 599.55, not the 0.60 of reading "100".
-        EXPECT_EQ(Child<QLineEdit>(d, "payment")->text().trimmed().toStdString(), "599.55");
+        EXPECT_EQ(Child<QLineEdit>(d, "payment")->text().trimmed().toStdString(), "$599.55");
         Type(d, "downPayment", QStringLiteral("200,000"));
         const std::size_t before = messages.size();
         Press(d, "calculate");
@@ -136,7 +136,7 @@ TEST_F(TypingMistakes, CardPayoffCalculatorAnswersAndRefusals)
         // = 1313.96.
         EXPECT_EQ(shown("months"), "32");
         EXPECT_EQ(shown("years"), "2.67");
-        EXPECT_EQ(shown("totalInterest"), "1313.96");
+        EXPECT_EQ(shown("totalInterest"), "$1,313.96");
         // A typing mistake is refused, and the answers of the earlier figures do not stay beside it.
         for (const char* wrong : {"50k", "5.000,00", "1e39"}) {
             Type(d, "balance", QString::fromLatin1(wrong));

@@ -7,6 +7,7 @@
 #include "app/printing/ReportsDialog.h"
 #include "platform/FontChoice.h"
 #include "platform/Printing.h"
+#include "model/PlanCodec.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -253,7 +254,7 @@ TEST_F(PrintFlow, BudgetReportAndMortgageSchedulePrint)
     for (int i = 0; i < state->scenario.eventCount; ++i)
         if (state->scenario.events[i].kind == EventMortgage) mortgage = &state->scenario.events[i];
     ASSERT_NE(mortgage, nullptr);
-    const auto rows = fillMortgageSchedule(*mortgage, state->scenario.initial.startAge);
+    const auto rows = fillMortgageSchedule(plan::DecodeEvent(*mortgage), state->scenario.initial.startAge);
     EXPECT_EQ(app::PrintMortgageSchedule(window.get(), *state, rows).status, platform::PrintStatus::Printed);
     pages = test::PdfPages(pdf);
     std::filesystem::remove(pdf);

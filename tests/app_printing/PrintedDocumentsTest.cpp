@@ -8,6 +8,7 @@
 #include "app/printing/ReportPrinting.h"
 #include "app/printing/ReportsDialog.h"
 #include "platform/Printing.h"
+#include "model/PlanCodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +125,7 @@ TEST_F(PrintedDocuments, EachPrintIsNamedAfterWhatItIsAndTheScenario)
     for (int i = 0; i < state->scenario.eventCount; ++i)
         if (state->scenario.events[i].kind == EventMortgage) mortgage = &state->scenario.events[i];
     ASSERT_NE(mortgage, nullptr);
-    const auto rows = fillMortgageSchedule(*mortgage, state->scenario.initial.startAge);
+    const auto rows = fillMortgageSchedule(plan::DecodeEvent(*mortgage), state->scenario.initial.startAge);
     const std::vector<Case> cases = {
         {[&] { window->DispatchCommand(app::cmd::PrintResults); }, "Financial Schedule - couple"},
         {[&] {

@@ -138,25 +138,26 @@ namespace {
 
 TEST(AcceleratedPayment, OpenedFromTheMortgageBeingEntered)
 {
-    ScenarioEvent m{};
-    m.kind = 4;
-    m.startAge = 40;
-    m.amount = 200000;
-    m.secondAmount = 40000;
-    m.rate = 6.5f;
+    plan::Event e;
+    e.startAge = 40;
+    plan::Mortgage m;
+    m.price = 200000;
+    m.downPayment = 40000;
+    m.ratePercent = 6.5f;
     m.years = 30;
+    e.detail = m;
     AcceleratedInput remembered{"1", "2", "3", "4", "150", "5", "15", "4"};
     // Started five years before the scenario: 25 years are left. No additional payment typed in
     // the mortgage: the remembered one stays.
-    AcceleratedInput in = AcceleratedInputFromMortgage(m, 45.5f, remembered);
+    AcceleratedInput in = AcceleratedInputFromMortgage(e, 45.5f, remembered);
     EXPECT_EQ(in.amount, "160000.00");
     EXPECT_EQ(in.years, "30");
     EXPECT_EQ(in.yearsLeft, "25");
     EXPECT_EQ(in.rate, "6.50");
     EXPECT_EQ(in.extra, "150");
     EXPECT_EQ(in.investmentRate, "5");
-    m.acceleratedPayment = 200;
-    in = AcceleratedInputFromMortgage(m, 30.0f, remembered);
+    std::get<plan::Mortgage>(e.detail).acceleratedPayment = 200;
+    in = AcceleratedInputFromMortgage(e, 30.0f, remembered);
     EXPECT_EQ(in.yearsLeft, "30");
     EXPECT_EQ(in.extra, "200.00");
     EXPECT_TRUE(AnalyzeAcceleratedPayment(in).ok());

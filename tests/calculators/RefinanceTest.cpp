@@ -185,17 +185,23 @@ TEST(Refinance, ChecksInOrder)
 namespace tv {
 namespace {
 
-ScenarioEvent EnteredMortgage()
+// A mortgage event of `price` with `down` at `rate` % for `years` years from 40.
+plan::Event MortgageEvent(float price, float down, float rate, int years)
 {
-    ScenarioEvent m{};
-    m.kind = 4;
-    m.startAge = 40;
-    m.amount = 200000;
-    m.secondAmount = 40000;
-    m.rate = 6;
-    m.years = 30;
-    return m;
+    plan::Event e;
+    e.startAge = 40;
+    plan::Mortgage m;
+    m.price = price;
+    m.downPayment = down;
+    m.ratePercent = rate;
+    m.years = years;
+    e.detail = m;
+    return e;
 }
+
+const plan::Mortgage& M(const plan::Event& e) { return std::get<plan::Mortgage>(e.detail); }
+
+plan::Event EnteredMortgage() { return MortgageEvent(200000, 40000, 6, 30); }
 
 TEST(Refinance, OpenedFromTheMortgageBeingEntered)
 {
@@ -247,39 +253,35 @@ namespace {
 
 TEST(Refinance, CreatingTheRefinanceEvent)
 {
-    ScenarioEvent mortgage{};
-    mortgage.kind = 4;
-    mortgage.startAge = 40;
-    mortgage.amount = 100000;
-    mortgage.rate = 8;
-    mortgage.years = 30;
-    mortgage.secondRate = 3;
-    SetText(mortgage.description, "Home");
+    plan::Event mortgage = MortgageEvent(100000, 0, 8, 30);
+    std::get<plan::Mortgage>(mortgage.detail).appreciationPercent = 3;
+    mortgage.description = "Home";
     RefinanceInput in = LowerRate(); // at 45, 5 % for 25 years, closing costs 3000 kept apart
     in.points = "1";
     in.includePoints = true;
     auto out = AnalyzeRefinance(in, RefinanceMode::Analysis, "");
     ASSERT_TRUE(out.ok());
 
-    ScenarioEvent entered = mortgage;
+    plan::Event entered = mortgage;
     auto made = MakeRefinanceEvent(entered, in);
     ASSERT_TRUE(made.ok());
-    const ScenarioEvent& e = made.result;
-    EXPECT_EQ(e.kind, 4);
+    const plan::Event& e = made.result;
+    ASSERT_TRUE(std::holds_alternative<plan::Mortgage>(e.detail));
+    const plan::Mortgage& m = M(e);
     EXPECT_EQ(e.startAge, 45.0f);
     EXPECT_EQ(e.endAge, 120.0f); // the mortgage has no payoff age before 45
-    EXPECT_EQ(e.applyRate, 120.0f);
-    EXPECT_EQ(entered.applyRate, 45.0f); // the old mortgage is sold when refinanced
+    EXPECT_EQ(m.saleAge, 120.0f);
+    EXPECT_EQ(M(entered).saleAge, 45.0f); // the old mortgage is sold when refinanced
     // 95069.85 owed at 45, plus 1 % points: 96020.55; the closing costs stay apart.
-    EXPECT_NEAR(e.amount, 96020.55f, 0.02f);
-    EXPECT_EQ(Format("%-12.2f", static_cast<double>(e.amount)), out.result.refinancedAmount);
-    EXPECT_EQ(e.secondAmount, 0.0f);
-    EXPECT_EQ(e.closingCosts, 3000.0f);
-    EXPECT_EQ(e.rate, 5.0f);
-    EXPECT_EQ(e.years, 25);
-    EXPECT_EQ(Format("%-12.2f", static_cast<double>(e.payment)), out.result.paymentRefinanced);
-    EXPECT_EQ(e.secondRate, 3.0f);
-    EXPECT_EQ(GetText(e.description), "Home");
+    EXPECT_NEAR(m.price, 96020.55f, 0.02f);
+    EXPECT_EQ(Format("%-12.2f", static_cast<double>(m.price)), out.result.refinancedAmount);
+    EXPECT_EQ(m.downPayment, 0.0f);
+    EXPECT_EQ(m.closingCosts, 3000.0f);
+    EXPECT_EQ(m.ratePercent, 5.0f);
+    EXPECT_EQ(m.years, 25);
+    EXPECT_EQ(Format("%-12.2f", static_cast<double>(m.monthlyPayment)), out.result.paymentRefinanced);
+    EXPECT_EQ(m.appreciationPercent, 3.0f);
+    EXPECT_EQ(e.description, "Home");
 
     // Points kept apart join the closing costs.
     in.includePoints = false;
@@ -287,8 +289,8 @@ TEST(Refinance, CreatingTheRefinanceEvent)
     entered = mortgage;
     made = MakeRefinanceEvent(entered, in);
     ASSERT_TRUE(made.ok());
-    EXPECT_NEAR(made.result.amount, 98069.85f, 0.02f);
-    EXPECT_NEAR(made.result.closingCosts, 980.70f, 0.01f);
+    EXPECT_NEAR(M(made.result).price, 98069.85f, 0.02f);
+    EXPECT_NEAR(M(made.result).closingCosts, 980.70f, 0.01f);
 }
 
 TEST(Refinance, RefinanceEventChecks)
@@ -312,18 +314,13 @@ TEST(Refinance, RefinanceEventChecks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScenarioEvent mortgage{};
-        mortgage.kind = 4;
-        mortgage.startAge = 40;
-        mortgage.amount = 100000;
-        mortgage.rate = 8;
-        mortgage.years = 30;
+        plan::Event mortgage = MortgageEvent(100000, 0, 8, 30);
         RefinanceInput in = LowerRate();
         c.change(in);
         auto made = MakeRefinanceEvent(mortgage, in);
         ASSERT_FALSE(made.ok());
         EXPECT_EQ(*made.failure, c.expected);
-        EXPECT_EQ(mortgage.applyRate, 0.0f); // left as it was
+        EXPECT_EQ(M(mortgage).saleAge, 0.0f); // left as it was
     }
 }
 

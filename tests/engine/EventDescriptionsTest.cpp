@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -229,7 +230,7 @@ TEST(DescribeEvents, LinesOfEveryKind)
          },
          {" 40.0 Home - $250,000.00 $50,000.00 down at 6.00% for 30 yrs. $1,199.10/Month.",
           "        An Additional $100.00/Month is applied to the principal.", "        Appreciation rate = 3.00%.",
-          "        Property Taxes = 3000.00    ", "        Closing Costs = 4500.00    ",
+          "        Property Taxes = $3,000.00", "        Closing Costs = $4,500.00",
           "        The payments will be withdrawn from the Checking account."}},
         {"mortgage with down payment to equity, paid off and sold",
          [](Scenario& s) {
@@ -494,6 +495,28 @@ TEST(DescribeEvents, FileSinkWritesTheSameLines)
 
     DescribeEvents(s, DescriptionSink{}); // suppressed output: nothing to write to
     EXPECT_EQ(s.events[0].listLine, 0);
+}
+
+// The results and print files keep the plain figures they have always had after a label; the
+// list shows every amount as money.
+TEST(DescribeEvents, FilesKeepTheirFiguresTheListShowsMoney)
+{
+    Scenario s = SmallScenario();
+    ScenarioEvent& e = AddEvent(s, EventMortgage, 40, "Home");
+    e.amount = 1250000;
+    e.rate = 6;
+    e.years = 30;
+    e.thirdAmount = 5200;
+    e.closingCosts = 12345.5f;
+    std::ostringstream file;
+    Scenario forFile = s;
+    DescribeEvents(forFile, StreamDescriptionSink(file));
+    EXPECT_NE(file.str().find("\n        Property Taxes = 5200.00    \n"), std::string::npos) << file.str();
+    EXPECT_NE(file.str().find("\n        Closing Costs = 12345.50   \n"), std::string::npos) << file.str();
+    const std::vector<std::string> shown = Texts(DescribeEventRows(s));
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "        Property Taxes = $5,200.00"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "        Closing Costs = $12,345.50"), shown.end());
+    EXPECT_EQ(shown[1], " 40.0 Home - $1,250,000.00 $0.00 down at 6.00% for 30 yrs. $0.00/Month.");
 }
 
 TEST(DescribeEvents, NoEventsNoLines)

@@ -9,17 +9,20 @@
 namespace tv {
 namespace {
 
+plan::Mortgage& M(plan::Event& e) { return std::get<plan::Mortgage>(e.detail); }
+
 // 200000 with 40000 down at 6 % for 30 years from age 40, appreciating 3 % a year.
-ScenarioEvent Mortgage()
+plan::Event Mortgage()
 {
-    ScenarioEvent e{};
-    e.kind = 4;
+    plan::Event e;
     e.startAge = 40;
-    e.amount = 200000;
-    e.secondAmount = 40000;
-    e.rate = 6;
-    e.years = 30;
-    e.secondRate = 3;
+    plan::Mortgage m;
+    m.price = 200000;
+    m.downPayment = 40000;
+    m.ratePercent = 6;
+    m.years = 30;
+    m.appreciationPercent = 3;
+    e.detail = m;
     return e;
 }
 
@@ -54,11 +57,11 @@ TEST(MortgageSchedule, EveryTermEndsWithNothingOwed)
                           {1500000, 300000, 3.1f, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        ScenarioEvent e = Mortgage();
-        e.amount = c.amount;
-        e.secondAmount = c.down;
-        e.rate = c.rate;
-        e.years = static_cast<std::uint16_t>(c.years);
+        plan::Event e = Mortgage();
+        M(e).price = c.amount;
+        M(e).downPayment = c.down;
+        M(e).ratePercent = c.rate;
+        M(e).years = c.years;
         const auto rows = fillMortgageSchedule(e, 40.0f);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.years + 1));
         EXPECT_EQ(rows.back().texts().back(), "            0.00");
@@ -75,9 +78,9 @@ TEST(MortgageSchedule, PayoffOrSaleEndsIt)
     const Case cases[] = {{50, 0, 50}, {0, 45, 45}, {60, 45, 45}, {40, 0, 41}, {0, 0, 70}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastAge);
-        ScenarioEvent e = Mortgage();
+        plan::Event e = Mortgage();
         e.endAge = c.payoff;
-        e.applyRate = c.sale;
+        M(e).saleAge = c.sale;
         const auto rows = fillMortgageSchedule(e, 40.0f);
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.back().age, c.lastAge);
@@ -87,9 +90,9 @@ TEST(MortgageSchedule, PayoffOrSaleEndsIt)
 
 TEST(MortgageSchedule, ExtraPrincipalShortensTheLoan)
 {
-    ScenarioEvent e = Mortgage();
-    e.option = 1;
-    e.acceleratedPayment = 500;
+    plan::Event e = Mortgage();
+    M(e).accelerated = plan::AcceleratedStart::AtMortgageStart;
+    M(e).acceleratedPayment = 500;
     const auto rows = fillMortgageSchedule(e, 40.0f);
     ASSERT_EQ(rows.size(), 31u); // the rows run to the term, paying nothing once it is paid off
     EXPECT_NEAR(rows[1].principal, 1964.82f + 6000.0f, 300.0f);
@@ -97,7 +100,7 @@ TEST(MortgageSchedule, ExtraPrincipalShortensTheLoan)
     EXPECT_EQ(rows[25].principal, 0.0f);
 
     // Mode 2 pays extra only from the scenario's start age (45 here).
-    e.option = 2;
+    M(e).accelerated = plan::AcceleratedStart::AtPlanStart;
     const auto late = fillMortgageSchedule(e, 45.0f);
     const auto plain = fillMortgageSchedule(Mortgage(), 45.0f);
     EXPECT_EQ(late[5].principal, plain[5].principal);
@@ -106,27 +109,27 @@ TEST(MortgageSchedule, ExtraPrincipalShortensTheLoan)
 
 TEST(MortgageSchedule, UnschedulableMortgagesGiveNoRows)
 {
-    void (*changes[])(ScenarioEvent&) = {
-        [](ScenarioEvent& e) { e.startAge = 0; },
-        [](ScenarioEvent& e) { e.startAge = 121; },
-        [](ScenarioEvent& e) { e.endAge = 39; },
-        [](ScenarioEvent& e) { e.applyRate = 39; },
-        [](ScenarioEvent& e) { e.secondAmount = e.amount; },
-        [](ScenarioEvent& e) { e.rate = -1; },
-        [](ScenarioEvent& e) { e.rate = 101; },
-        [](ScenarioEvent& e) { e.years = 0; },
-        [](ScenarioEvent& e) { e.years = 101; },
+    void (*changes[])(plan::Event&) = {
+        [](plan::Event& e) { e.startAge = 0; },
+        [](plan::Event& e) { e.startAge = 121; },
+        [](plan::Event& e) { e.endAge = 39; },
+        [](plan::Event& e) { M(e).saleAge = 39; },
+        [](plan::Event& e) { M(e).downPayment = M(e).price; },
+        [](plan::Event& e) { M(e).ratePercent = -1; },
+        [](plan::Event& e) { M(e).ratePercent = 101; },
+        [](plan::Event& e) { M(e).years = 0; },
+        [](plan::Event& e) { M(e).years = 101; },
     };
     int i = 0;
     for (auto change : changes) {
         SCOPED_TRACE(i++);
-        ScenarioEvent e = Mortgage();
+        plan::Event e = Mortgage();
         change(e);
         EXPECT_TRUE(fillMortgageSchedule(e, 40.0f).empty());
     }
     // Without interest the principal is spread evenly: 160000 / 360 x 12 a year.
-    ScenarioEvent free = Mortgage();
-    free.rate = 0;
+    plan::Event free = Mortgage();
+    M(free).ratePercent = 0;
     const auto rows = fillMortgageSchedule(free, 40.0f);
     ASSERT_EQ(rows.size(), 31u);
     EXPECT_NEAR(rows[1].principal, 5333.33f, 0.01f);
@@ -135,7 +138,7 @@ TEST(MortgageSchedule, UnschedulableMortgagesGiveNoRows)
 TEST(MortgageSchedule, File)
 {
     test::TempDir dir;
-    ScenarioEvent e = Mortgage();
+    plan::Event e = Mortgage();
     e.endAge = 41;
     ASSERT_FALSE(writeMortgageScheduleFile(dir.path(), fillMortgageSchedule(e, 40.0f)).has_value());
     EXPECT_EQ(dir.read("psched.tmp"),
@@ -195,23 +198,23 @@ TEST(MortgageScheduleMonths, EveryPaymentAddsUpAndTheLastSettlesTheLoan)
 
 TEST(MortgageScheduleMonths, PayoffSaleAndExtraPrincipalEndIt)
 {
-    ScenarioEvent payoff = Mortgage();
+    plan::Event payoff = Mortgage();
     payoff.endAge = 50;
     const auto toFifty = fillMortgageScheduleMonths(payoff, 40.0f);
     ASSERT_EQ(toFifty.size(), 120u); // ten years of payments, the last at 49
     EXPECT_EQ(toFifty.back().age, 49);
 
-    ScenarioEvent extra = Mortgage();
-    extra.option = 1;
-    extra.acceleratedPayment = 500;
+    plan::Event extra = Mortgage();
+    M(extra).accelerated = plan::AcceleratedStart::AtMortgageStart;
+    M(extra).acceleratedPayment = 500;
     const auto early = fillMortgageScheduleMonths(extra, 40.0f);
     ASSERT_FALSE(early.empty());
     EXPECT_LT(early.size(), 240u); // 1,459 a month instead of 959 clears it well before 20 years
     EXPECT_EQ(early.back().liability, 0);
     EXPECT_EQ(early.back().totalPrincipal, 16000000);
 
-    ScenarioEvent broken = Mortgage();
-    broken.years = 0;
+    plan::Event broken = Mortgage();
+    M(broken).years = 0;
     EXPECT_TRUE(fillMortgageScheduleMonths(broken, 40.0f).empty());
 }
 

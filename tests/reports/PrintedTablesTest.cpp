@@ -91,12 +91,13 @@ TEST(BudgetReport, AFullBudgetOfThirtyItems)
 TEST(MortgageSchedulePages, FromTheScheduleFile)
 {
     test::TempDir dir;
-    ScenarioEvent e{};
-    e.kind = 4;
+    plan::Event e;
     e.startAge = 40;
-    e.amount = 100000;
-    e.rate = 6;
-    e.years = 30;
+    plan::Mortgage m;
+    m.price = 100000;
+    m.ratePercent = 6;
+    m.years = 30;
+    e.detail = m;
     ASSERT_FALSE(writeMortgageScheduleFile(dir.path(), fillMortgageSchedule(e, 40)).has_value());
     PageBuild b = BuildMortgageSchedulePages(dir.path());
     EXPECT_EQ(b.pages, 1);

@@ -1,78 +1,116 @@
 #include "app/accounts/AccountTable.h"
 
 #include "app/accounts/AccountText.h"
+#include "model/PlanCodec.h"
 #include "model/Text8.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace tv::app {
 
 namespace {
 
-// An account field of a payment names an account only with its mark set.
-bool Chosen(std::uint16_t account, std::uint16_t mark, unsigned id)
+template <class T, class... Kinds>
+inline constexpr bool IsOneOf = (std::is_same_v<T, Kinds> || ...);
+
+// The event names the account as one it takes money from or puts money in.
+bool EventUsesAccount(const plan::Event& e, const plan::RmdSettings& rmd, plan::AccountRef account)
 {
-    return mark == AccountChosenMark && account == id;
+    return std::visit(
+        [&](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (IsOneOf<T, plan::RateChange, plan::Deposit, plan::Withdrawal, plan::BudgetWithdrawal>)
+                return d.account == account;
+            else if constexpr (std::is_same_v<T, plan::Loan>)
+                return d.depositAccount == account || d.paymentAccount == account;
+            else if constexpr (IsOneOf<T, plan::CreditCard, plan::Mortgage>)
+                return d.paymentAccount == account;
+            else if constexpr (std::is_same_v<T, plan::Transfer>)
+                return d.from == account || d.to == account;
+            else if constexpr (std::is_same_v<T, plan::RequiredDistributions>)
+                return rmd.toAccount == account;
+            else
+                return false;
+        },
+        e.detail);
 }
 
-bool EventUsesAccount(const Scenario& s, const ScenarioEvent& e, unsigned id)
+// The event pays from the account by the user's choice.
+bool EventPaysFrom(const plan::Event& e, plan::AccountRef account)
 {
-    switch (e.kind) {
-    case EventRateChange:
-    case EventDeposit: return e.account == id;
-    case EventLoan:
-        if (e.applyInflation == CreditCardMark) return Chosen(e.account, e.years, id);
-        return e.account == id || Chosen(e.paymentAccount, e.paymentAccountMark, id);
-    case EventMortgage: return Chosen(e.paymentAccount, e.paymentAccountMark, id);
-    case EventTransfer: return e.otherAccount == id || e.account == id;
-    case EventWithdrawal: return Chosen(e.account, e.years, id);
-    case EventRmd: return static_cast<std::uint16_t>(s.slots.rmdToAccount) == id;
-    default: return false;
-    }
+    return std::visit(
+        [&](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (IsOneOf<T, plan::Loan, plan::CreditCard, plan::Mortgage>)
+                return d.paymentAccount == account;
+            else if constexpr (std::is_same_v<T, plan::Withdrawal>)
+                return d.account == account;
+            else
+                return false;
+        },
+        e.detail);
+}
+
+std::vector<int> EventsUsing(const plan::Plan& p, plan::AccountRef account)
+{
+    std::vector<int> users;
+    for (std::size_t i = 0; i < p.events.size(); ++i)
+        if (EventUsesAccount(p.events[i], p.rmd, account)) users.push_back(static_cast<int>(i));
+    return users;
+}
+
+std::string EventLine(const plan::Event& e)
+{
+    return "the \"" + Utf8FromText8(e.description) + "\" event";
+}
+
+std::string BudgetLine(const plan::Budget& b)
+{
+    return "budget \"" + Utf8FromText8(b.name) + "\"";
+}
+
+// Only an id that fits an account names one.
+plan::AccountRef AccountOf(unsigned id)
+{
+    if (id > std::numeric_limits<plan::AccountId>::max()) return std::nullopt;
+    return static_cast<plan::AccountId>(id);
 }
 
 } // namespace
 
 std::vector<int> EventsRequiringAccount(const Scenario& s, unsigned id)
 {
-    std::vector<int> users;
-    if (id == NoAccount) return users;
-    const int count = std::clamp(s.eventCount, 0, EventTableSize);
-    for (int i = 0; i < count; ++i)
-        if (EventUsesAccount(s, s.events[i], id)) users.push_back(i);
-    return users;
+    const plan::AccountRef account = AccountOf(id);
+    if (!account) return {};
+    return EventsUsing(plan::DecodePlan(s), account);
 }
 
 std::vector<std::string> AccountUses(const Scenario& s, unsigned id)
 {
     std::vector<std::string> uses;
-    for (int e : EventsRequiringAccount(s, id))
-        uses.push_back("the \"" + Utf8FromText8(GetText(s.events[e].description)) + "\" event");
-    for (const Budget& b : s.budgets)
-        if (b.account >= 0 && static_cast<unsigned>(b.account) == id)
-            uses.push_back("budget \"" + Utf8FromText8(GetText(b.name)) + "\"");
+    const plan::AccountRef account = AccountOf(id);
+    if (!account) return uses;
+    const plan::Plan p = plan::DecodePlan(s);
+    for (int e : EventsUsing(p, account)) uses.push_back(EventLine(p.events[static_cast<std::size_t>(e)]));
+    for (const plan::Budget& b : p.budgets)
+        if (b.account == account) uses.push_back(BudgetLine(b));
     return uses;
 }
 
 std::vector<std::string> AllocationConflicts(const Scenario& s, unsigned id)
 {
     std::vector<std::string> uses;
-    const int count = std::clamp(s.eventCount, 0, MaxEvents);
-    for (int i = 0; i < count; ++i) {
-        const ScenarioEvent& e = s.events[static_cast<std::size_t>(i)];
-        const bool card = e.kind == EventLoan && e.applyInflation == CreditCardMark;
-        bool pays = false;
-        if (card) pays = e.account == id;
-        else if (e.kind == EventLoan || e.kind == EventMortgage)
-            pays = e.paymentAccountMark == AccountChosenMark && e.paymentAccount == id;
-        else if (e.kind == EventWithdrawal && e.option != 1)
-            pays = e.years == AccountChosenMark && e.account == id;
-        if (pays) uses.push_back("the \"" + Utf8FromText8(GetText(e.description)) + "\" event");
-    }
-    for (const Budget& b : s.budgets)
-        if (b.active != 0 && b.account >= 0 && static_cast<unsigned>(b.account) == id)
-            uses.push_back("budget \"" + Utf8FromText8(GetText(b.name)) + "\"");
+    const plan::AccountRef account = AccountOf(id);
+    if (!account) return uses;
+    const plan::Plan p = plan::DecodePlan(s);
+    for (const plan::Event& e : p.events)
+        if (EventPaysFrom(e, account)) uses.push_back(EventLine(e));
+    for (const plan::Budget& b : p.budgets)
+        if (b.active && b.account == account) uses.push_back(BudgetLine(b));
     return uses;
 }
 

@@ -1,5 +1,6 @@
 #include "app/calculators/CalcForm.h"
 
+#include "engine/MoneyText.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "render/QtText8.h"
@@ -30,6 +31,11 @@ QLineEdit* ResultField(const char* name, const std::string& text)
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     field->setPalette(palette);
     return field;
+}
+
+QLineEdit* MoneyResultField(const char* name, const std::string& figure)
+{
+    return ResultField(name, ShownFigure(figure));
 }
 
 void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field, int column)
@@ -69,6 +75,11 @@ void SetFieldText(QLineEdit* field, const std::string& text)
 {
     field->setText(render::QtFromText8(text));
     field->setCursorPosition(0);
+}
+
+void SetMoneyText(QLineEdit* field, const std::string& figure)
+{
+    SetFieldText(field, ShownFigure(figure));
 }
 
 void RefuseField(QWidget* dialog, const Message& message, const std::string& field)

@@ -23,6 +23,10 @@ namespace tv::app {
 QLineEdit* InputField(const char* name, const std::string& text, int maxLength = 20);
 // A read-only field for a result.
 QLineEdit* ResultField(const char* name, const std::string& text = {});
+// A read-only field for an amount of money: a printed figure ("5200.00") is shown in the money
+// form every view uses ("$5,200.00"); other text as it is. Fields a person types into keep
+// plain figures (the number reader takes both forms).
+QLineEdit* MoneyResultField(const char* name, const std::string& figure = {});
 
 // Adds "label  field" as a row of `grid` at `row`, starting at column `column`.
 void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field, int column = 0);
@@ -44,6 +48,8 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, ButtonSide s
 // The field's text as the calculators read it.
 std::string FieldText(const QLineEdit* field);
 void SetFieldText(QLineEdit* field, const std::string& text);
+// The same for a money field: `figure` shown as money.
+void SetMoneyText(QLineEdit* field, const std::string& figure);
 
 // Shows a failed check and puts the focus on the field it names (a child of `dialog` with that
 // object name), its text selected for retyping.

@@ -23,7 +23,7 @@ int RunTool(AppState& state, Dialog& dialog)
 void MortgageCalculator(MainWindow& window)
 {
     AppState& state = window.state();
-    ScenarioEvent preset{};
+    plan::Event preset;
     {
         MortgageCalculatorDialog dialog(state, &window);
         RunTool(state, dialog);

@@ -10,6 +10,7 @@
 #include "app/editing/EventDialogs.h"
 #include "app/editing/MortgageHooks.h"
 #include "engine/MortgageSchedule.h"
+#include "model/PlanCodec.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -20,7 +21,7 @@
 
 namespace tv::app {
 
-void ShowMortgageSchedule(QWidget* parent, AppState& state, const ScenarioEvent& mortgage)
+void ShowMortgageSchedule(QWidget* parent, AppState& state, const plan::Event& mortgage)
 {
     const std::vector<MortgageScheduleRow> rows =
         fillMortgageSchedule(mortgage, state.scenario.initial.startAge);
@@ -34,13 +35,13 @@ void ShowMortgageSchedule(QWidget* parent, AppState& state, const ScenarioEvent&
     window.exec();
 }
 
-void OpenAcceleratedAnalysis(QWidget* parent, AppState& state, const ScenarioEvent& mortgage)
+void OpenAcceleratedAnalysis(QWidget* parent, AppState& state, const plan::Event& mortgage)
 {
     AcceleratedDialog dialog(state, &mortgage, parent);
     dialog.exec();
 }
 
-std::optional<int> OpenRefinanceAnalysis(QWidget* parent, AppState& state, ScenarioEvent& mortgage,
+std::optional<int> OpenRefinanceAnalysis(QWidget* parent, AppState& state, plan::Event& mortgage,
                                          int mortgageIndex)
 {
     RefinanceDialog dialog(state, &mortgage, mortgageIndex, parent);
@@ -59,16 +60,18 @@ namespace {
 
 // The mortgage in the plan that the mortgage dialog is editing: it works on a copy, so the
 // record is found again by its kind, start age and description (or, failing that, its amounts).
-int PlanIndexOf(const Scenario& s, const ScenarioEvent& mortgage)
+int PlanIndexOf(const Scenario& s, const plan::Event& mortgage)
 {
+    const auto* wanted = std::get_if<plan::Mortgage>(&mortgage.detail);
+    if (!wanted) return -1;
     const int count = std::clamp(s.eventCount, 0, MaxEvents);
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
-            const ScenarioEvent& e = s.events[static_cast<std::size_t>(i)];
-            if (e.kind != EventMortgage || e.startAge != mortgage.startAge) continue;
-            const bool same = pass == 0
-                                  ? std::strncmp(e.description, mortgage.description, sizeof e.description) == 0
-                                  : (e.amount == mortgage.amount && e.secondAmount == mortgage.secondAmount);
+            const plan::Event e = plan::DecodeEvent(s.events[static_cast<std::size_t>(i)]);
+            const auto* m = std::get_if<plan::Mortgage>(&e.detail);
+            if (!m || e.startAge != mortgage.startAge) continue;
+            const bool same = pass == 0 ? e.description == mortgage.description
+                                        : (m->price == wanted->price && m->downPayment == wanted->downPayment);
             if (same) return i;
         }
     }
@@ -81,16 +84,16 @@ void InstallCalculatorLinks(AppState& state)
 {
     QPointer<AppState> plan(&state);
     MortgageHooks& hooks = MortgageAnalysisHooks();
-    hooks.schedule = [plan](QWidget* parent, const ScenarioEvent& mortgage, float) {
+    hooks.schedule = [plan](QWidget* parent, const plan::Event& mortgage, float) {
         if (plan) ShowMortgageSchedule(parent, *plan, mortgage);
     };
     // The mortgage dialog hands over the whole term; the analysis works out itself the years
     // still to run at the plan's start.
-    hooks.accelerated = [plan](QWidget* parent, const ScenarioEvent& mortgage) {
+    hooks.accelerated = [plan](QWidget* parent, const plan::Event& mortgage) {
         if (plan) OpenAcceleratedAnalysis(parent, *plan, mortgage);
     };
     // The mortgage dialog closes as cancelled when a refinance event was created and opens it.
-    hooks.refinance = [plan](QWidget* parent, ScenarioEvent& mortgage, int index) -> std::optional<int> {
+    hooks.refinance = [plan](QWidget* parent, plan::Event& mortgage, int index) -> std::optional<int> {
         if (!plan) return std::nullopt;
         if (index < 0) index = PlanIndexOf(plan->scenario, mortgage);
         return OpenRefinanceAnalysis(parent, *plan, mortgage, index);

@@ -3,7 +3,7 @@
 // analyses; the account dialogs hand their rate field to the effective rate calculator.
 #pragma once
 
-#include "model/Records.h"
+#include "model/PlanEvents.h"
 
 #include <QString>
 
@@ -16,10 +16,10 @@ namespace tv::app {
 class AppState;
 
 // The "Mortgage Schedule" window of the mortgage being entered (modal, OK and Print).
-void ShowMortgageSchedule(QWidget* parent, AppState& state, const ScenarioEvent& mortgage);
+void ShowMortgageSchedule(QWidget* parent, AppState& state, const plan::Event& mortgage);
 
 // The accelerated payment analysis filled from the mortgage being entered.
-void OpenAcceleratedAnalysis(QWidget* parent, AppState& state, const ScenarioEvent& mortgage);
+void OpenAcceleratedAnalysis(QWidget* parent, AppState& state, const plan::Event& mortgage);
 
 // The refinance analysis filled from the mortgage being entered, which stands at `mortgageIndex`
 // of the event table. When the user presses "Create This Refinance Event" the refinanced
@@ -28,7 +28,7 @@ void OpenAcceleratedAnalysis(QWidget* parent, AppState& state, const ScenarioEve
 // as their sale age, the scenario is marked edited, and the new event's index comes back: the
 // mortgage dialog then closes as cancelled and the shell reopens it on that event. Nothing comes
 // back when the analysis was closed otherwise.
-std::optional<int> OpenRefinanceAnalysis(QWidget* parent, AppState& state, ScenarioEvent& mortgage,
+std::optional<int> OpenRefinanceAnalysis(QWidget* parent, AppState& state, plan::Event& mortgage,
                                          int mortgageIndex);
 
 // The effective rate calculator with a receiver: the rate text the user took over with "Use This

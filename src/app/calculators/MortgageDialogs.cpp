@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/calculators/CalcForm.h"
+#include "engine/MoneyText.h"
 #include "app/calculators/CalculatorMemory.h"
 #include "platform/HelpContexts.h"
 #include "model/Text.h"
@@ -29,7 +30,7 @@ MortgageCalculatorDialog::MortgageCalculatorDialog(AppState& state, QWidget* par
     down_ = InputField("downPayment", m.mortgage.downPayment);
     rate_ = InputField("rate", m.mortgage.rate);
     years_ = InputField("years", m.mortgage.years, 6);
-    payment_ = ResultField("payment", m.mortgagePayment);
+    payment_ = MoneyResultField("payment", m.mortgagePayment);
 
     auto* grid = FieldGrid(new QGridLayout, {
         {QStringLiteral("&Amount"), amount_},
@@ -75,7 +76,7 @@ bool MortgageCalculatorDialog::calculate()
         RefuseField(this, *out.failure, out.field);
         return false;
     }
-    SetFieldText(payment_, out.result.paymentText);
+    SetMoneyText(payment_, out.result.paymentText);
     MemoryOf(state_).mortgagePayment = out.result.paymentText;
     return true;
 }
@@ -91,23 +92,24 @@ void MortgageCalculatorDialog::reject()
     QDialog::reject();
 }
 
-ScenarioEvent MortgageCalculatorDialog::planMortgage() const
+plan::Event MortgageCalculatorDialog::planMortgage() const
 {
     const MortgageCalcInput& in = MemoryOf(state_).mortgage;
-    ScenarioEvent e{};
-    e.kind = EventMortgage;
-    e.amount = FieldFloat(in.amount);
-    e.secondAmount = FieldFloat(in.downPayment);
-    e.rate = FieldFloat(in.rate);
+    plan::Mortgage m;
+    m.price = FieldFloat(in.amount);
+    m.downPayment = FieldFloat(in.downPayment);
+    m.ratePercent = FieldFloat(in.rate);
     const int years = FieldInt(in.years);
-    e.years = static_cast<std::uint16_t>(years >= 1 && years <= 100 ? years : 0);
-    e.payment = FieldFloat(MemoryOf(state_).mortgagePayment);
+    m.years = years >= 1 && years <= 100 ? years : 0;
+    m.monthlyPayment = FieldFloat(MemoryOf(state_).mortgagePayment);
+    plan::Event e;
+    e.detail = m;
     return e;
 }
 
 // ---- Accelerated mortgage payment analysis --------------------------------------------------
 
-AcceleratedDialog::AcceleratedDialog(AppState& state, const ScenarioEvent* mortgage, QWidget* parent)
+AcceleratedDialog::AcceleratedDialog(AppState& state, const plan::Event* mortgage, QWidget* parent)
     : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("accelerated"));
@@ -128,14 +130,14 @@ AcceleratedDialog::AcceleratedDialog(AppState& state, const ScenarioEvent* mortg
     investmentRate_ = InputField("investmentRate", in.investmentRate);
     taxRate_ = InputField("taxRate", in.taxRate);
     inflationRate_ = InputField("inflationRate", in.inflationRate);
-    payment_ = ResultField("payment");
-    totalPayments_ = ResultField("totalPayments");
-    totalInterest_ = ResultField("totalInterest");
+    payment_ = MoneyResultField("payment");
+    totalPayments_ = MoneyResultField("totalPayments");
+    totalInterest_ = MoneyResultField("totalInterest");
     paymentYears_ = ResultField("paymentYears");
-    acceleratedPayment_ = ResultField("acceleratedPayment");
-    acceleratedTotalPayments_ = ResultField("acceleratedTotalPayments");
-    acceleratedTotalInterest_ = ResultField("acceleratedTotalInterest");
-    savings_ = ResultField("savings");
+    acceleratedPayment_ = MoneyResultField("acceleratedPayment");
+    acceleratedTotalPayments_ = MoneyResultField("acceleratedTotalPayments");
+    acceleratedTotalInterest_ = MoneyResultField("acceleratedTotalInterest");
+    savings_ = MoneyResultField("savings");
     extraShown_ = new QLabel(render::QtFromText8(in.extra));
     extraShown_->setObjectName(QStringLiteral("extraShown"));
     investedValue_ = new QLabel;
@@ -231,15 +233,15 @@ bool AcceleratedDialog::calculate()
         return false;
     }
     const AcceleratedResult& r = out.result;
-    SetFieldText(payment_, r.payment);
-    SetFieldText(totalPayments_, r.totalPayments);
-    SetFieldText(totalInterest_, r.totalInterest);
+    SetMoneyText(payment_, r.payment);
+    SetMoneyText(totalPayments_, r.totalPayments);
+    SetMoneyText(totalInterest_, r.totalInterest);
     SetFieldText(paymentYears_, r.paymentYears);
-    SetFieldText(acceleratedPayment_, r.acceleratedPayment);
-    SetFieldText(acceleratedTotalPayments_, r.acceleratedTotalPayments);
-    SetFieldText(acceleratedTotalInterest_, r.acceleratedTotalInterest);
-    SetFieldText(savings_, r.savings);
-    investedValue_->setText(QString::fromStdString(r.investedValue));
+    SetMoneyText(acceleratedPayment_, r.acceleratedPayment);
+    SetMoneyText(acceleratedTotalPayments_, r.acceleratedTotalPayments);
+    SetMoneyText(acceleratedTotalInterest_, r.acceleratedTotalInterest);
+    SetMoneyText(savings_, r.savings);
+    investedValue_->setText(QString::fromStdString(ShownFigure(r.investedValue)));
     investedYears_->setText(QString::fromStdString(r.investedYears));
     return true;
 }

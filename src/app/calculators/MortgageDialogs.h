@@ -1,7 +1,7 @@
 // The mortgage calculator and the accelerated mortgage payment analysis.
 #pragma once
 
-#include "model/Records.h"
+#include "model/PlanEvents.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ public:
     // Set when the dialog closed through "Use this mortgage in plan".
     bool usedInPlan() const { return usedInPlan_; }
     // The mortgage event the mortgage dialog opens with after "Use this mortgage in plan".
-    ScenarioEvent planMortgage() const;
+    plan::Event planMortgage() const;
 
 private:
     bool calculate();
@@ -35,7 +35,7 @@ class AcceleratedDialog : public QDialog {
     Q_OBJECT
 public:
     // Without `mortgage` the dialog opens with the remembered inputs.
-    AcceleratedDialog(AppState& state, const ScenarioEvent* mortgage, QWidget* parent = nullptr);
+    AcceleratedDialog(AppState& state, const plan::Event* mortgage, QWidget* parent = nullptr);
 
 private:
     bool calculate();

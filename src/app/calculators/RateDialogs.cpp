@@ -40,7 +40,7 @@ InflationDialog::InflationDialog(AppState& state, QWidget* parent) : QDialog(par
     endAge_ = InputField("endAge", Redisplay("%-6.2f", m.inflation.endAge));
     rate_ = InputField("rate", Redisplay("%-6.2f", m.inflation.rate));
     startAmount_ = InputField("startAmount", Redisplay("%-13.2f", m.inflation.startAmount));
-    amount_ = ResultField("amount", Redisplay("%-13.2f", m.inflatedAmount));
+    amount_ = MoneyResultField("amount", Redisplay("%-13.2f", m.inflatedAmount));
 
     auto* grid = FieldGrid(new QGridLayout, {
         {QStringLiteral("&Start Age"), startAge_},
@@ -70,7 +70,7 @@ bool InflationDialog::calculate()
         RefuseField(this, *out.failure, out.field);
         return false;
     }
-    SetFieldText(amount_, out.result.amountText);
+    SetMoneyText(amount_, out.result.amountText);
     CalculatorMemory& m = MemoryOf(state_);
     m.inflation = in;
     m.inflatedAmount = out.result.amountText;
@@ -188,9 +188,9 @@ InvestmentDialog::InvestmentDialog(AppState& state, QWidget* parent) : QDialog(p
     inflationRate_ = InputField("inflationRate", m.inflationRate);
     yearsShown_ = ResultField("yearsShown");
     taxShown_ = ResultField("taxShown");
-    value_ = ResultField("value");
+    value_ = MoneyResultField("value");
     inflationShown_ = ResultField("inflationShown");
-    realValue_ = ResultField("realValue");
+    realValue_ = MoneyResultField("realValue");
     effective_ = ResultField("effectiveReturn");
 
     auto* inputs = FieldGrid(new QGridLayout, {
@@ -245,9 +245,9 @@ bool InvestmentDialog::calculate()
     const InvestmentResult& r = out.result;
     SetFieldText(yearsShown_, r.years);
     SetFieldText(taxShown_, r.taxRate);
-    SetFieldText(value_, r.value);
+    SetMoneyText(value_, r.value);
     SetFieldText(inflationShown_, r.inflationRate);
-    SetFieldText(realValue_, r.realValue);
+    SetMoneyText(realValue_, r.realValue);
     SetFieldText(effective_, r.effectiveRate);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "app/calculators/CalculatorMemory.h"
 #include "platform/HelpContexts.h"
 #include "app/calculators/PlotWindow.h"
+#include "model/PlanCodec.h"
 #include "model/Text.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ QCheckBox* Check(const QString& text, const char* name, bool on)
 
 } // namespace
 
-RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int mortgageIndex, QWidget* parent)
+RefinanceDialog::RefinanceDialog(AppState& state, plan::Event* mortgage, int mortgageIndex, QWidget* parent)
     : QDialog(parent), state_(state), mortgage_(mortgage), mortgageIndex_(mortgageIndex)
 {
     setObjectName(QStringLiteral("refinance"));
@@ -58,14 +59,14 @@ RefinanceDialog::RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int m
     cashOutAsSavings_ = Check(QStringLiteral("&Use Cash Out as savings"), "cashOutAsSavings", in.cashOutAsSavings);
     newRate_ = InputField("newRate", in.newRate);
     newYears_ = InputField("newYears", in.newYears, 6);
-    paymentR_ = ResultField("paymentRefinanced");
+    paymentR_ = MoneyResultField("paymentRefinanced");
     closingCosts_ = InputField("closingCosts", in.closingCosts);
     includeClosingCosts_ = Check(QStringLiteral("&Include closing costs in mortgage"), "includeClosingCosts",
                                  in.includeClosingCosts);
     points_ = InputField("points", in.points);
     includePoints_ = Check(QStringLiteral("Include points in &mortgage"), "includePoints", in.includePoints);
-    resultAmount_ = ResultField("resultAmount");
-    totalCosts_ = ResultField("totalCosts");
+    resultAmount_ = MoneyResultField("resultAmount");
+    totalCosts_ = MoneyResultField("totalCosts");
     breakEven_ = ResultField("monthsToBreakEven");
     taxRate_ = InputField("taxRate", in.taxRate);
     savingsRate_ = InputField("savingsRate", in.savingsRate);
@@ -165,7 +166,7 @@ void RefinanceDialog::fieldLeft(RefinanceField field)
     }
     if (out.result.empty()) return;
     SetFieldText(refinancedAmount_, out.result);
-    SetFieldText(resultAmount_, out.result);
+    SetMoneyText(resultAmount_, out.result);
 }
 
 bool RefinanceDialog::analyse(RefinanceMode mode)
@@ -178,9 +179,9 @@ bool RefinanceDialog::analyse(RefinanceMode mode)
     const RefinanceResult& r = out.result;
     if (!r.refinancedAmountField.empty()) SetFieldText(refinancedAmount_, r.refinancedAmountField);
     SetFieldText(paymentO_, r.paymentExisting);
-    SetFieldText(totalCosts_, r.totalCosts);
-    SetFieldText(paymentR_, r.paymentRefinanced);
-    SetFieldText(resultAmount_, r.refinancedAmount);
+    SetMoneyText(totalCosts_, r.totalCosts);
+    SetMoneyText(paymentR_, r.paymentRefinanced);
+    SetMoneyText(resultAmount_, r.refinancedAmount);
     SetFieldText(breakEven_, r.monthsToBreakEven);
     if (mode == RefinanceMode::Details) {
         RefinanceDetailsWindow details(r.details, [this] { showGraph(); }, this);
@@ -224,10 +225,12 @@ int TypedMortgage(const Scenario& s, const RefinanceInput& in)
     const int count = std::clamp(s.eventCount, 0, MaxEvents);
     int found = -1;
     for (int i = 0; i < count; ++i) {
-        const ScenarioEvent& e = s.events[static_cast<std::size_t>(i)];
-        if (e.kind != EventMortgage) continue;
-        if (WholePart(e.startAge) != FieldInt(in.startAge) || e.years != FieldInt(in.years)) continue;
-        if (!Near(e.amount - e.secondAmount, FieldFloat(in.amount)) || !Near(e.rate, FieldFloat(in.rate))) continue;
+        const plan::Event e = plan::DecodeEvent(s.events[static_cast<std::size_t>(i)]);
+        const auto* m = std::get_if<plan::Mortgage>(&e.detail);
+        if (!m) continue;
+        if (WholePart(e.startAge) != FieldInt(in.startAge) || m->years != FieldInt(in.years)) continue;
+        if (!Near(m->price - m->downPayment, FieldFloat(in.amount)) || !Near(m->ratePercent, FieldFloat(in.rate)))
+            continue;
         if (found >= 0) return -1;
         found = i;
     }
@@ -243,8 +246,9 @@ void RefinanceDialog::createEvent()
     const RefinanceInput typed = input();
     // Opened from the menu, the refinancing applies to the plan's mortgage with the figures typed
     // as the existing one; without such a mortgage the dialog stays open with what was typed.
-    ScenarioEvent* mortgage = mortgage_;
+    plan::Event* mortgage = mortgage_;
     int mortgageIndex = mortgageIndex_;
+    plan::Event inPlan; // the plan's mortgage, when the menu opened the dialog
     if (!mortgage) {
         if (!state_.ScenarioOpen) {
             Tell(this, Message{"Refinance Event", "Open or create a scenario first: the refinanced mortgage is "
@@ -259,7 +263,8 @@ void RefinanceDialog::createEvent()
                                "Scenario folder and press \"Do Refinancing Analysis\" there."});
             return;
         }
-        mortgage = &s.events[static_cast<std::size_t>(mortgageIndex)];
+        inPlan = plan::DecodeEvent(s.events[static_cast<std::size_t>(mortgageIndex)]);
+        mortgage = &inPlan;
     }
     // A mortgage not yet in the plan (a copy being entered) joins it with its refinancing.
     const bool joins = mortgageIndex >= count;
@@ -273,13 +278,21 @@ void RefinanceDialog::createEvent()
         return;
     }
     int added = count;
+    const float saleAge = std::get<plan::Mortgage>(mortgage->detail).saleAge;
     if (joins) {
-        s.events[static_cast<std::size_t>(count)] = *mortgage;
+        s.events[static_cast<std::size_t>(count)] = plan::EncodeEvent(*mortgage);
         added = count + 1;
-    } else if (mortgageIndex >= 0 && &s.events[static_cast<std::size_t>(mortgageIndex)] != mortgage) {
-        s.events[static_cast<std::size_t>(mortgageIndex)].applyRate = mortgage->applyRate;
+    } else if (mortgageIndex >= 0) {
+        // The plan's mortgage is sold at the age at refinancing; the other figures of a mortgage
+        // being edited are its dialog's to store.
+        ScenarioEvent& record = s.events[static_cast<std::size_t>(mortgageIndex)];
+        plan::Event stored = plan::DecodeEvent(record);
+        if (auto* m = std::get_if<plan::Mortgage>(&stored.detail)) {
+            m->saleAge = saleAge;
+            record = plan::EncodeEvent(stored);
+        }
     }
-    s.events[static_cast<std::size_t>(added)] = out.result;
+    s.events[static_cast<std::size_t>(added)] = plan::EncodeEvent(out.result);
     const int grown = added + 1 - count;
     if (state_.EditingEvent) state_.SavedEventCount += grown;
     else s.eventCount += grown;

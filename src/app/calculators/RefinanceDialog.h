@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculators/Refinance.h"
-#include "model/Records.h"
+#include "model/PlanEvents.h"
 
 #include <QDialog>
 
@@ -26,7 +26,7 @@ public:
     // event count for a copy not yet in the plan) when the dialog is opened from the mortgage
     // dialog; null from the menu, where "Create This Refinance Event" refinances the plan's
     // mortgage with the figures typed as the existing one.
-    RefinanceDialog(AppState& state, ScenarioEvent* mortgage, int mortgageIndex, QWidget* parent = nullptr);
+    RefinanceDialog(AppState& state, plan::Event* mortgage, int mortgageIndex, QWidget* parent = nullptr);
     void accept() override;
     // The index of the event "Create This Refinance Event" added.
     std::optional<int> createdEvent() const { return created_; }
@@ -40,7 +40,7 @@ private:
     void showGraph();
 
     AppState& state_;
-    ScenarioEvent* mortgage_;
+    plan::Event* mortgage_;
     int mortgageIndex_;
     std::optional<int> created_;
     QLineEdit *startAge_, *amount_, *rate_, *years_, *paymentO_;

@@ -56,13 +56,13 @@ TradeOffDialog::TradeOffDialog(AppState& state, QWidget* parent) : QDialog(paren
     grid->addWidget(new QLabel(QStringLiteral("Amount at End")), 6, 0);
     for (int k = 0; k < 3; ++k) {
         const std::string name = "result" + std::to_string(k + 1);
-        results_[k] = ResultField(name.c_str());
+        results_[k] = MoneyResultField(name.c_str());
         grid->addWidget(results_[k], 6, k + 1);
     }
     const char* const differenceLabels[3] = {"Difference 1 - 2", "Difference 2 - 3", "Difference 1 - 3"};
     for (int k = 0; k < 3; ++k) {
         const std::string name = "difference" + std::to_string(k + 1);
-        differences_[k] = ResultField(name.c_str());
+        differences_[k] = MoneyResultField(name.c_str());
         AddRow(grid, 7 + k, QString::fromLatin1(differenceLabels[k]), differences_[k]);
     }
 
@@ -105,8 +105,8 @@ std::optional<TradeOffData> TradeOffDialog::read()
 void TradeOffDialog::showResults(const TradeOffResult& r)
 {
     for (int k = 0; k < 3; ++k) {
-        SetFieldText(results_[k], r.valueTexts[k]);
-        SetFieldText(differences_[k], r.differenceTexts[k]);
+        SetMoneyText(results_[k], r.valueTexts[k]);
+        SetMoneyText(differences_[k], r.differenceTexts[k]);
     }
 }
 

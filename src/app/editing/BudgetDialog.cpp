@@ -154,14 +154,14 @@ public:
 
     void accept() override
     {
-        const std::uint16_t account = ChosenAccount(account_);
+        const plan::AccountRef account = ChosenAccount(account_);
         if (InAssetAllocation(s_, account)) {
             refuse(AssetAllocationWarning, account_);
             return;
         }
         if (!readHeader()) return;
         b_.active = active_->isChecked() ? 1 : 0;
-        b_.account = account == NoAccount ? -1 : account;
+        b_.account = account ? static_cast<std::int32_t>(*account) : -1;
         RecomputeBudgetTotal(b_);
 
         // The withdrawal that pays the budget follows it: one while it is active, none otherwise.
@@ -269,7 +269,8 @@ private:
         setText8(name_, b_.name, sizeof b_.name - 1);
         startAge_->setText(QString::number(b_.startAge));
         endAge_->setText(QString::number(b_.endAge));
-        ChooseAccount(account_, b_.account < 0 ? NoAccount : static_cast<unsigned>(b_.account));
+        ChooseAccount(account_, b_.account >= 0 ? plan::AccountRef(static_cast<plan::AccountId>(b_.account))
+                                                : std::nullopt);
         if (account_->currentIndex() < 0) account_->setCurrentIndex(0);
         active_->setChecked(b_.active == 1);
         showItems();

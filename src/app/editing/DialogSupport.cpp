@@ -298,10 +298,13 @@ std::string EditDialog::text8(const QLineEdit* field, std::size_t maxBytes)
     return render::Text8FromQt(field->text(), maxBytes);
 }
 
+// "No Selection" carries a value no account id has.
+constexpr int NoSelectionData = -1;
+
 void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection)
 {
     combo->clear();
-    if (noSelection) combo->addItem(QStringLiteral("No Selection"), static_cast<int>(NoAccount));
+    if (noSelection) combo->addItem(QStringLiteral("No Selection"), NoSelectionData);
     std::vector<int> order;
     for (int i = 0; i < s.accountCount(); ++i) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&s](int a, int b) {
@@ -313,25 +316,31 @@ void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection)
     }
 }
 
-std::uint16_t ChosenAccount(const QComboBox* combo)
+plan::AccountRef ChosenAccount(const QComboBox* combo)
 {
-    if (combo->currentIndex() < 0) return NoAccount;
-    return static_cast<std::uint16_t>(combo->currentData().toInt());
+    if (combo->currentIndex() < 0) return std::nullopt;
+    const int id = combo->currentData().toInt();
+    if (id == NoSelectionData) return std::nullopt;
+    return static_cast<plan::AccountId>(id);
 }
 
-void ChooseAccount(QComboBox* combo, unsigned id)
+void ChooseAccount(QComboBox* combo, plan::AccountRef account)
 {
-    int at = combo->findData(static_cast<int>(id));
-    combo->setCurrentIndex(at);
+    combo->setCurrentIndex(combo->findData(account ? static_cast<int>(*account) : NoSelectionData));
 }
 
-bool InAssetAllocation(const Scenario& s, unsigned id)
+bool InAssetAllocation(const Scenario& s, plan::AccountRef account)
 {
-    if (id == NoAccount) return false;
-    int index = AccountIndexById(s, id);
+    if (!account) return false;
+    const int index = AccountIndexById(s, *account);
     if (index < 0) return false;
     unsigned slot = s.account(index).slot;
     return slot < static_cast<unsigned>(MaxAccounts) && s.slots.assetAllocation[slot] == 1;
+}
+
+void KeepWorkedOut(float& field, float computed)
+{
+    if (Format("%.2f", static_cast<double>(field)) != Format("%.2f", static_cast<double>(computed))) field = computed;
 }
 
 float LoanPayment(float amount, float downPayment, float rate, int years)

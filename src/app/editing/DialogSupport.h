@@ -5,6 +5,7 @@
 
 #include "model/FieldRules.h"
 #include "model/Message.h"
+#include "model/PlanEvents.h"
 #include "model/Scenario.h"
 
 #include <QDialog>
@@ -78,14 +79,18 @@ private:
 QPushButton* ActionButton(const char* text, const char* name);
 
 void FillAccountCombo(QComboBox* combo, const Scenario& s, bool noSelection);
-// The id of the chosen account, or NoAccount for "No Selection" / nothing chosen.
-std::uint16_t ChosenAccount(const QComboBox* combo);
-// Selects the account with this id (or "No Selection" / nothing).
-void ChooseAccount(QComboBox* combo, unsigned id);
-// True when the account with this id takes part in the asset allocation.
-bool InAssetAllocation(const Scenario& s, unsigned id);
+// The chosen account; none for "No Selection" or nothing chosen.
+plan::AccountRef ChosenAccount(const QComboBox* combo);
+// Selects this account, or "No Selection" (nothing, in a list without it) for none.
+void ChooseAccount(QComboBox* combo, plan::AccountRef account);
+// True when this account takes part in the asset allocation.
+bool InAssetAllocation(const Scenario& s, plan::AccountRef account);
 inline const Message AssetAllocationWarning{"Account Warning",
                                             "You cannot select an account that is part of an Asset Allocation!"};
+
+// Sets a figure the dialog works out (a payment, a pay-off time, the interest) unless `field`
+// already holds it to the shown cent: an event opened and confirmed unchanged keeps its bytes.
+void KeepWorkedOut(float& field, float computed);
 
 // Monthly payment of a loan or mortgage: (amount - down payment) over years x 12 months at rate
 // % a year, to the cent, as the plan pays it.

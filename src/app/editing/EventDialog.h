@@ -1,10 +1,13 @@
-// The dialogs that edit one event. Each works on a copy of the record and writes it back only
-// when OK passes every check, so Cancel leaves the plan exactly as it was.
+// The dialogs that edit one event. Each works on the event as typed values, decoded from its
+// record, and writes it back only when OK passes every check, so Cancel leaves the plan exactly
+// as it was; OK writes over the record only the values that changed.
 #pragma once
 
 #include "app/editing/DialogSupport.h"
+#include "model/PlanCodec.h"
 
 #include <memory>
+#include <variant>
 
 namespace tv::app {
 
@@ -18,24 +21,34 @@ public:
 
     void accept() override;
 
-    const ScenarioEvent& event() const { return ev_; }
-
 protected:
-    // Runs the checks in order into ev_; false (dialog stays open) at the first refusal.
+    // Runs the checks in order into event_; false (dialog stays open) at the first refusal.
     virtual bool store() = 0;
 
     // The record holds an event to show (an existing one, or one a calculator filled in); a new
     // event's dialog starts with empty fields.
-    bool filled() const { return ev_.kind != EventEmpty; }
+    bool filled() const { return filled_; }
 
-    // The description field (49 characters typed), filled from the record.
+    // The event's values of kind T; a new event (or a record of another kind) starts from T's
+    // defaults.
+    template <class T>
+    T& detail()
+    {
+        if (!std::holds_alternative<T>(event_.detail)) event_.detail = T{};
+        return std::get<T>(event_.detail);
+    }
+
+    // The description field (49 characters typed), filled from the event.
     QLineEdit* addDescription(const char* label = "Description");
     void storeDescription(QLineEdit* field);
 
     Scenario& s_;
-    ScenarioEvent ev_;
+    plan::Event event_;
     int index_;
     bool adding_;
+
+private:
+    bool filled_;
 };
 
 // Opens the dialog for event kind `command` (cmd::AddWithdrawal ...) on the record at `index`.

@@ -5,6 +5,7 @@
 #include "app/editing/EventDialog.h"
 #include "app/editing/MortgageHooks.h"
 #include "app/events/EventEditing.h"
+#include "model/PlanCodec.h"
 #include "platform/MessageBox.h"
 
 #include <QPointer>
@@ -24,12 +25,13 @@ ScenarioEvent ClearedEvent()
 }
 
 // The dialog command of a kind (a loan marked as a card is a card).
-int CommandForKind(int kind, const ScenarioEvent* preset)
+int CommandForKind(int kind, const plan::Event* preset)
 {
     switch (kind) {
     case EventRateChange: return cmd::AddFundamentals;
     case EventDeposit: return cmd::AddDeposit;
-    case EventLoan: return preset && preset->applyInflation == CreditCardMark ? cmd::AddCreditCard : cmd::AddLoan;
+    case EventLoan:
+        return preset && std::holds_alternative<plan::CreditCard>(preset->detail) ? cmd::AddCreditCard : cmd::AddLoan;
     case EventMortgage: return cmd::AddMortgage;
     case EventTransfer: return cmd::AddTransfer;
     case EventWithdrawal: return cmd::AddWithdrawal;
@@ -80,14 +82,14 @@ EventDialogOutcome RunEventDialog(QWidget* parent, AppState& state, int command,
     return EventDialogOutcome::Refinanced;
 }
 
-bool AddEventOfKind(QWidget* parent, AppState& state, int kind, const ScenarioEvent* preset)
+bool AddEventOfKind(QWidget* parent, AppState& state, int kind, const plan::Event* preset)
 {
     const int command = CommandForKind(kind, preset);
     if (command == 0) return false;
     return AddEventByCommand(parent, state, command, preset);
 }
 
-bool AddEventByCommand(QWidget* parent, AppState& state, int command, const ScenarioEvent* preset)
+bool AddEventByCommand(QWidget* parent, AppState& state, int command, const plan::Event* preset)
 {
     Scenario& s = state.scenario;
     const int index = std::clamp(s.eventCount, 0, EventTableSize);
@@ -95,7 +97,7 @@ bool AddEventByCommand(QWidget* parent, AppState& state, int command, const Scen
         platform::ShowMessage(parent, TooManyEvents, platform::Buttons::Ok, platform::Icon::Exclamation);
         return false;
     }
-    const ScenarioEvent record = preset ? *preset : ClearedEvent();
+    const ScenarioEvent record = preset ? plan::EncodeEvent(*preset) : ClearedEvent();
     if (RunEventDialog(parent, state, command, index, record, true) != EventDialogOutcome::Confirmed) {
         state.DialogCancelled = true;
         return false;

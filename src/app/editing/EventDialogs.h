@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Message.h"
+#include "model/PlanEvents.h"
 #include "model/Records.h"
 
 class QWidget;
@@ -11,13 +12,13 @@ namespace tv::app {
 class AppState;
 
 // Opens the dialog of event kind `kind` (EventWithdrawal, EventMortgage ...; a loan whose preset
-// carries CreditCardMark opens the credit-card dialog) for a new event. `preset`, when given,
-// fills the dialog's fields first (a calculator's mortgage, for example). True when the user
-// confirmed and the event was added (one undo step "Add <kind>").
-bool AddEventOfKind(QWidget* parent, AppState& state, int kind, const ScenarioEvent* preset);
+// is a credit card opens the credit-card dialog) for a new event. `preset`, when given, fills the
+// dialog's fields first (a calculator's mortgage, for example). True when the user confirmed and
+// the event was added (one undo step "Add <kind>").
+bool AddEventOfKind(QWidget* parent, AppState& state, int kind, const plan::Event* preset);
 
 // The same by the event-adding command (cmd::AddWithdrawal ...).
-bool AddEventByCommand(QWidget* parent, AppState& state, int command, const ScenarioEvent* preset = nullptr);
+bool AddEventByCommand(QWidget* parent, AppState& state, int command, const plan::Event* preset = nullptr);
 
 // Opens the dialog of event `eventIndex` on that event. True when the user confirmed. Budget
 // withdrawals open their budget, distributions the RMD options.

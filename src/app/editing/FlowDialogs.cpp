@@ -35,7 +35,7 @@ struct FlowFields {
     QLineEdit* startAge = nullptr;
     QLineEdit* endAge = nullptr;
     QLineEdit* amount = nullptr;
-    QLineEdit* applyRate = nullptr;
+    QLineEdit* growthRate = nullptr;
 };
 
 class FlowDialog : public EventDialog {
@@ -43,37 +43,38 @@ public:
     using EventDialog::EventDialog;
 
 protected:
-    void addFlowFields()
+    // The fields of a flow whose yearly amount is `amount` and changes by `growth`.
+    void addFlowFields(float amount, const plan::Growth& growth)
     {
         f_.description = addDescription();
         f_.startAge = addNumber("Start Age", "startAge");
         f_.endAge = addNumber("End Age", "endAge");
         f_.amount = addNumber("Amount", "amount", 12);
-        f_.applyRate = addNumber("Apply Rate %", "applyRate");
+        f_.growthRate = addNumber("Apply Rate %", "applyRate");
         if (filled()) {
-            f_.startAge->setText(Shown("%-6.2f", ev_.startAge));
-            f_.endAge->setText(Shown("%-6.2f", ev_.endAge));
-            f_.amount->setText(Shown("%-11.2f", ev_.amount));
-            f_.applyRate->setText(Shown("%-6.2f", ev_.applyRate));
+            f_.startAge->setText(Shown("%-6.2f", event_.startAge));
+            f_.endAge->setText(Shown("%-6.2f", event_.endAge));
+            f_.amount->setText(Shown("%-11.2f", amount));
+            f_.growthRate->setText(Shown("%-6.2f", growth.applyRatePercent));
         }
     }
 
     // Start age, end age (unchecked for a one-time event), then amount and apply rate unless
     // `amountToo` is false.
-    bool storeFlow(bool oneTime, bool endChecked, bool amountToo)
+    bool storeFlow(bool oneTime, bool endChecked, bool amountToo, float& amountOut, plan::Growth& growth)
     {
         storeDescription(f_.description);
         std::optional<float> start = readAge(f_.startAge, Field::EventStartAge);
         if (!start) return false;
-        ev_.startAge = *start;
+        event_.startAge = *start;
         if (oneTime) {
             // A one-time event ends where it starts; a blank end age is kept as 0.
             if (BlankText(text8(f_.endAge, 1024))) {
-                ev_.endAge = 0.0f;
+                event_.endAge = 0.0f;
             } else {
                 std::optional<float> end = readAge(f_.endAge, Field::EventEndAge);
                 if (!end) return false;
-                ev_.endAge = *end;
+                event_.endAge = *end;
             }
         } else if (endChecked) {
             std::optional<float> end = readAge(f_.endAge, Field::EventEndAge);
@@ -82,15 +83,15 @@ protected:
                 refuse(*wrong, f_.endAge);
                 return false;
             }
-            ev_.endAge = *end;
+            event_.endAge = *end;
         }
         if (!amountToo) return true;
         std::optional<float> amount = read(f_.amount, Field::EventAmount);
         if (!amount) return false;
-        ev_.amount = *amount;
-        std::optional<float> rate = read(f_.applyRate, Field::ApplyRate);
+        amountOut = *amount;
+        std::optional<float> rate = read(f_.growthRate, Field::ApplyRate);
         if (!rate) return false;
-        ev_.applyRate = *rate;
+        growth.applyRatePercent = *rate;
         return true;
     }
 
@@ -102,7 +103,11 @@ public:
     WithdrawalDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
         : FlowDialog("Withdrawal", "withdrawal", 516, s, index, r, adding, parent)
     {
-        addFlowFields();
+        // A budget's withdrawal: only the account is chosen here; the rest follows the budget.
+        const auto* paying = std::get_if<plan::BudgetWithdrawal>(&event_.detail);
+        budget_ = paying && paying->budget >= 1 && paying->budget <= BudgetCount;
+        const plan::Withdrawal shown = budget_ ? plan::Withdrawal{} : withdrawal();
+        addFlowFields(budget_ ? paying->amount : shown.amount, shown.growth);
         smartMinimum_ = addNumber("Minimum smart withdrawal", "smartMinimum");
         account_ = addCombo("Withdrawal Account", "account");
         FillAccountCombo(account_, s_, true);
@@ -110,20 +115,18 @@ public:
         inflation_ = addCheck("Apply inflation rate to withdrawal", "inflation");
         smart_ = addCheck("Use smart withdrawal", "smart");
 
-        budget_ = ev_.option == 1 && ev_.budgetNumber >= 1 && ev_.budgetNumber <= BudgetCount;
-        if (filled()) {
-            smartMinimum_->setText(Shown("%-11.2f", ev_.thirdAmount));
-            oneTime_->setChecked(ev_.oneTime == 1);
-            inflation_->setChecked(ev_.applyInflation == 1);
-            smart_->setChecked(ev_.otherAccount == 1);
+        if (filled() && !budget_) {
+            smartMinimum_->setText(Shown("%-11.2f", shown.smartMinimum));
+            oneTime_->setChecked(shown.growth.oneTime);
+            inflation_->setChecked(shown.growth.inflate);
+            smart_->setChecked(shown.smart);
         }
-        unsigned account = ev_.account != NoAccount && ev_.years == AccountChosenMark ? ev_.account : NoAccount;
+        plan::AccountRef account = budget_ ? std::nullopt : shown.account;
         if (budget_) {
-            // A budget's withdrawal: only the account is chosen here; the rest follows the budget.
-            const Budget& b = s_.budgets[ev_.budgetNumber - 1];
-            account = b.account < 0 ? NoAccount : static_cast<unsigned>(b.account);
+            const Budget& b = s_.budgets[paying->budget - 1];
+            if (b.account >= 0) account = static_cast<plan::AccountId>(b.account);
             for (QWidget* w : std::initializer_list<QWidget*>{f_.description, f_.startAge, f_.endAge, f_.amount,
-                                                                f_.applyRate, smartMinimum_, oneTime_, inflation_,
+                                                                f_.growthRate, smartMinimum_, oneTime_, inflation_,
                                                                 smart_})
                 w->setEnabled(false);
         }
@@ -135,34 +138,40 @@ protected:
     bool store() override
     {
         if (!budget_) {
+            plan::Withdrawal& w = withdrawal();
             const bool oneTime = oneTime_->isChecked();
-            if (!storeFlow(oneTime, true, true)) return false;
+            if (!storeFlow(oneTime, true, true, w.amount, w.growth)) return false;
             std::optional<float> minimum = read(smartMinimum_, Field::SmartMinimum);
             if (!minimum) return false;
             if (smart_->isChecked()) {
-                if (auto wrong = CheckSmartMinimum(ev_.amount, *minimum)) {
+                if (auto wrong = CheckSmartMinimum(w.amount, *minimum)) {
                     refuse(*wrong, smartMinimum_);
                     return false;
                 }
             }
-            ev_.thirdAmount = *minimum;
-            ev_.oneTime = oneTime ? 1 : 0;
-            ev_.applyInflation = inflation_->isChecked() ? 1 : 0;
-            ev_.otherAccount = smart_->isChecked() ? 1 : 0;
+            w.smartMinimum = *minimum;
+            w.growth.oneTime = oneTime;
+            w.growth.inflate = inflation_->isChecked();
+            w.smart = smart_->isChecked();
         }
-        const std::uint16_t account = ChosenAccount(account_);
+        const plan::AccountRef account = ChosenAccount(account_);
         if (InAssetAllocation(s_, account)) {
             refuse(AssetAllocationWarning, account_);
             return false;
         }
-        ev_.account = account;
-        ev_.years = account == NoAccount ? 0 : AccountChosenMark;
-        ev_.kind = EventWithdrawal;
-        if (budget_) s_.budgets[ev_.budgetNumber - 1].account = account == NoAccount ? -1 : account;
+        if (budget_) {
+            plan::BudgetWithdrawal& b = detail<plan::BudgetWithdrawal>();
+            b.account = account;
+            s_.budgets[b.budget - 1].account = account ? static_cast<std::int32_t>(*account) : -1;
+        } else {
+            withdrawal().account = account;
+        }
         return true;
     }
 
 private:
+    plan::Withdrawal& withdrawal() { return detail<plan::Withdrawal>(); }
+
     QLineEdit* smartMinimum_;
     QComboBox* account_;
     QCheckBox* oneTime_;
@@ -176,17 +185,18 @@ public:
     DepositDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
         : FlowDialog("Deposit", "income", 257, s, index, r, adding, parent)
     {
-        addFlowFields();
+        const plan::Deposit& d = deposit();
+        addFlowFields(d.amount, d.growth);
         account_ = addCombo("Deposit to:", "account");
         FillAccountCombo(account_, s_, false);
         oneTime_ = addCheck("One time only deposit", "oneTime");
         inflation_ = addCheck("Apply inflation rate to deposits", "inflation");
         taxed_ = addCheck("Tax deposit at current tax rate", "taxed");
         if (filled()) {
-            ChooseAccount(account_, ev_.account);
-            oneTime_->setChecked(ev_.oneTime == 1);
-            inflation_->setChecked(ev_.applyInflation == 1);
-            taxed_->setChecked(ev_.otherAccount == 1);
+            ChooseAccount(account_, d.account);
+            oneTime_->setChecked(d.growth.oneTime);
+            inflation_->setChecked(d.growth.inflate);
+            taxed_->setChecked(d.taxed);
         } else {
             // A new deposit names its account itself: none is taken for it.
             account_->setCurrentIndex(-1);
@@ -196,21 +206,23 @@ public:
 protected:
     bool store() override
     {
+        plan::Deposit& d = deposit();
         const bool oneTime = oneTime_->isChecked();
-        if (!storeFlow(oneTime, true, true)) return false;
+        if (!storeFlow(oneTime, true, true, d.amount, d.growth)) return false;
         if (NoneChosen(account_)) {
             refuse(MissingChoice(account_), account_);
             return false;
         }
-        ev_.account = ChosenAccount(account_);
-        ev_.oneTime = oneTime ? 1 : 0;
-        ev_.applyInflation = inflation_->isChecked() ? 1 : 0;
-        ev_.otherAccount = taxed_->isChecked() ? 1 : 0;
-        ev_.kind = EventDeposit;
+        d.account = ChosenAccount(account_);
+        d.growth.oneTime = oneTime;
+        d.growth.inflate = inflation_->isChecked();
+        d.taxed = taxed_->isChecked();
         return true;
     }
 
 private:
+    plan::Deposit& deposit() { return detail<plan::Deposit>(); }
+
     QComboBox* account_;
     QCheckBox* oneTime_;
     QCheckBox* inflation_;
@@ -222,7 +234,8 @@ public:
     TransferDialog(Scenario& s, int index, const ScenarioEvent& r, bool adding, QWidget* parent)
         : FlowDialog("Transfer", "transfer", 261, s, index, r, adding, parent)
     {
-        addFlowFields();
+        const plan::Transfer& x = transfer();
+        addFlowFields(x.amount, x.growth);
         from_ = addCombo("From Account:", "fromAccount");
         FillAccountCombo(from_, s_, false);
         to_ = addCombo("To Account:", "toAccount");
@@ -231,11 +244,11 @@ public:
         inflation_ = addCheck("Apply inflation rate to transfer", "inflation");
         allFunds_ = addCheck("Transfer all funds at Start Age", "allFunds");
         if (filled()) {
-            ChooseAccount(from_, ev_.otherAccount);
-            ChooseAccount(to_, ev_.account);
-            oneTime_->setChecked(ev_.oneTime == 1);
-            inflation_->setChecked(ev_.applyInflation == 1);
-            allFunds_->setChecked(ev_.allFunds == 1);
+            ChooseAccount(from_, x.from);
+            ChooseAccount(to_, x.to);
+            oneTime_->setChecked(x.growth.oneTime);
+            inflation_->setChecked(x.growth.inflate);
+            allFunds_->setChecked(x.allFunds);
         } else {
             // A new transfer names both its accounts itself.
             from_->setCurrentIndex(-1);
@@ -248,33 +261,37 @@ public:
 protected:
     bool store() override
     {
+        plan::Transfer& x = transfer();
         const bool oneTime = oneTime_->isChecked() && !allFunds_->isChecked();
         const bool allFunds = allFunds_->isChecked();
-        if (!storeFlow(oneTime, !allFunds, !allFunds)) return false;
+        if (!storeFlow(oneTime, !allFunds, !allFunds, x.amount, x.growth)) return false;
         for (QComboBox* combo : {from_, to_}) {
             if (NoneChosen(combo)) {
                 refuse(MissingChoice(combo), combo);
                 return false;
             }
         }
-        if (auto same = CheckTransferAccounts(ChosenAccount(from_), ChosenAccount(to_))) {
+        const plan::AccountRef from = ChosenAccount(from_);
+        const plan::AccountRef to = ChosenAccount(to_);
+        if (auto same = CheckTransferAccounts(*from, *to)) {
             refuse(*same, to_);
             return false;
         }
-        ev_.otherAccount = ChosenAccount(from_);
-        ev_.account = ChosenAccount(to_);
-        ev_.oneTime = oneTime_->isChecked() ? 1 : 0;
-        ev_.applyInflation = inflation_->isChecked() ? 1 : 0;
-        ev_.allFunds = allFunds ? 1 : 0;
-        ev_.kind = EventTransfer;
+        x.from = from;
+        x.to = to;
+        x.growth.oneTime = oneTime_->isChecked();
+        x.growth.inflate = inflation_->isChecked();
+        x.allFunds = allFunds;
         return true;
     }
 
 private:
+    plan::Transfer& transfer() { return detail<plan::Transfer>(); }
+
     // Moving everything at the start age has no amount, rate, end or repetition of its own.
     void allFundsToggled(bool on)
     {
-        for (QWidget* w : std::initializer_list<QWidget*>{f_.amount, f_.applyRate, f_.endAge, oneTime_, inflation_})
+        for (QWidget* w : std::initializer_list<QWidget*>{f_.amount, f_.growthRate, f_.endAge, oneTime_, inflation_})
             w->setEnabled(!on);
     }
 

@@ -44,17 +44,18 @@ public:
         calculate_ = ActionButton("Calculate", "calculate");
         buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
 
+        const plan::Loan& l = loan();
         if (filled()) {
-            startAge_->setText(Shown("%-6.2f", ev_.startAge));
-            payoffAge_->setText(Shown("%-6.2f", ev_.endAge));
-            rate_->setText(Shown("%-6.2f", ev_.rate));
-            amount_->setText(Shown("%-12.2f", ev_.amount));
-            downPayment_->setText(Shown("%-12.2f", ev_.secondAmount));
-            sellAge_->setText(Shown("%-6.2f", ev_.applyRate));
-            years_->setText(QString::number(ev_.years));
-            ChooseAccount(account_, ev_.account);
+            startAge_->setText(Shown("%-6.2f", event_.startAge));
+            payoffAge_->setText(Shown("%-6.2f", event_.endAge));
+            rate_->setText(Shown("%-6.2f", l.ratePercent));
+            amount_->setText(Shown("%-12.2f", l.amount));
+            downPayment_->setText(Shown("%-12.2f", l.downPayment));
+            sellAge_->setText(Shown("%-6.2f", l.saleAge));
+            years_->setText(QString::number(l.years));
+            ChooseAccount(account_, l.depositAccount);
         }
-        ChooseAccount(paymentAccount_, ev_.paymentAccountMark == AccountChosenMark ? ev_.paymentAccount : NoAccount);
+        ChooseAccount(paymentAccount_, l.paymentAccount);
         if (paymentAccount_->currentIndex() < 0) paymentAccount_->setCurrentIndex(0);
         // A new loan names the account it is paid into itself: none is taken for it.
         if (!filled()) account_->setCurrentIndex(-1);
@@ -72,18 +73,17 @@ protected:
             refuse(account_->count() > 0 ? ChooseAccountFirst : NoAccountYet, account_);
             return false;
         }
-        const std::uint16_t paying = ChosenAccount(paymentAccount_);
+        const plan::AccountRef paying = ChosenAccount(paymentAccount_);
         if (InAssetAllocation(s_, paying)) {
             refuse(AssetAllocationWarning, paymentAccount_);
             return false;
         }
-        ev_.account = ChosenAccount(account_);
-        const int at = AccountIndexById(s_, ev_.account);
-        ev_.secondRate = at < 0 ? 0.0f : s_.account(at).initialRate;
-        ev_.paymentAccount = paying;
-        ev_.paymentAccountMark = paying == NoAccount ? 0 : AccountChosenMark;
-        ev_.kind = EventLoan;
-        ev_.applyInflation = 0;
+        plan::Loan& l = loan();
+        l.depositAccount = ChosenAccount(account_);
+        // The rate of the account the loan is paid into, as it stands when the loan is entered.
+        const int at = l.depositAccount ? AccountIndexById(s_, *l.depositAccount) : -1;
+        l.depositAccountRatePercent = at < 0 ? 0.0f : s_.account(at).initialRate;
+        l.paymentAccount = paying;
         return true;
     }
 
@@ -94,27 +94,28 @@ private:
         storeDescription(description_);
         std::optional<float> start = readAge(startAge_, Field::EventStartAge);
         if (!start) return false;
-        ev_.startAge = *start;
+        event_.startAge = *start;
         std::optional<float> payoff = readAge(payoffAge_, Field::PayoffAge);
         if (!payoff) return false;
         if (auto wrong = CheckNotBefore(*start, *payoff, "Start Age", "Payoff Age", "PAYOFF AGE ERROR")) {
             refuse(*wrong, payoffAge_);
             return false;
         }
-        ev_.endAge = *payoff;
+        event_.endAge = *payoff;
+        plan::Loan& l = loan();
         std::optional<float> rate = read(rate_, Field::LoanRate);
         if (!rate) return false;
-        ev_.rate = *rate;
+        l.ratePercent = *rate;
         std::optional<float> amount = read(amount_, Field::EventAmount);
         if (!amount) return false;
-        ev_.amount = *amount;
+        l.amount = *amount;
         std::optional<float> down = read(downPayment_, Field::LoanDownPayment);
         if (!down) return false;
         if (auto wrong = CheckDownPayment(*amount, *down, "AMOUNT ERROR")) {
             refuse(*wrong, downPayment_);
             return false;
         }
-        ev_.secondAmount = *down;
+        l.downPayment = *down;
         std::optional<float> sell = readAge(sellAge_, Field::LoanSellAge);
         if (!sell) return false;
         if (*sell != 0.0f) {
@@ -123,12 +124,12 @@ private:
                 return false;
             }
         }
-        ev_.applyRate = *sell;
+        l.saleAge = *sell;
         std::optional<float> years = read(years_, Field::LoanYears);
         if (!years) return false;
-        ev_.years = static_cast<std::uint16_t>(*years);
-        ev_.payment = LoanPayment(ev_.amount, ev_.secondAmount, ev_.rate, ev_.years);
-        payment_->setText(QString::fromStdString(Money11(ev_.payment)));
+        l.years = static_cast<int>(*years);
+        KeepWorkedOut(l.monthlyPayment, LoanPayment(l.amount, l.downPayment, l.ratePercent, l.years));
+        payment_->setText(QString::fromStdString(Money11(l.monthlyPayment)));
         return true;
     }
 
@@ -138,6 +139,8 @@ private:
         std::optional<float> p = PaymentOf(amount_, downPayment_, rate_, years_);
         payment_->setText(p ? QString::fromStdString(Money11(*p)) : QString());
     }
+
+    plan::Loan& loan() { return detail<plan::Loan>(); }
 
     QLineEdit* description_;
     QLineEdit* startAge_;
@@ -173,15 +176,16 @@ public:
         calculate_ = ActionButton("Calculate", "calculate");
         buttons()->addButton(calculate_, QDialogButtonBox::ActionRole);
 
+        const plan::CreditCard& c = card();
         if (filled()) {
-            balance_->setText(Shown("%-12.2f", ev_.amount));
-            rate_->setText(Shown("%-6.2f", ev_.rate));
-            startAge_->setText(Shown("%-6.2f", ev_.startAge));
-            payoffAge_->setText(Shown("%-6.2f", ev_.endAge));
-            payment_->setText(Shown("%-12.2f", ev_.payment));
-            purchases_->setText(Shown("%-12.2f", ev_.thirdAmount));
+            balance_->setText(Shown("%-12.2f", c.balance));
+            rate_->setText(Shown("%-6.2f", c.ratePercent));
+            startAge_->setText(Shown("%-6.2f", event_.startAge));
+            payoffAge_->setText(Shown("%-6.2f", event_.endAge));
+            payment_->setText(Shown("%-12.2f", c.monthlyPayment));
+            purchases_->setText(Shown("%-12.2f", c.monthlyCharges));
         }
-        ChooseAccount(account_, ev_.years == AccountChosenMark ? ev_.account : NoAccount);
+        ChooseAccount(account_, c.paymentAccount);
         if (account_->currentIndex() < 0) account_->setCurrentIndex(0);
         if (calculator_) {
             setObjectName(QStringLiteral("ccardcalc"));
@@ -196,15 +200,12 @@ protected:
     {
         if (!checkAndSimulate()) return false;
         if (calculator_) return true; // the calculator stores nothing
-        const std::uint16_t account = ChosenAccount(account_);
+        const plan::AccountRef account = ChosenAccount(account_);
         if (InAssetAllocation(s_, account)) {
             refuse(AssetAllocationWarning, account_);
             return false;
         }
-        ev_.account = account;
-        ev_.years = account == NoAccount ? 0 : AccountChosenMark;
-        ev_.kind = EventLoan;
-        ev_.applyInflation = CreditCardMark;
+        card().paymentAccount = account;
         return true;
     }
 
@@ -226,14 +227,14 @@ private:
                        startAge_);
                 return false;
             }
-            ev_.startAge = *start;
+            event_.startAge = *start;
             std::optional<float> payoff = readAge(payoffAge_, Field::PayoffAge);
             if (!payoff) return false;
             if (auto wrong = CheckNotBefore(*start, *payoff, "Start Age", "Payoff Age", "PAYOFF AGE ERROR")) {
                 refuse(*wrong, payoffAge_);
                 return false;
             }
-            ev_.endAge = *payoff;
+            event_.endAge = *payoff;
         }
         // The calculator reads the same four numbers by the same rules: a typing mistake is
         // refused there too rather than worked out as another number.
@@ -257,16 +258,19 @@ private:
         const float years = static_cast<float>(result.months) / 12.0f;
         months_->setText(QString::number(result.months));
         yearsOut_->setText(Shown("%-5.2f", years));
-        interest_->setText(QString::fromStdString(Format("%13.2f", static_cast<double>(result.interest))).trimmed());
-        ev_.amount = balance;
-        ev_.rate = rate;
-        ev_.payment = payment;
-        ev_.thirdAmount = purchases;
-        ev_.secondRate = years;
-        ev_.applyRate = static_cast<float>(result.months);
-        ev_.secondAmount = result.interest;
+        interest_->setText(QString::fromStdString(ShownFigure(Format("%.2f", static_cast<double>(result.interest)))));
+        plan::CreditCard& c = card();
+        c.balance = balance;
+        c.ratePercent = rate;
+        c.monthlyPayment = payment;
+        c.monthlyCharges = purchases;
+        KeepWorkedOut(c.payoffYears, years);
+        KeepWorkedOut(c.payoffMonths, static_cast<float>(result.months));
+        KeepWorkedOut(c.totalInterest, result.interest);
         return true;
     }
+
+    plan::CreditCard& card() { return detail<plan::CreditCard>(); }
 
     bool calculator_;
     QLineEdit* description_;

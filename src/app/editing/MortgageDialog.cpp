@@ -27,7 +27,7 @@ MortgageHooks& MortgageAnalysisHooks()
     return hooks;
 }
 
-void ShowPlainMortgageSchedule(QWidget* parent, const ScenarioEvent& mortgage, float scenarioStartAge)
+void ShowPlainMortgageSchedule(QWidget* parent, const plan::Event& mortgage, float scenarioStartAge)
 {
     const std::vector<MortgageScheduleRow> rows = fillMortgageSchedule(mortgage, scenarioStartAge);
     QDialog window(parent);
@@ -95,26 +95,27 @@ public:
         for (QPushButton* b : {calculate_, schedule_, refinance_, accelerated_}) actions->addWidget(b);
         body()->addLayout(actions);
 
+        const plan::Mortgage& m = mortgage();
         if (filled()) {
-            startAge_->setText(Shown("%-6.2f", ev_.startAge));
-            payoffAge_->setText(Shown("%-6.2f", ev_.endAge));
-            rate_->setText(Shown("%-6.2f", ev_.rate));
-            amount_->setText(Shown("%-12.2f", ev_.amount));
-            taxes_->setText(Shown("%-12.2f", ev_.thirdAmount));
-            closingCosts_->setText(Shown("%-12.2f", ev_.closingCosts));
-            downPayment_->setText(Shown("%-12.2f", ev_.secondAmount));
-            years_->setText(QString::number(ev_.years));
-            appreciation_->setText(Shown("%-6.2f", ev_.secondRate));
-            sellAge_->setText(Shown("%-6.2f", ev_.applyRate));
-            sellingExpenses_->setText(Shown("%-6.2f", ev_.sellingExpenses));
-            extra_->setText(Shown("%-11.2f", ev_.acceleratedPayment));
-            keepDown_->setChecked(ev_.account == 1);
-            inflateTaxes_->setChecked(ev_.applyInflation == 1);
-            fromStart_->setChecked(ev_.option == 1);
-            fromPlan_->setChecked(ev_.option == 2);
-            if (ev_.payment > 0) payment_->setText(QString::fromStdString(Money11(ev_.payment)));
+            startAge_->setText(Shown("%-6.2f", event_.startAge));
+            payoffAge_->setText(Shown("%-6.2f", event_.endAge));
+            rate_->setText(Shown("%-6.2f", m.ratePercent));
+            amount_->setText(Shown("%-12.2f", m.price));
+            taxes_->setText(Shown("%-12.2f", m.propertyTax));
+            closingCosts_->setText(Shown("%-12.2f", m.closingCosts));
+            downPayment_->setText(Shown("%-12.2f", m.downPayment));
+            years_->setText(QString::number(m.years));
+            appreciation_->setText(Shown("%-6.2f", m.appreciationPercent));
+            sellAge_->setText(Shown("%-6.2f", m.saleAge));
+            sellingExpenses_->setText(Shown("%-6.2f", m.sellingExpensesPercent));
+            extra_->setText(Shown("%-11.2f", m.acceleratedPayment));
+            keepDown_->setChecked(m.keepDownPayment);
+            inflateTaxes_->setChecked(m.inflatePropertyTax);
+            fromStart_->setChecked(m.accelerated == plan::AcceleratedStart::AtMortgageStart);
+            fromPlan_->setChecked(m.accelerated == plan::AcceleratedStart::AtPlanStart);
+            if (m.monthlyPayment > 0) payment_->setText(QString::fromStdString(Money11(m.monthlyPayment)));
         }
-        ChooseAccount(paymentAccount_, ev_.paymentAccountMark == AccountChosenMark ? ev_.paymentAccount : NoAccount);
+        ChooseAccount(paymentAccount_, m.paymentAccount);
         if (paymentAccount_->currentIndex() < 0) paymentAccount_->setCurrentIndex(0);
 
         // At most one way of applying the extra payment.
@@ -132,15 +133,15 @@ public:
         connect(calculate_, &QPushButton::clicked, this, [this] { checkAll(); });
         connect(schedule_, &QPushButton::clicked, this, [this] {
             if (!checkAll()) return;
-            if (MortgageAnalysisHooks().schedule) MortgageAnalysisHooks().schedule(this, ev_, s_.initial.startAge);
-            else ShowPlainMortgageSchedule(this, ev_, s_.initial.startAge);
+            if (MortgageAnalysisHooks().schedule) MortgageAnalysisHooks().schedule(this, event_, s_.initial.startAge);
+            else ShowPlainMortgageSchedule(this, event_, s_.initial.startAge);
         });
         // The analyses look at a mortgage already in the plan, when the calculators are there.
         refinance_->setEnabled(!adding_ && static_cast<bool>(MortgageAnalysisHooks().refinance));
         accelerated_->setEnabled(!adding_ && static_cast<bool>(MortgageAnalysisHooks().accelerated));
         connect(refinance_, &QPushButton::clicked, this, [this] {
             if (!checkAll()) return;
-            if (std::optional<int> created = MortgageAnalysisHooks().refinance(this, ev_, index_)) {
+            if (std::optional<int> created = MortgageAnalysisHooks().refinance(this, event_, index_)) {
                 reopenAt_ = created;
                 reject();
             }
@@ -149,7 +150,7 @@ public:
             if (!checkAll()) return;
             // The analysis takes the whole term and works out itself the years still to run at
             // the plan's start (shortening the term here as well counted them off twice).
-            MortgageAnalysisHooks().accelerated(this, ev_);
+            MortgageAnalysisHooks().accelerated(this, event_);
         });
     }
 
@@ -161,14 +162,12 @@ protected:
     bool store() override
     {
         if (!checkAll()) return false;
-        const std::uint16_t paying = ChosenAccount(paymentAccount_);
+        const plan::AccountRef paying = ChosenAccount(paymentAccount_);
         if (InAssetAllocation(s_, paying)) {
             refuse(AssetAllocationWarning, paymentAccount_);
             return false;
         }
-        ev_.paymentAccount = paying;
-        ev_.paymentAccountMark = paying == NoAccount ? 0 : AccountChosenMark;
-        ev_.kind = EventMortgage;
+        mortgage().paymentAccount = paying;
         return true;
     }
 
@@ -210,25 +209,30 @@ private:
         std::optional<float> extra = read(extra_, Field::AcceleratedPayment);
         if (!extra) return false;
 
-        ev_.startAge = *start;
-        ev_.endAge = *payoff;
-        ev_.rate = *rate;
-        ev_.amount = *amount;
-        ev_.thirdAmount = *taxes;
-        ev_.closingCosts = *closing;
-        ev_.secondAmount = *down;
-        ev_.years = static_cast<std::uint16_t>(*years);
-        ev_.secondRate = *appreciation;
-        ev_.applyRate = *sell;
-        ev_.sellingExpenses = *selling;
-        ev_.acceleratedPayment = *extra;
-        ev_.account = keepDown_->isChecked() ? 1 : 0;
-        ev_.applyInflation = inflateTaxes_->isChecked() ? 1 : 0;
-        ev_.option = fromStart_->isChecked() ? 1 : fromPlan_->isChecked() ? 2 : 0;
-        ev_.payment = LoanPayment(ev_.amount, ev_.secondAmount, ev_.rate, ev_.years);
-        payment_->setText(QString::fromStdString(Money11(ev_.payment)));
+        event_.startAge = *start;
+        event_.endAge = *payoff;
+        plan::Mortgage& m = mortgage();
+        m.ratePercent = *rate;
+        m.price = *amount;
+        m.propertyTax = *taxes;
+        m.closingCosts = *closing;
+        m.downPayment = *down;
+        m.years = static_cast<int>(*years);
+        m.appreciationPercent = *appreciation;
+        m.saleAge = *sell;
+        m.sellingExpensesPercent = *selling;
+        m.acceleratedPayment = *extra;
+        m.keepDownPayment = keepDown_->isChecked();
+        m.inflatePropertyTax = inflateTaxes_->isChecked();
+        m.accelerated = fromStart_->isChecked()  ? plan::AcceleratedStart::AtMortgageStart
+                        : fromPlan_->isChecked() ? plan::AcceleratedStart::AtPlanStart
+                                                 : plan::AcceleratedStart::None;
+        KeepWorkedOut(m.monthlyPayment, LoanPayment(m.price, m.downPayment, m.ratePercent, m.years));
+        payment_->setText(QString::fromStdString(Money11(m.monthlyPayment)));
         return true;
     }
+
+    plan::Mortgage& mortgage() { return detail<plan::Mortgage>(); }
 
     QLineEdit* description_;
     QLineEdit* startAge_;

@@ -34,19 +34,19 @@ public:
         change_ = addButton("Press to change selected account's rate", "changeRate");
         accountRate_ = addReadOnly("New account rate %", "accountRate");
 
+        plan::RateChange& c = change();
         if (filled()) {
-            startAge_->setText(Shown("%-6.2f", ev_.startAge));
-            chosen_ = ev_.account;
-            rate_ = ev_.rate;
+            startAge_->setText(Shown("%-6.2f", event_.startAge));
+            chosen_ = c.account;
+            rate_ = c.accountRatePercent;
         } else {
             // A new change starts from the plan's own rates (Initial Values): the table's other
             // changes are in whatever order the last run left them, not the order of ages.
-            ev_.amount = s_.initial.taxRate;
-            ev_.secondAmount = s_.initial.inflationRate;
-            chosen_ = NoAccount;
+            c.taxPercent = s_.initial.taxRate;
+            c.inflationPercent = s_.initial.inflationRate;
         }
-        taxRate_->setText(Shown("%-6.2f", ev_.amount));
-        inflationRate_->setText(Shown("%-6.2f", ev_.secondAmount));
+        taxRate_->setText(Shown("%-6.2f", c.taxPercent));
+        inflationRate_->setText(Shown("%-6.2f", c.inflationPercent));
         ChooseAccount(account_, chosen_);
         if (account_->currentIndex() < 0) account_->setCurrentIndex(0);
         showRate();
@@ -69,46 +69,48 @@ protected:
         storeDescription(description_);
         std::optional<float> start = readAge(startAge_, Field::EventStartAge);
         if (!start) return false;
-        ev_.startAge = *start;
+        event_.startAge = *start;
+        plan::RateChange& c = change();
         std::optional<float> tax = read(taxRate_, Field::RateChangeTaxRate);
         if (!tax) return false;
-        ev_.amount = *tax;
+        c.taxPercent = *tax;
         std::optional<float> inflation = read(inflationRate_, Field::RateChangeInflationRate);
         if (!inflation) return false;
-        ev_.secondAmount = *inflation;
-        const std::uint16_t account = ChosenAccount(account_);
-        ev_.account = account;
-        ev_.rate = account == NoAccount ? 0.0f : rateOf(account);
-        ev_.endAge = ev_.startAge;
-        ev_.kind = EventRateChange;
+        c.inflationPercent = *inflation;
+        const plan::AccountRef account = ChosenAccount(account_);
+        c.account = account;
+        c.accountRatePercent = account ? rateOf(*account) : 0.0f;
+        event_.endAge = event_.startAge;
         return true;
     }
 
 private:
+    plan::RateChange& change() { return detail<plan::RateChange>(); }
+
     // The new rate for the chosen account: the one given through the button, the event's own
     // for its account, else the account's entered rate (no change).
-    float rateOf(unsigned id) const
+    float rateOf(plan::AccountId id) const
     {
-        if (id == chosen_) return rate_;
+        if (chosen_ == id) return rate_;
         int index = AccountIndexById(s_, id);
         return index < 0 ? 0.0f : s_.account(index).initialRate;
     }
 
     void showRate()
     {
-        const std::uint16_t id = ChosenAccount(account_);
-        change_->setEnabled(id != NoAccount);
-        accountRate_->setText(id == NoAccount ? QString() : Shown("%-8.3f", rateOf(id)));
+        const plan::AccountRef id = ChosenAccount(account_);
+        change_->setEnabled(id.has_value());
+        accountRate_->setText(id ? Shown("%-8.3f", rateOf(*id)) : QString());
     }
 
     void changeRate()
     {
-        const std::uint16_t id = ChosenAccount(account_);
-        const int index = AccountIndexById(s_, id);
-        if (id == NoAccount || index < 0) return;
+        const plan::AccountRef id = ChosenAccount(account_);
+        const int index = id ? AccountIndexById(s_, *id) : -1;
+        if (index < 0) return;
         // The rate dialog works on a copy: nothing is stored until this dialog's OK.
         Scenario copy = s_;
-        copy.account(index).rate = rateOf(id);
+        copy.account(index).rate = rateOf(*id);
         if (!RunAccountRateDialog(this, copy, index)) return;
         chosen_ = id;
         rate_ = copy.account(index).rate;
@@ -122,7 +124,7 @@ private:
     QComboBox* account_;
     QPushButton* change_;
     QLineEdit* accountRate_;
-    unsigned chosen_ = NoAccount;
+    plan::AccountRef chosen_;
     float rate_ = 0;
 };
 
@@ -160,11 +162,10 @@ protected:
         tail.assetAllocMethod = proportional_->isChecked() ? 1 : equal_->isChecked() ? 2 : 0;
         tail.assetAllocStartAge = std::trunc(*start) + 0.0f;
         tail.assetAllocMinimum = std::trunc(*minimum) + 0.0f;
-        ev_.startAge = std::trunc(*start) + 0.0f;
-        ev_.amount = *minimum;
-        ev_.endAge = 120.0f;
-        ev_.kind = EventAssetAllocation;
-        SetText(ev_.description, "Asset allocation withdrawal option in effect.");
+        event_.startAge = std::trunc(*start) + 0.0f;
+        detail<plan::AssetAllocationWithdrawal>().minimum = *minimum;
+        event_.endAge = 120.0f;
+        event_.description = "Asset allocation withdrawal option in effect.";
         return true;
     }
 

@@ -145,7 +145,9 @@ public:
                     if (other != m) method_[other]->setChecked(false);
             });
         penalty_->setText(slots_.rmdPenaltyRate >= 0 ? Shown("%-6.1f", slots_.rmdPenaltyRate) : QStringLiteral("50.0"));
-        ChooseAccount(account_, static_cast<std::uint16_t>(slots_.rmdToAccount));
+        ChooseAccount(account_, slots_.rmdToAccount >= 0
+                                    ? plan::AccountRef(static_cast<plan::AccountId>(slots_.rmdToAccount))
+                                    : std::nullopt);
         if (account_->currentIndex() < 0 && account_->count() > 0) account_->setCurrentIndex(0);
     }
 
@@ -157,7 +159,8 @@ public:
         for (int m = 0; m < 3; ++m)
             if (method_[m]->isChecked()) method = m + 1;
         slots_.rmdPenaltyRate = *penalty;
-        if (account_->currentIndex() >= 0) slots_.rmdToAccount = static_cast<std::int16_t>(ChosenAccount(account_));
+        if (const plan::AccountRef chosen = ChosenAccount(account_))
+            slots_.rmdToAccount = static_cast<std::int16_t>(*chosen);
 
         Scenario changed = s_;
         changed.slots = slots_;

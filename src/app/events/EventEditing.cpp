@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/editing/EventDialogs.h"
+#include "model/PlanCodec.h"
 
 #include <QApplication>
 
@@ -34,7 +35,9 @@ int EditCommandFor(const ScenarioEvent& e)
     switch (e.kind) {
     case EventRateChange: return cmd::AddFundamentals;
     case EventDeposit: return cmd::AddDeposit;
-    case EventLoan: return e.applyInflation == CreditCardMark ? cmd::AddCreditCard : cmd::AddLoan;
+    case EventLoan:
+        return std::holds_alternative<plan::CreditCard>(plan::DecodeEvent(e).detail) ? cmd::AddCreditCard
+                                                                                     : cmd::AddLoan;
     case EventMortgage: return cmd::AddMortgage;
     case EventTransfer: return cmd::AddTransfer;
     case EventWithdrawal: return IsBudgetWithdrawal(e) ? BudgetCommand(e.budgetNumber) : cmd::AddWithdrawal;
