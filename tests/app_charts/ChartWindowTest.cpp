@@ -1,5 +1,6 @@
 #include "app/ShellFixture.h"
 #include "../app_printing/PdfText.h"
+#include "CliRun.h"
 
 #include "app/CommandIds.h"
 #include "app/charts/ChartPage.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QToolButton>
 
 #include <cstring>
@@ -324,6 +327,95 @@ TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
     // Off the plot nothing is read out.
     Mouse(page, QEvent::MouseMove, QPointF(2, 2), Qt::NoButton);
     EXPECT_EQ(page->readout().slot, -1);
+}
+
+// "$1,234.56" / "-$1,234.56" of whole cents, written out here digit by digit.
+std::string Dollars(long long cents)
+{
+    const bool negative = cents < 0;
+    const long long whole = (negative ? -cents : cents) / 100;
+    const long long rest = (negative ? -cents : cents) % 100;
+    std::string digits = std::to_string(whole), grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+        grouped += digits[k];
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, ".%02lld", rest);
+    return (negative ? "-$" : "$") + grouped + tail;
+}
+
+// The couple owe on their home: the net worth pie lists what is owed by its amount (a pie cannot
+// draw it), the slices' sum, and a total that is the net worth - the same on screen, on paper and
+// from the command line.
+TEST_F(ChartWindow, NetWorthPieListsWhatIsOwedAndTotalsTheNetWorth)
+{
+    app::ChartPage* page = Show(app::NetWorthFolder);
+    ASSERT_NE(page, nullptr);
+    const charts::ChartGeometry g = page->chartGeometry();
+    const YearRow& at72 = state->LastRun->yearTable[12];
+    ASSERT_EQ(at72[ColAge], 72.0f);
+    auto toCents = [](float v) { return static_cast<long long>(std::nearbyint(static_cast<double>(v) * 100.0)); };
+    const long long owed = toCents(state->LastRun->liabilitiesByAge[72]);
+    ASSERT_GT(owed, 0) << "the couple's mortgage";
+    const long long parts = toCents(at72[ColInvestment]) + toCents(at72[ColTaxFree]) + toCents(at72[ColRetirement]) +
+                            toCents(at72[ColAsset]) + toCents(at72[ColEquity]);
+    const std::vector<std::string> expected = {"Liabilities", Dollars(-owed), "Slices = " + Dollars(parts),
+                                               "Total = " + Dollars(parts - owed)};
+
+    QPointF onYear(g.plotLeft + 12 * g.slotWidth + 1, g.plotBottom - g.plotHeight / 3);
+    Mouse(page, QEvent::MouseButtonDblClick, onYear, Qt::LeftButton);
+    ASSERT_EQ(Chart().kind, ChartKind::Composition);
+    ASSERT_EQ(Chart().selectedRow, 12);
+    page->repaint();
+    auto expectAll = [&](const std::string& text, const char* where) {
+        for (const std::string& e : expected)
+            EXPECT_NE(text.find(e), std::string::npos) << where << ": no \"" << e << "\" in\n" << text;
+        EXPECT_EQ(text.find("-$0.00"), std::string::npos) << where;
+    };
+
+    // On screen: what the page paints, caught in a PDF.
+    const std::filesystem::path screen = dir / "screen.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(screen.string()));
+        QPainter painter(&writer);
+        page->render(&painter);
+    }
+    const auto screenPages = test::PdfPages(screen);
+    ASSERT_FALSE(screenPages.empty());
+    expectAll(screenPages[0], "screen");
+
+    // Holding the button on the liabilities line reads its amount.
+    const charts::PieGeometry& pie = page->pieGeometry();
+    ASSERT_TRUE(pie.valid);
+    QPointF onLine(pie.legendLeft + 10, pie.legendTop + 5.5 * pie.lineHeight);
+    Mouse(page, QEvent::MouseMove, onLine, Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, onLine, Qt::LeftButton);
+    EXPECT_EQ(page->tip(), QStringList{QString::fromStdString(Dollars(-owed))});
+    Mouse(page, QEvent::MouseButtonRelease, onLine, Qt::LeftButton);
+
+    // Graphs > Print Current Graph.
+    const std::filesystem::path printed = dir / "pie.pdf";
+    platform::SetPrintDialogHook([&](const platform::PrintJob&) {
+        platform::PrintChoice choice;
+        choice.target = platform::PrintTarget::PdfFile;
+        choice.pdfFile = printed;
+        return std::optional<platform::PrintChoice>(choice);
+    });
+    window->DispatchCommand(app::cmd::PrintGraph);
+    platform::SetPrintDialogHook({});
+    const auto printedPages = test::PdfPages(printed);
+    ASSERT_FALSE(printedPages.empty());
+    expectAll(printedPages[0], "printed");
+
+    // tallyvale-cli chart --composition.
+    const std::filesystem::path cliPdf = dir / "cli.pdf";
+    const test::CliRun run = test::RunCli("chart networth " + test::Quoted(Example("couple").string()) + " -o " +
+                                          test::Quoted(cliPdf.string()) + " --composition 72");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto cliPages = test::PdfPages(cliPdf);
+    ASSERT_FALSE(cliPages.empty());
+    expectAll(cliPages[0], "command line");
 }
 
 TEST_F(ChartWindow, ZoomMarksTakeTheNearestYear)

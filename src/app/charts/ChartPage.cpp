@@ -379,13 +379,14 @@ void ChartPage::showPartTip(QPointF p, const PieGeometry& pie, const PieDescript
     if (legend) {
         int part = LegendPartAt(pie, count, p.y());
         if (part == 0) return;
-        tip_ = QStringList{TipMoney(PartValue(sums, part))};
+        // The part's own amount: a part below zero has no slice, yet its line names what it is.
+        tip_ = QStringList{QString::fromStdString(PartAmountText(parts.values[static_cast<std::size_t>(part - 1)]))};
         tipKind_ = TipKind::Legend;
     } else {
         int part = SliceAt(pie, sums, p.x(), p.y());
         if (part == 0) return;
         tip_ = QStringList{render::QtFromText8(parts.names[static_cast<std::size_t>(part - 1)]),
-                           TipMoney(PartValue(sums, part))};
+                           QString::fromStdString(PartAmountText(parts.values[static_cast<std::size_t>(part - 1)]))};
         tipKind_ = TipKind::Slice;
     }
     tipAnchor_ = p;
