@@ -74,6 +74,17 @@ std::string Name(std::string_view line)
     return std::string(line.substr(0, std::min<std::size_t>(line.size(), 29)));
 }
 
+// A run note as the charts show it: printable characters only, at most 60 of them.
+std::string RunNote(std::string_view text)
+{
+    std::string note;
+    for (char c : Trim(text)) {
+        if (c == '\0' || note.size() >= 60) break;
+        note += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+    return note;
+}
+
 } // namespace
 
 PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
@@ -187,6 +198,13 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
             if (tail) d.accountGroups[static_cast<std::size_t>(a)] = std::clamp(*g, 0, GroupCount - 1);
         }
         if (!tail) problem("the group names and numbers at the end are incomplete");
+        // After "Done", the note of a random run (files without it are runs on the plan's rates).
+        if (tail) {
+            line = lines.next();
+            if (line && isDone(*line)) line = lines.next();
+            const std::string_view key = PlotRunNoteKey;
+            if (line && line->substr(0, key.size()) == key) d.runNote = RunNote(line->substr(key.size()));
+        }
     }
 
     if (!d.rows.empty()) {

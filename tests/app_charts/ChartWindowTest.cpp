@@ -540,8 +540,12 @@ TEST_F(ChartWindow, TheSummaryPrintsFromItsMenuItems)
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+
+#include <fstream>
+#include <sstream>
 
 namespace tv::test {
 namespace {
@@ -589,6 +593,88 @@ TEST_F(Companions, GraphViewerOpensSavedGraphsOfTwoExamples)
             EXPECT_EQ(viewer.page()->chartGeometry().slotCount, flows ? c.years - 1 : c.years) << tab;
         }
     }
+}
+
+// The lines of a text file.
+std::vector<std::string> LinesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What a chart page paints, as text (through a PDF).
+std::string PaintedText(QWidget* page, const std::filesystem::path& pdf)
+{
+    {
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        QPainter painter(&writer);
+        page->render(&painter);
+    }
+    const auto pages = PdfPages(pdf);
+    return pages.empty() ? std::string() : pages[0];
+}
+
+// A run with random group rates (the Results folder's button), then File > Save Graphs: the saved
+// graph says it is one random run, after its "Done" line; the graph viewer says so for the saved
+// file and for the live plot file it is started with. A plain run after it saves no such line.
+TEST_F(Companions, SavedGraphsOfARandomRunSaySo)
+{
+    Start({QString::fromStdString(Example("couple").string())});
+    window->resize(1280, 900);
+    window->show();
+    window->FolderRefresh(app::ResultsFolder);
+    auto* random = window->findChild<QPushButton*>(QStringLiteral("randomGroups"));
+    ASSERT_NE(random, nullptr);
+    random->click();
+    ASSERT_TRUE(state->LastRun);
+    ASSERT_EQ(state->LastRun->rates, RunRates::RandomGroups);
+    const std::string note = "One run with random group rates";
+
+    const std::filesystem::path saved = dir / "random.BWP";
+    files.push_back(saved);
+    window->DispatchCommand(app::cmd::SaveGraphs);
+    ASSERT_TRUE(messages.empty()) << messages[0].text;
+    const std::vector<std::string> lines = LinesOf(saved);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "Done");
+    EXPECT_EQ(lines.back(), "Run: " + note);
+    // Every line before it is the plot file's own, as a plain run writes them.
+    std::vector<std::string> live = LinesOf(state->RunFile(state->PlotInfoFile));
+    ASSERT_EQ(live.size(), lines.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), live.begin()));
+
+    // Graphs > Create Graph Window hands the viewer the live plot file; a saved graph is opened.
+    window->DispatchCommand(app::cmd::GraphWindow);
+    ASSERT_EQ(programs.size(), 1u);
+    ASSERT_FALSE(programs[0].arguments.empty());
+    messages.clear(); // the test's program hook starts nothing: "not installed"
+    for (const std::filesystem::path& file : {std::filesystem::path(programs[0].arguments[0]), saved}) {
+        SCOPED_TRACE(file.string());
+        app::GraphViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        ASSERT_TRUE(viewer.OpenFile(file));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(viewer.data()->runNote, note);
+        viewer.tabs()->setCurrentIndex(0);
+        viewer.page()->repaint();
+        EXPECT_NE(PaintedText(viewer.page(), dir / "viewer.pdf").find(note), std::string::npos);
+    }
+
+    // Run Again: the plan's own rates, nothing after "Done".
+    window->findChild<QPushButton*>(QStringLiteral("runAgain"))->click();
+    ASSERT_EQ(state->LastRun->rates, RunRates::Plan);
+    const std::filesystem::path plain = dir / "plain.BWP";
+    files.push_back(plain);
+    window->DispatchCommand(app::cmd::SaveGraphs);
+    const std::vector<std::string> plainLines = LinesOf(plain);
+    ASSERT_FALSE(plainLines.empty());
+    EXPECT_EQ(plainLines.back(), "Done");
+    app::GraphViewer viewer;
+    ASSERT_TRUE(viewer.OpenFile(plain));
+    EXPECT_EQ(viewer.data()->runNote, "");
 }
 
 TEST_F(Companions, GraphViewerSaysWhatIsWrongWithADamagedFile)
