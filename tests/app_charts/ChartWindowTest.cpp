@@ -418,6 +418,46 @@ TEST_F(ChartWindow, NetWorthPieListsWhatIsOwedAndTotalsTheNetWorth)
     expectAll(cliPages[0], "command line");
 }
 
+// Cents of a readout line "Name: $1,234.56" / "Name: -$1,234.56", read digit by digit.
+long long ReadoutCents(const std::string& line)
+{
+    const std::size_t dollar = line.rfind('$');
+    long long cents = 0;
+    for (std::size_t i = dollar + 1; i < line.size(); ++i)
+        if (line[i] >= '0' && line[i] <= '9') cents = cents * 10 + (line[i] - '0');
+    return dollar > 0 && line[dollar - 1] == '-' ? -cents : cents;
+}
+
+// Every year of the incoming and outgoing charts reads out a total that is its parts as read out,
+// to the cent, and is the run's parts added up in whole cents.
+TEST_F(ChartWindow, FlowReadoutsAddUpEveryYear)
+{
+    auto toCents = [](float v) { return static_cast<long long>(std::nearbyint(static_cast<double>(v) * 100.0)); };
+    const std::pair<int, std::vector<int>> folders[] = {
+        {app::IncomingFolder, {ColDeposits, ColTaxableIncome, ColNonTaxableIncome, ColLoans, ColAppreciation, ColAssetSales}},
+        {app::OutgoingFolder, {ColWithdrawals, ColInterestPaid, ColDepreciation, ColTaxes, ColPenalties}},
+    };
+    for (const auto& [folder, columns] : folders) {
+        SCOPED_TRACE(folder);
+        app::ChartPage* page = Show(folder);
+        ASSERT_NE(page, nullptr);
+        const charts::ChartGeometry g = page->chartGeometry();
+        ASSERT_EQ(g.slotCount, 35);
+        for (int slot = 0; slot < g.slotCount; ++slot) {
+            Mouse(page, QEvent::MouseMove, QPointF(charts::SlotYearX(g, slot) + 1, g.plotBottom - g.plotHeight / 2),
+                  Qt::NoButton);
+            const charts::ChartReadout& r = page->readout();
+            ASSERT_EQ(r.slot, slot);
+            ASSERT_EQ(r.lines.size(), columns.size() + 1);
+            long long shown = 0, run = 0;
+            for (std::size_t i = 1; i < r.lines.size(); ++i) shown += ReadoutCents(r.lines[i].text);
+            for (int c : columns) run += toCents(state->LastRun->yearTable[static_cast<std::size_t>(slot)][static_cast<std::size_t>(c)]);
+            EXPECT_EQ(ReadoutCents(r.lines[0].text), shown) << "age " << 60 + slot << ": " << r.lines[0].text;
+            EXPECT_EQ(shown, run) << "age " << 60 + slot;
+        }
+    }
+}
+
 TEST_F(ChartWindow, ZoomMarksTakeTheNearestYear)
 {
     app::ChartPage* page = Show(app::NetWorthFolder);

@@ -324,6 +324,7 @@ void ChartPage::updateReadout(QPointF p)
             int slot = cs.shownFirst(data().rowCount()) + NearestSlotAtX(*g, p.x());
             now = ReadoutAt(d, slot, data().ageText(slot));
             if (kind == ChartKind::NetWorth) AddUpNetWorth(now, data(), slot);
+            else AddUpFlows(now, data(), slot, kind);
             // In the colours the lines are drawn in.
             for (ReadoutLine& line : now.lines) line.colour = DrawnColour(line.colour, cs.classicLook);
         }
