@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace tv::charts {
@@ -173,10 +174,15 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
             }
             // A row of balances only (the closing row) ends the rows with flows.
             if (column == YearRowSize && d.flowRows == d.rowCount()) ++d.flowRows;
-            // What is owed is what the parts hold beyond the net worth.
-            double owed = static_cast<double>(row[ColInvestment]) + row[ColTaxFree] + row[ColRetirement] +
-                          row[ColAsset] + row[ColEquity] - row[ColNetWorth];
-            d.liabilities.push_back(std::isfinite(owed) && std::fabs(owed) >= 0.005 ? static_cast<float>(owed) : 0.0f);
+            // What is owed is what the parts hold beyond the net worth. The run added the net worth
+            // up in float: a difference within that sum's rounding is no debt (a saved graph would
+            // otherwise owe $0.08 where the run owed nothing), and nothing is owed below zero.
+            const double parts = static_cast<double>(row[ColInvestment]) + row[ColTaxFree] + row[ColRetirement] +
+                                 row[ColAsset] + row[ColEquity];
+            const double owed = parts - row[ColNetWorth];
+            const double rounding =
+                0.05 + 6.0 * std::numeric_limits<float>::epsilon() * std::max(std::fabs(parts), std::fabs(static_cast<double>(row[ColNetWorth])));
+            d.liabilities.push_back(std::isfinite(owed) && owed > rounding ? static_cast<float>(owed) : 0.0f);
             d.rows.push_back(row);
             d.balances.push_back(std::move(balances));
         }

@@ -59,7 +59,13 @@ TEST(PlotFile, ReadsWhatAProjectionWrote)
         EXPECT_EQ(live.flowRowCount(), live.rowCount() - 1);
         for (int r = 0; r < d.rowCount(); ++r)
             // The file has no column of its own: it is the parts less a net worth printed from a float.
+        {
             EXPECT_NEAR(d.liabilitiesOf(r), live.liabilitiesOf(r), 1.0 + std::fabs(live.rows[r][ColNetWorth]) * 5e-7) << r;
+            // Nothing owed reads as nothing, not as the float residue of the printed figures.
+            if (live.liabilitiesOf(r) == 0.0f) {
+                EXPECT_EQ(d.liabilitiesOf(r), 0.0f) << r;
+            }
+        }
         for (int r = 0; r < d.rowCount(); ++r) {
             for (int c = 1; c < YearRowSize; ++c) {
                 float a = d.rows[r][c], b = live.rows[r][c];
