@@ -463,7 +463,8 @@ PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription
         shareWidth = std::max(shareWidth, fm.horizontalAdvance(QString::fromStdString(l.figure)));
     double nameWidth = 0;
     for (const std::string& n : pie.names) nameWidth = std::max(nameWidth, fm.horizontalAdvance(QtFromText8(n)));
-    double legendWidth = box + margin / 2 + nameWidth + margin / 2 + shareWidth + margin;
+    // A full margin between a name and its figure: "Non Taxable Income -$100,900.92" stays apart.
+    double legendWidth = box + margin / 2 + nameWidth + margin + shareWidth + margin;
     for (const std::string& t : legend.totals)
         legendWidth = std::max(legendWidth, fm.horizontalAdvance(QString::fromStdString(t)) + margin);
     legendWidth = std::min(legendWidth, rect.width() * 0.55);
@@ -535,8 +536,9 @@ PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription
         QString share = QString::fromStdString(legend.parts[i].figure);
         double textLeft = legendLeft + margin / 2 + box + margin / 2;
         double shareLeft = g.legendRight - margin / 2 - shareWidth;
-        painter.drawText(QRectF(textLeft, ly, std::max(0.0, shareLeft - textLeft), line), Qt::AlignLeft | Qt::AlignVCenter,
-                         Fitted(fm, QtFromText8(i < pie.names.size() ? pie.names[i] : std::string()), shareLeft - textLeft));
+        const double nameRoom = std::max(0.0, shareLeft - margin / 2 - textLeft);
+        painter.drawText(QRectF(textLeft, ly, nameRoom, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         Fitted(fm, QtFromText8(i < pie.names.size() ? pie.names[i] : std::string()), nameRoom));
         painter.drawText(QRectF(shareLeft, ly, shareWidth, line), Qt::AlignRight | Qt::AlignVCenter, share);
     }
     for (std::size_t t = 0; t < legend.totals.size(); ++t) {
