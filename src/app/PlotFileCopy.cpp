@@ -1,5 +1,6 @@
 #include "app/PlotFileCopy.h"
 
+#include "engine/Projection.h"
 #include "model/FileReplace.h"
 
 #include <algorithm>
@@ -102,7 +103,15 @@ std::optional<Message> CopyPlotFile(const std::filesystem::path& plotFile, const
                 }
             }
         }
-        if (!ended && copier.copy(10)) copier.copy(series);
+        if (!ended && copier.copy(10) && copier.copy(series)) {
+            finish();
+            // A random run's note follows the end line: it goes with the copy.
+            std::string line;
+            if (std::getline(in, line) && line.rfind("Done", 0) == 0) std::getline(in, line);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind(PlotRunNoteKey, 0) == 0) out << line << '\n';
+            return WriteOutputFile(target, out.str());
+        }
     }
     finish();
     return WriteOutputFile(target, out.str());

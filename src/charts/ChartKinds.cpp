@@ -1,6 +1,7 @@
 #include "charts/ChartKinds.h"
 
 #include "charts/ChartColours.h"
+#include "engine/NetWorthCents.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +153,12 @@ PieDescription BuildComposition(const ChartData& data, ChartKind previous, int r
         pie.names.push_back(s.name);
         pie.colours.push_back(s.colour);
         pie.values.push_back(static_cast<std::size_t>(row) < s.values.size() ? s.values[static_cast<std::size_t>(row)] : 0.0f);
+    }
+    // What is owed is a part of net worth below zero: listed, so the total is the net worth.
+    if (previous == ChartKind::NetWorth && ToCents(data.liabilitiesOf(row)) != 0) {
+        pie.names.push_back("Liabilities");
+        pie.colours.push_back(ColourTable[0]);
+        pie.values.push_back(-data.liabilitiesOf(row));
     }
     return pie;
 }

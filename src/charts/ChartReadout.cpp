@@ -1,6 +1,7 @@
 #include "charts/ChartReadout.h"
 
 #include "engine/MoneyText.h"
+#include "engine/FlowTotals.h"
 #include "engine/NetWorthCents.h"
 
 #include <cmath>
@@ -48,6 +49,23 @@ void AddUpNetWorth(ChartReadout& readout, const ChartData& data, int row)
     liabilities.text = "Liabilities: " + money(-n.liabilities);
     liabilities.onChart = false;
     readout.lines.push_back(liabilities);
+}
+
+void AddUpFlows(ChartReadout& readout, const ChartData& data, int row, ChartKind kind)
+{
+    if (readout.lines.empty() || !data.hasFlows(row)) return;
+    const YearRow& r = data.rows[static_cast<std::size_t>(row)];
+    auto money = [](std::int64_t cents) { return cents < 0 ? "-" + MoneyOfCents(-cents) : MoneyOfCents(cents); };
+    auto total = [&](ReadoutLine& line, std::int64_t cents) { line.text = line.name + ": " + money(cents); };
+    switch (kind) {
+    case ChartKind::Incoming: total(readout.lines.front(), TotalIncomingCents(r)); break;
+    case ChartKind::Outgoing: total(readout.lines.front(), TotalOutgoingCents(r)); break;
+    case ChartKind::IncomingOutgoing:
+        total(readout.lines.front(), TotalIncomingCents(r));
+        if (readout.lines.size() > 1) total(readout.lines[1], TotalOutgoingCents(r));
+        break;
+    default: break;
+    }
 }
 
 ChartReadout ReadoutAt(const ChartDescription& chart, int slot, const std::string& ageText)

@@ -4,6 +4,7 @@
 
 #include "charts/ChartData.h"
 #include "charts/ChartDescription.h"
+#include "charts/ChartKinds.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ ChartReadout ReadoutAt(const ChartDescription& chart, int slot, const std::strin
 // worth is its parts less the liabilities to the cent, and the liabilities are read out too. The
 // readout's lines are the net worth chart's: net worth, then the five kinds of account.
 void AddUpNetWorth(ChartReadout& readout, const ChartData& data, int row);
+
+// The incoming, outgoing and incoming/outgoing charts' readouts at row `row` made to add up as the
+// Summary's panel does: each total is its parts to the cent (the run's float total can be a cent
+// away). `kind` is the chart's kind; other kinds are left as they are.
+void AddUpFlows(ChartReadout& readout, const ChartData& data, int row, ChartKind kind);
 
 // A value as a readout writes it: money "$1,234.56" and "-$1,234.56", numbers with two decimals,
 // percentages with two decimals and "%".

@@ -1,6 +1,7 @@
 #include "charts/Pie.h"
 
 #include "engine/MoneyText.h"
+#include "engine/NetWorthCents.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
@@ -73,6 +74,48 @@ std::string ShareText(const std::vector<float>& cumulative, int part)
 std::string TotalText(float total)
 {
     return "Total = " + Money13(total);
+}
+
+namespace {
+
+std::string SignedMoney(std::int64_t cents)
+{
+    return cents < 0 ? "-" + MoneyOfCents(-cents) : MoneyOfCents(cents);
+}
+
+} // namespace
+
+std::string PartAmountText(float value)
+{
+    return SignedMoney(ToCents(value));
+}
+
+PieLegend PieLegendOf(const PieDescription& pie)
+{
+    PieLegend legend;
+    const std::vector<float> cumulative = PieCumulativeSums(pie.values);
+    std::int64_t slices = 0;
+    bool belowZero = false;
+    for (std::size_t i = 0; i < pie.values.size(); ++i) {
+        const std::int64_t cents = ToCents(pie.values[i]);
+        legend.totalCents += cents;
+        PieLegendLine line;
+        line.slice = std::isfinite(pie.values[i]) && pie.values[i] > 0.0f;
+        if (line.slice) slices += cents;
+        if (cents < 0) {
+            belowZero = true;
+            line.belowZero = true;
+            line.figure = SignedMoney(cents);
+        } else {
+            line.figure = ShareText(cumulative, static_cast<int>(i + 1));
+        }
+        legend.parts.push_back(std::move(line));
+    }
+    if (pie.showTotal) {
+        if (belowZero) legend.totals.push_back("Slices = " + SignedMoney(slices));
+        legend.totals.push_back("Total = " + SignedMoney(legend.totalCents));
+    }
+    return legend;
 }
 
 } // namespace tv::charts

@@ -1,10 +1,11 @@
-// The parts of a pie: cumulative sums, the angles the slices are drawn at, and which slice or
-// legend line lies under the pointer. Slices are laid clockwise on the screen from three o'clock,
-// in part order; parts at or below 0 get no slice.
+// The parts of a pie: cumulative sums, the angles the slices are drawn at, the legend, and which
+// slice or legend line lies under the pointer. Slices are laid clockwise on the screen from three
+// o'clock, in part order; parts at or below 0 get no slice.
 #pragma once
 
 #include "charts/ChartDescription.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,26 @@ std::string ShareText(const std::vector<float>& cumulative, int part);
 
 // "Total = $1,234.00".
 std::string TotalText(float total);
+
+// A part's amount as the legend and the tips write it: "$1,234.50", "-$8,000.00", never "-$0.00".
+std::string PartAmountText(float value);
+
+// The legend of a pie. A part drawn as a slice shows its share of the slices. A part below zero
+// (what is owed, an overdrawn account, a year's loss) cannot be drawn: its line shows its amount,
+// and the slices' sum is listed before the total, so the amounts listed add up to the total to the
+// cent (each figure rounded to the cent first, as every other view adds them).
+struct PieLegendLine {
+    std::string figure; // " 25.00%" for a slice or a part of 0, "-$8,000.00" for a part below zero
+    bool slice = false; // drawn as a slice
+    bool belowZero = false; // the figure is the part's amount: it has no slice
+};
+struct PieLegend {
+    std::vector<PieLegendLine> parts; // one per part, in part order
+    // Without a part below zero: "Total = $..."; with one: "Slices = $..." then "Total = $...".
+    // Empty for a pie without a total line.
+    std::vector<std::string> totals;
+    std::int64_t totalCents = 0; // every part's cents added up
+};
+PieLegend PieLegendOf(const PieDescription& pie);
 
 } // namespace tv::charts

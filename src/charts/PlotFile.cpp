@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace tv::charts {
@@ -72,6 +73,17 @@ std::string Name(std::string_view line)
     std::size_t nul = line.find('\0');
     if (nul != std::string_view::npos) line = line.substr(0, nul);
     return std::string(line.substr(0, std::min<std::size_t>(line.size(), 29)));
+}
+
+// A run note as the charts show it: printable characters only, at most 60 of them.
+std::string RunNote(std::string_view text)
+{
+    std::string note;
+    for (char c : Trim(text)) {
+        if (c == '\0' || note.size() >= 60) break;
+        note += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+    return note;
 }
 
 } // namespace
@@ -162,10 +174,15 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
             }
             // A row of balances only (the closing row) ends the rows with flows.
             if (column == YearRowSize && d.flowRows == d.rowCount()) ++d.flowRows;
-            // What is owed is what the parts hold beyond the net worth.
-            double owed = static_cast<double>(row[ColInvestment]) + row[ColTaxFree] + row[ColRetirement] +
-                          row[ColAsset] + row[ColEquity] - row[ColNetWorth];
-            d.liabilities.push_back(std::isfinite(owed) && std::fabs(owed) >= 0.005 ? static_cast<float>(owed) : 0.0f);
+            // What is owed is what the parts hold beyond the net worth. The run added the net worth
+            // up in float: a difference within that sum's rounding is no debt (a saved graph would
+            // otherwise owe $0.08 where the run owed nothing), and nothing is owed below zero.
+            const double parts = static_cast<double>(row[ColInvestment]) + row[ColTaxFree] + row[ColRetirement] +
+                                 row[ColAsset] + row[ColEquity];
+            const double owed = parts - row[ColNetWorth];
+            const double rounding =
+                0.05 + 6.0 * std::numeric_limits<float>::epsilon() * std::max(std::fabs(parts), std::fabs(static_cast<double>(row[ColNetWorth])));
+            d.liabilities.push_back(std::isfinite(owed) && owed > rounding ? static_cast<float>(owed) : 0.0f);
             d.rows.push_back(row);
             d.balances.push_back(std::move(balances));
         }
@@ -187,6 +204,13 @@ PlotFileRead ReadPlotFileText(std::string_view bytes, const std::string& name)
             if (tail) d.accountGroups[static_cast<std::size_t>(a)] = std::clamp(*g, 0, GroupCount - 1);
         }
         if (!tail) problem("the group names and numbers at the end are incomplete");
+        // After "Done", the note of a random run (files without it are runs on the plan's rates).
+        if (tail) {
+            line = lines.next();
+            if (line && isDone(*line)) line = lines.next();
+            const std::string_view key = PlotRunNoteKey;
+            if (line && line->substr(0, key.size()) == key) d.runNote = RunNote(line->substr(key.size()));
+        }
     }
 
     if (!d.rows.empty()) {

@@ -10,6 +10,8 @@
 //        retirement, asset, equity, net worth, then the 13 incoming and outgoing figures
 //        (the columns of a YearRow)
 //   then 10 group names, N group numbers, "Done"
+//   then, for a run with random rates only, "Run: One run with random account rates" (or group
+//   rates): after "Done", where readers of the lines above stop, so every reader still reads it
 #pragma once
 
 #include "charts/ChartData.h"

@@ -188,15 +188,18 @@ std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const plan::Event& e, f
     return rows;
 }
 
-std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& dir,
-                                                 const std::vector<MortgageScheduleRow>& rows)
+namespace {
+
+template <std::size_t N, typename Row>
+std::optional<Message> WriteScheduleFile(const std::filesystem::path& dir, const std::array<const char*, N>& captions,
+                                         const std::vector<Row>& rows)
 {
     const Message failure{"FILE OPEN ERROR", "Cannot open temporary print file - psched.tmp"};
     std::ofstream out(dir / "psched.tmp", std::ios::trunc);
     if (!out) return failure;
-    for (const char* caption : MortgageScheduleCaptions) out << caption << '\t';
+    for (const char* caption : captions) out << caption << '\t';
     out << '\n';
-    for (const MortgageScheduleRow& row : rows) {
+    for (const Row& row : rows) {
         for (const std::string& text : row.texts()) out << text << '\t';
         out << '\n';
     }
@@ -204,6 +207,20 @@ std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& di
     out.flush();
     if (!out) return failure;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& dir,
+                                                 const std::vector<MortgageScheduleRow>& rows)
+{
+    return WriteScheduleFile(dir, MortgageScheduleCaptions, rows);
+}
+
+std::optional<Message> writeMortgageMonthFile(const std::filesystem::path& dir,
+                                              const std::vector<MortgageMonthRow>& months)
+{
+    return WriteScheduleFile(dir, MortgageMonthCaptions, months);
 }
 
 } // namespace tv

@@ -66,5 +66,8 @@ std::vector<MortgageMonthRow> fillMortgageScheduleMonths(const plan::Event& mort
 // Writes "psched.tmp" into `dir`: the captions, the rows and "Dooone".
 std::optional<Message> writeMortgageScheduleFile(const std::filesystem::path& dir,
                                                  const std::vector<MortgageScheduleRow>& rows);
+// The same file of the monthly view: its eleven captions and one row per payment.
+std::optional<Message> writeMortgageMonthFile(const std::filesystem::path& dir,
+                                              const std::vector<MortgageMonthRow>& months);
 
 } // namespace tv

@@ -680,6 +680,8 @@ int RunProjection(const plan::Plan& plan, const RunOptions& opt, RunContext& ctx
     for (int g = 0; g < GroupCount; ++g) e.plotFile.print("%s\n", plan.groups[static_cast<std::size_t>(g)].name.c_str());
     for (int i = 0; i < e.accountCount; ++i) e.plotFile.print("%d\n", e.account(i).plan->group);
     e.plotFile.write("Done\n", 5);
+    // After the end, where readers of the layout above stop: the graphs of a random run say so.
+    if (res.rates != RunRates::Plan) e.plotFile.print("%s%s\n", PlotRunNoteKey, RunRatesNote(res.rates));
     e.plotFile.close();
     if (e.plotFile.error != 0) res.plotFailure = CannotWriteFile(e.plotFile.openedAt, e.plotFile.error);
     if (ctx.exportStream) ctx.exportStream->flush();

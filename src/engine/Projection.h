@@ -323,6 +323,8 @@ enum class RunRates { Plan, RandomAccounts, RandomGroups };
 // "One run with random account rates" or "One run with random group rates"; empty for a run on
 // the plan's own rates.
 const char* RunRatesNote(RunRates rates);
+// The plot information file's line after "Done" that carries a random run's note.
+inline constexpr const char* PlotRunNoteKey = "Run: ";
 
 // Everything a run leaves behind for the results view, charts, reports and exports.
 struct RunResults {

@@ -454,16 +454,21 @@ PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription
     float total = cumulative.back();
     std::size_t parts = pie.values.size();
 
-    // Legend on the right: colour box, name, share; room reserved for "%100.00%".
+    // Legend on the right: colour box, name, share (or the amount of a part below zero); room
+    // reserved for "%100.00%"; then the total lines.
+    const PieLegend legend = PieLegendOf(pie);
     double box = std::max(4.0, fm.ascent() * 0.8);
     double shareWidth = fm.horizontalAdvance(QStringLiteral("%100.00%"));
+    for (const PieLegendLine& l : legend.parts)
+        shareWidth = std::max(shareWidth, fm.horizontalAdvance(QString::fromStdString(l.figure)));
     double nameWidth = 0;
     for (const std::string& n : pie.names) nameWidth = std::max(nameWidth, fm.horizontalAdvance(QtFromText8(n)));
-    QString totalLine = QString::fromStdString(TotalText(total));
-    double legendWidth = box + margin / 2 + nameWidth + margin / 2 + shareWidth + margin;
-    if (pie.showTotal) legendWidth = std::max(legendWidth, fm.horizontalAdvance(totalLine) + margin);
+    // A full margin between a name and its figure: "Non Taxable Income -$100,900.92" stays apart.
+    double legendWidth = box + margin / 2 + nameWidth + margin + shareWidth + margin;
+    for (const std::string& t : legend.totals)
+        legendWidth = std::max(legendWidth, fm.horizontalAdvance(QString::fromStdString(t)) + margin);
     legendWidth = std::min(legendWidth, rect.width() * 0.55);
-    int lines = static_cast<int>(parts) + (pie.showTotal ? 1 : 0);
+    int lines = static_cast<int>(parts + legend.totals.size());
     double legendHeight = lines * line + margin / 2;
     double legendLeft = rect.right() - margin - legendWidth;
     double legendTop = std::max(y + line * 0.5, rect.top() + (rect.height() - legendHeight) / 2);
@@ -516,19 +521,31 @@ PieGeometry PaintPie(QPainter& painter, const QRectF& rect, const PieDescription
     painter.drawRect(QRectF(legendLeft, legendTop, legendWidth, legendHeight));
     for (std::size_t i = 0; i < parts; ++i) {
         double ly = g.legendTop + static_cast<double>(i) * line;
-        painter.setBrush(ToQColor(pie.colours.size() > i ? pie.colours[i] : SeriesColour(static_cast<int>(i))));
-        painter.drawRect(QRectF(legendLeft + margin / 2, ly + (line - box) / 2, box, box));
-        QString share = QString::fromStdString(ShareText(cumulative, static_cast<int>(i + 1)));
+        const QColor colour = ToQColor(pie.colours.size() > i ? pie.colours[i] : SeriesColour(static_cast<int>(i)));
+        const QRectF boxRect(legendLeft + margin / 2, ly + (line - box) / 2, box, box);
+        if (legend.parts[i].belowZero) {
+            // A part below zero has no slice: its box is an outline in its colour.
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(colour, std::max(1.5, box / 5)));
+            painter.drawRect(boxRect.adjusted(box / 10, box / 10, -box / 10, -box / 10));
+            painter.setPen(QPen(Qt::black, std::max(1.0, scale * 0.5)));
+        } else {
+            painter.setBrush(colour);
+            painter.drawRect(boxRect);
+        }
+        QString share = QString::fromStdString(legend.parts[i].figure);
         double textLeft = legendLeft + margin / 2 + box + margin / 2;
         double shareLeft = g.legendRight - margin / 2 - shareWidth;
-        painter.drawText(QRectF(textLeft, ly, std::max(0.0, shareLeft - textLeft), line), Qt::AlignLeft | Qt::AlignVCenter,
-                         Fitted(fm, QtFromText8(i < pie.names.size() ? pie.names[i] : std::string()), shareLeft - textLeft));
+        const double nameRoom = std::max(0.0, shareLeft - margin / 2 - textLeft);
+        painter.drawText(QRectF(textLeft, ly, nameRoom, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         Fitted(fm, QtFromText8(i < pie.names.size() ? pie.names[i] : std::string()), nameRoom));
         painter.drawText(QRectF(shareLeft, ly, shareWidth, line), Qt::AlignRight | Qt::AlignVCenter, share);
     }
-    if (pie.showTotal) {
-        double ly = g.legendTop + static_cast<double>(parts) * line;
+    for (std::size_t t = 0; t < legend.totals.size(); ++t) {
+        double ly = g.legendTop + static_cast<double>(parts + t) * line;
+        const QString text = QString::fromStdString(legend.totals[t]);
         painter.drawText(QRectF(legendLeft + margin / 2, ly, legendWidth - margin, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         Fitted(fm, totalLine, legendWidth - margin));
+                         Fitted(fm, text, legendWidth - margin));
     }
     painter.restore();
     return g;

@@ -32,5 +32,7 @@ PrintablePages ReportPrintable(const std::filesystem::path& dir, int files, cons
 
 // The title of the mortgage schedule's printed pages.
 inline constexpr const char* MortgageScheduleTitle = "Mortgage Schedule";
+// ... and of its monthly view.
+inline constexpr const char* MortgageMonthsTitle = "Monthly Mortgage Schedule";
 
 } // namespace tv::render

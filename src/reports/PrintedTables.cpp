@@ -129,7 +129,7 @@ BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
     return build;
 }
 
-PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir)
+PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir, int wholeColumns)
 {
     PageBuild build;
     std::ifstream in(dir / "psched.tmp");
@@ -148,8 +148,10 @@ PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir)
     if (!out.start(heading)) return build;
     while (std::getline(in, line) && line.rfind("Dooone", 0) != 0) {
         std::string row;
+        int column = 0;
         for (const std::string& value : Fields(line))
-            row += Format("%13.2f\t", static_cast<double>(RealNumber(value)));
+            row += column++ < wholeColumns ? Format("%13d\t", WholeNumber(value))
+                                           : Format("%13.2f\t", static_cast<double>(RealNumber(value)));
         if (!out.row(row + "\n")) break;
     }
     return build;

@@ -19,7 +19,8 @@ struct BudgetReportBuild : PageBuild {
 // file holds 1 to 29 items.
 BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir);
 
-// Mortgage schedule pages "rpage%d" from "psched.tmp" of `dir`.
-PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir);
+// Mortgage schedule pages "rpage%d" from "psched.tmp" of `dir`. Values print as "%13.2f" but the
+// first `wholeColumns`, which print as whole numbers (the monthly schedule's payment and age).
+PageBuild BuildMortgageSchedulePages(const std::filesystem::path& dir, int wholeColumns = 0);
 
 } // namespace tv

@@ -1,5 +1,6 @@
 #include "app/ShellFixture.h"
 #include "../app_printing/PdfText.h"
+#include "CliRun.h"
 
 #include "app/CommandIds.h"
 #include "app/charts/ChartPage.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QToolButton>
 
 #include <cstring>
@@ -326,6 +329,135 @@ TEST_F(ChartWindow, HoverReadsOutEverySeriesAtTheNearestYear)
     EXPECT_EQ(page->readout().slot, -1);
 }
 
+// "$1,234.56" / "-$1,234.56" of whole cents, written out here digit by digit.
+std::string Dollars(long long cents)
+{
+    const bool negative = cents < 0;
+    const long long whole = (negative ? -cents : cents) / 100;
+    const long long rest = (negative ? -cents : cents) % 100;
+    std::string digits = std::to_string(whole), grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+        grouped += digits[k];
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, ".%02lld", rest);
+    return (negative ? "-$" : "$") + grouped + tail;
+}
+
+// The couple owe on their home: the net worth pie lists what is owed by its amount (a pie cannot
+// draw it), the slices' sum, and a total that is the net worth - the same on screen, on paper and
+// from the command line.
+TEST_F(ChartWindow, NetWorthPieListsWhatIsOwedAndTotalsTheNetWorth)
+{
+    app::ChartPage* page = Show(app::NetWorthFolder);
+    ASSERT_NE(page, nullptr);
+    const charts::ChartGeometry g = page->chartGeometry();
+    const YearRow& at72 = state->LastRun->yearTable[12];
+    ASSERT_EQ(at72[ColAge], 72.0f);
+    auto toCents = [](float v) { return static_cast<long long>(std::nearbyint(static_cast<double>(v) * 100.0)); };
+    const long long owed = toCents(state->LastRun->liabilitiesByAge[72]);
+    ASSERT_GT(owed, 0) << "the couple's mortgage";
+    const long long parts = toCents(at72[ColInvestment]) + toCents(at72[ColTaxFree]) + toCents(at72[ColRetirement]) +
+                            toCents(at72[ColAsset]) + toCents(at72[ColEquity]);
+    const std::vector<std::string> expected = {"Liabilities", Dollars(-owed), "Slices = " + Dollars(parts),
+                                               "Total = " + Dollars(parts - owed)};
+
+    QPointF onYear(g.plotLeft + 12 * g.slotWidth + 1, g.plotBottom - g.plotHeight / 3);
+    Mouse(page, QEvent::MouseButtonDblClick, onYear, Qt::LeftButton);
+    ASSERT_EQ(Chart().kind, ChartKind::Composition);
+    ASSERT_EQ(Chart().selectedRow, 12);
+    page->repaint();
+    auto expectAll = [&](const std::string& text, const char* where) {
+        for (const std::string& e : expected)
+            EXPECT_NE(text.find(e), std::string::npos) << where << ": no \"" << e << "\" in\n" << text;
+        EXPECT_EQ(text.find("-$0.00"), std::string::npos) << where;
+    };
+
+    // On screen: what the page paints, caught in a PDF.
+    const std::filesystem::path screen = dir / "screen.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(screen.string()));
+        QPainter painter(&writer);
+        page->render(&painter);
+    }
+    const auto screenPages = test::PdfPages(screen);
+    ASSERT_FALSE(screenPages.empty());
+    expectAll(screenPages[0], "screen");
+
+    // Holding the button on the liabilities line reads its amount.
+    const charts::PieGeometry& pie = page->pieGeometry();
+    ASSERT_TRUE(pie.valid);
+    QPointF onLine(pie.legendLeft + 10, pie.legendTop + 5.5 * pie.lineHeight);
+    Mouse(page, QEvent::MouseMove, onLine, Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, onLine, Qt::LeftButton);
+    EXPECT_EQ(page->tip(), QStringList{QString::fromStdString(Dollars(-owed))});
+    Mouse(page, QEvent::MouseButtonRelease, onLine, Qt::LeftButton);
+
+    // Graphs > Print Current Graph.
+    const std::filesystem::path printed = dir / "pie.pdf";
+    platform::SetPrintDialogHook([&](const platform::PrintJob&) {
+        platform::PrintChoice choice;
+        choice.target = platform::PrintTarget::PdfFile;
+        choice.pdfFile = printed;
+        return std::optional<platform::PrintChoice>(choice);
+    });
+    window->DispatchCommand(app::cmd::PrintGraph);
+    platform::SetPrintDialogHook({});
+    const auto printedPages = test::PdfPages(printed);
+    ASSERT_FALSE(printedPages.empty());
+    expectAll(printedPages[0], "printed");
+
+    // tallyvale-cli chart --composition.
+    const std::filesystem::path cliPdf = dir / "cli.pdf";
+    const test::CliRun run = test::RunCli("chart networth " + test::Quoted(Example("couple").string()) + " -o " +
+                                          test::Quoted(cliPdf.string()) + " --composition 72");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto cliPages = test::PdfPages(cliPdf);
+    ASSERT_FALSE(cliPages.empty());
+    expectAll(cliPages[0], "command line");
+}
+
+// Cents of a readout line "Name: $1,234.56" / "Name: -$1,234.56", read digit by digit.
+long long ReadoutCents(const std::string& line)
+{
+    const std::size_t dollar = line.rfind('$');
+    long long cents = 0;
+    for (std::size_t i = dollar + 1; i < line.size(); ++i)
+        if (line[i] >= '0' && line[i] <= '9') cents = cents * 10 + (line[i] - '0');
+    return dollar > 0 && line[dollar - 1] == '-' ? -cents : cents;
+}
+
+// Every year of the incoming and outgoing charts reads out a total that is its parts as read out,
+// to the cent, and is the run's parts added up in whole cents.
+TEST_F(ChartWindow, FlowReadoutsAddUpEveryYear)
+{
+    auto toCents = [](float v) { return static_cast<long long>(std::nearbyint(static_cast<double>(v) * 100.0)); };
+    const std::pair<int, std::vector<int>> folders[] = {
+        {app::IncomingFolder, {ColDeposits, ColTaxableIncome, ColNonTaxableIncome, ColLoans, ColAppreciation, ColAssetSales}},
+        {app::OutgoingFolder, {ColWithdrawals, ColInterestPaid, ColDepreciation, ColTaxes, ColPenalties}},
+    };
+    for (const auto& [folder, columns] : folders) {
+        SCOPED_TRACE(folder);
+        app::ChartPage* page = Show(folder);
+        ASSERT_NE(page, nullptr);
+        const charts::ChartGeometry g = page->chartGeometry();
+        ASSERT_EQ(g.slotCount, 35);
+        for (int slot = 0; slot < g.slotCount; ++slot) {
+            Mouse(page, QEvent::MouseMove, QPointF(charts::SlotYearX(g, slot) + 1, g.plotBottom - g.plotHeight / 2),
+                  Qt::NoButton);
+            const charts::ChartReadout& r = page->readout();
+            ASSERT_EQ(r.slot, slot);
+            ASSERT_EQ(r.lines.size(), columns.size() + 1);
+            long long shown = 0, run = 0;
+            for (std::size_t i = 1; i < r.lines.size(); ++i) shown += ReadoutCents(r.lines[i].text);
+            for (int c : columns) run += toCents(state->LastRun->yearTable[static_cast<std::size_t>(slot)][static_cast<std::size_t>(c)]);
+            EXPECT_EQ(ReadoutCents(r.lines[0].text), shown) << "age " << 60 + slot << ": " << r.lines[0].text;
+            EXPECT_EQ(shown, run) << "age " << 60 + slot;
+        }
+    }
+}
+
 TEST_F(ChartWindow, ZoomMarksTakeTheNearestYear)
 {
     app::ChartPage* page = Show(app::NetWorthFolder);
@@ -448,8 +580,12 @@ TEST_F(ChartWindow, TheSummaryPrintsFromItsMenuItems)
 #include "engine/Projection.h"
 #include "model/ScenarioLoad.h"
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+
+#include <fstream>
+#include <sstream>
 
 namespace tv::test {
 namespace {
@@ -497,6 +633,88 @@ TEST_F(Companions, GraphViewerOpensSavedGraphsOfTwoExamples)
             EXPECT_EQ(viewer.page()->chartGeometry().slotCount, flows ? c.years - 1 : c.years) << tab;
         }
     }
+}
+
+// The lines of a text file.
+std::vector<std::string> LinesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What a chart page paints, as text (through a PDF).
+std::string PaintedText(QWidget* page, const std::filesystem::path& pdf)
+{
+    {
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        QPainter painter(&writer);
+        page->render(&painter);
+    }
+    const auto pages = PdfPages(pdf);
+    return pages.empty() ? std::string() : pages[0];
+}
+
+// A run with random group rates (the Results folder's button), then File > Save Graphs: the saved
+// graph says it is one random run, after its "Done" line; the graph viewer says so for the saved
+// file and for the live plot file it is started with. A plain run after it saves no such line.
+TEST_F(Companions, SavedGraphsOfARandomRunSaySo)
+{
+    Start({QString::fromStdString(Example("couple").string())});
+    window->resize(1280, 900);
+    window->show();
+    window->FolderRefresh(app::ResultsFolder);
+    auto* random = window->findChild<QPushButton*>(QStringLiteral("randomGroups"));
+    ASSERT_NE(random, nullptr);
+    random->click();
+    ASSERT_TRUE(state->LastRun);
+    ASSERT_EQ(state->LastRun->rates, RunRates::RandomGroups);
+    const std::string note = "One run with random group rates";
+
+    const std::filesystem::path saved = dir / "random.BWP";
+    files.push_back(saved);
+    window->DispatchCommand(app::cmd::SaveGraphs);
+    ASSERT_TRUE(messages.empty()) << messages[0].text;
+    const std::vector<std::string> lines = LinesOf(saved);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "Done");
+    EXPECT_EQ(lines.back(), "Run: " + note);
+    // Every line before it is the plot file's own, as a plain run writes them.
+    std::vector<std::string> live = LinesOf(state->RunFile(state->PlotInfoFile));
+    ASSERT_EQ(live.size(), lines.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), live.begin()));
+
+    // Graphs > Create Graph Window hands the viewer the live plot file; a saved graph is opened.
+    window->DispatchCommand(app::cmd::GraphWindow);
+    ASSERT_EQ(programs.size(), 1u);
+    ASSERT_FALSE(programs[0].arguments.empty());
+    messages.clear(); // the test's program hook starts nothing: "not installed"
+    for (const std::filesystem::path& file : {std::filesystem::path(programs[0].arguments[0]), saved}) {
+        SCOPED_TRACE(file.string());
+        app::GraphViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        ASSERT_TRUE(viewer.OpenFile(file));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(viewer.data()->runNote, note);
+        viewer.tabs()->setCurrentIndex(0);
+        viewer.page()->repaint();
+        EXPECT_NE(PaintedText(viewer.page(), dir / "viewer.pdf").find(note), std::string::npos);
+    }
+
+    // Run Again: the plan's own rates, nothing after "Done".
+    window->findChild<QPushButton*>(QStringLiteral("runAgain"))->click();
+    ASSERT_EQ(state->LastRun->rates, RunRates::Plan);
+    const std::filesystem::path plain = dir / "plain.BWP";
+    files.push_back(plain);
+    window->DispatchCommand(app::cmd::SaveGraphs);
+    const std::vector<std::string> plainLines = LinesOf(plain);
+    ASSERT_FALSE(plainLines.empty());
+    EXPECT_EQ(plainLines.back(), "Done");
+    app::GraphViewer viewer;
+    ASSERT_TRUE(viewer.OpenFile(plain));
+    EXPECT_EQ(viewer.data()->runNote, "");
 }
 
 TEST_F(Companions, GraphViewerSaysWhatIsWrongWithADamagedFile)

@@ -13,6 +13,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -148,6 +151,86 @@ TEST_F(Help, MenuCommandsAndQuickTipsOpenTheirPages)
         EXPECT_EQ(platform::CurrentHelpView().page, page);
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// The text of a menu item as the manual writes it: no "&", no shortcut.
+QString ItemName(const QAction* action)
+{
+    QString text = action->text();
+    text.remove(QLatin1Char('&'));
+    return text.section(QLatin1Char('\t'), 0, 0).trimmed();
+}
+
+// Whether "Graphs > Print Current Graph" (any depth) is a command of the window's menus.
+bool HasMenuPath(QMenuBar* bar, const QStringList& path)
+{
+    QList<QAction*> actions = bar->actions();
+    for (int i = 0; i < path.size(); ++i) {
+        const QAction* found = nullptr;
+        for (const QAction* a : actions)
+            if (!a->isSeparator() && ItemName(a).startsWith(path[i])) found = a;
+        if (!found) return false;
+        if (i + 1 < path.size()) {
+            if (!found->menu()) return false;
+            actions = found->menu()->actions();
+        }
+    }
+    return true;
+}
+
+// The Graph Functionality quick tip and the Scenario folder's Help open pages that name only
+// commands and buttons the program has: every "**Menu > Item**" is in the menus, and the Scenario
+// folder's buttons are the ones its page lists.
+TEST_F(Help, QuickTipAndScenarioPagesNameWhatTheProgramHas)
+{
+    Start({QString::fromStdString(Example("couple").string())});
+    QMenuBar* bar = window->menuBar();
+    QAction* tip = nullptr;
+    for (QAction* menu : bar->actions())
+        if (menu->menu() && ItemName(menu) == "Quick Tips")
+            for (QAction* a : menu->menu()->actions())
+                if (ItemName(a) == "Graph Functionality") tip = a;
+    ASSERT_NE(tip, nullptr);
+    tip->trigger();
+    EXPECT_EQ(platform::CurrentHelpView().page, "charts.md");
+
+    window->FolderRefresh(app::ScenarioFolder);
+    QWidget* folder = window->currentPage();
+    ASSERT_NE(folder, nullptr);
+    QStringList buttons;
+    QPushButton* helpButton = nullptr;
+    for (QPushButton* b : folder->findChildren<QPushButton*>()) {
+        buttons << b->text().remove(QLatin1Char('&'));
+        if (b->objectName() == "help") helpButton = b;
+    }
+    ASSERT_NE(helpButton, nullptr);
+    helpButton->click();
+    EXPECT_EQ(platform::CurrentHelpView().page, "scenario-folder.md");
+
+    const QRegularExpression command(QStringLiteral(R"(\*\*([A-Z][\w/]*(?: [\w/]+)*(?: > [^*]+)+)\*\*)"));
+    for (const char* page : {"charts.md", "scenario-folder.md", "summary-folder.md", "budgets.md"}) {
+        SCOPED_TRACE(page);
+        const QString text = QString::fromStdString(PageText(page));
+        int named = 0;
+        for (auto it = command.globalMatch(text); it.hasNext(); ++named) {
+            const QStringList path = it.next().captured(1).simplified().split(QStringLiteral(" > "));
+            EXPECT_TRUE(HasMenuPath(bar, path)) << path.join(" > ").toStdString() << " is not a menu command";
+        }
+        EXPECT_GT(named, 0);
+        EXPECT_FALSE(text.contains(QStringLiteral("budget buttons"), Qt::CaseInsensitive));
+    }
+
+    // "The buttons under the list are **Add**, ..., and **Help**.": exactly the folder's buttons.
+    const QString scenario = QString::fromStdString(PageText("scenario-folder.md"));
+    const QRegularExpression listed(QStringLiteral(R"(The buttons under the list are ([^.]+)\.)"));
+    const QRegularExpressionMatch sentence = listed.match(scenario);
+    ASSERT_TRUE(sentence.hasMatch());
+    QStringList named;
+    for (auto it = QRegularExpression(QStringLiteral(R"(\*\*([^*]+)\*\*)")).globalMatch(sentence.captured(1)); it.hasNext();)
+        named << it.next().captured(1);
+    named.sort();
+    buttons.sort();
+    EXPECT_EQ(named, buttons);
 }
 
 TEST_F(Help, TheAboutBoxShowsTheVersion)

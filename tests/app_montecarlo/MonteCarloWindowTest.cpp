@@ -3,6 +3,7 @@
 #include "app/ShellFixture.h"
 
 #include "app/CommandIds.h"
+#include "app/MainWindow.h"
 #include "app/montecarlo/MonteCarloWindow.h"
 #include "engine/MoneyText.h"
 #include "platform/Help.h"
@@ -19,6 +20,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QEventLoop>
 #include <QTimer>
 #include <QSpinBox>
@@ -53,6 +58,55 @@ protected:
         return ended;
     }
 };
+
+// Tools/Aids > Monte Carlo Analysis opens inside the screen, and the window stays whole and usable
+// in the room a 1280 x 800 screen at 200 % leaves it (640 x 400 less the title bar and panel):
+// nothing is cut at the side, and what does not fit in height scrolls, the charts included.
+TEST_F(MonteCarloWindowTest, FitsTheScreenAndASmallOneAt200Percent)
+{
+    Start({QString::fromStdString(Example("couple").string())});
+    window->actionsFor(app::cmd::MonteCarlo).front()->trigger();
+    auto* mc = window->findChild<app::MonteCarloWindow*>();
+    ASSERT_NE(mc, nullptr);
+    const QRect room = mc->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(mc->geometry())) << "opened inside the screen";
+
+    const QSize small(576, 340);
+    EXPECT_LE(mc->minimumSizeHint().width(), small.width());
+    EXPECT_LE(mc->minimumSizeHint().height(), small.height());
+    mc->resize(small);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mc->size(), small);
+    mc->trialsField()->setValue(200);
+    ASSERT_TRUE(RunAndWait(mc));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mc->size(), small) << "the results do not grow the window";
+
+    auto* scroll = mc->findChild<QScrollArea*>(QStringLiteral("scroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* content = scroll->widget();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "nothing is wider than the window";
+    EXPECT_LE(content->width(), scroll->viewport()->width());
+    // Every control lies whole within the width, however the rows wrapped.
+    for (QWidget* w : std::initializer_list<QWidget*>{mc->runButton(), mc->cancelButton(), mc->exportButton(),
+                                                      mc->helpButton(), mc->solveAmountButton(), mc->solveAgeButton(),
+                                                      mc->solveEventField(), mc->targetField(), mc->modelField(),
+                                                      mc->trialsField(), mc->probabilityLabel()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QRect r(w->mapTo(content, QPoint(0, 0)), w->size());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.right(), scroll->viewport()->width());
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    }
+    // The charts are below: scrolling brings them into view at a readable size.
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    scroll->ensureWidgetVisible(mc->views());
+    QCoreApplication::processEvents();
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_GE(mc->fanChart()->height(), 140);
+    EXPECT_GE(mc->fanChart()->width(), 400);
+    EXPECT_FALSE(mc->fanChart()->visibleRegion().isEmpty());
+}
 
 TEST_F(MonteCarloWindowTest, RunsCancelsAndMarksStale)
 {

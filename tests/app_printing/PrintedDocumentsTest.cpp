@@ -3,6 +3,7 @@
 // red flags in red, budget marks under their columns and the budget report's total beside its
 // items.
 #include "PdfText.h"
+#include "../app_calculators/CalculatorSupport.h"
 #include "app/CommandIds.h"
 #include "app/ShellFixture.h"
 #include "app/printing/ReportPrinting.h"
@@ -15,12 +16,17 @@
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
 #include <QTimer>
 
 #include <QPrintPreviewDialog>
 
+#include <cmath>
 #include <cstring>
+#include <regex>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -113,6 +119,84 @@ protected:
     std::vector<PrintJob> jobs;
     std::filesystem::path pdf;
 };
+
+// The couple's home loan opened from its line in the Scenario folder (Enter), its schedule shown payment
+// by payment, and Print: the paper shows the payments, as the window does.
+TEST_F(PrintedDocuments, TheMonthlyMortgageViewPrintsItsPayments)
+{
+    window->resize(1200, 800);
+    window->show();
+    window->FolderRefresh(app::ScenarioFolder);
+    auto* list = window->findChild<QTableWidget*>(QStringLiteral("eventList"));
+    ASSERT_NE(list, nullptr);
+    const QList<QTableWidgetItem*> found = list->findItems(QStringLiteral("Family home"), Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    const ScenarioEvent* home = nullptr;
+    for (int i = 0; i < state->scenario.eventCount; ++i)
+        if (std::strncmp(state->scenario.events[i].description, "Family home", 11) == 0) home = &state->scenario.events[i];
+    ASSERT_NE(home, nullptr);
+    // The first payment, worked out here: the level monthly payment to the cent (the $977.96 the
+    // Scenario folder states), a month's interest on the whole loan, the rest to principal.
+    const double owed = static_cast<double>(home->amount) - home->secondAmount;
+    const double r = static_cast<double>(home->rate) / 100.0 / 12.0;
+    const int payments = 12 * home->years;
+    const long long paymentCents = std::llround(owed * r / (1.0 - std::pow(1.0 + r, -payments)) * 100.0);
+    const long long interestCents = std::llround(owed * r * 100.0);
+    char interest[32], principal[32];
+    std::snprintf(interest, sizeof interest, "$%lld.%02lld", interestCents / 100, interestCents % 100);
+    std::snprintf(principal, sizeof principal, "$%lld.%02lld", (paymentCents - interestCents) / 100,
+                  (paymentCents - interestCents) % 100);
+
+    bool ticked = false;
+    test::OnNextModal([&](QDialog* mortgage) {
+        EXPECT_EQ(mortgage->objectName(), "mortgage");
+        test::OnNextModal([&](QDialog* schedule) {
+            auto* monthly = schedule->findChild<QCheckBox*>(QStringLiteral("monthly"));
+            ASSERT_NE(monthly, nullptr);
+            monthly->click();
+            ticked = monthly->isChecked();
+            ToPdf();
+            test::Press(schedule, "print");
+            test::Press(schedule, "ok");
+        });
+        test::Press(mortgage, "schedule");
+    });
+    list->setFocus();
+    list->selectRow(found[0]->row());
+    QTest::keyClick(list, Qt::Key_Return); // Enter edits the selected event
+    ASSERT_TRUE(ticked);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].documentName, "Monthly Mortgage Schedule - couple");
+    EXPECT_EQ(PdfTitle(), "Monthly Mortgage Schedule - couple");
+
+    // One line per payment: its number, the age, then the amounts in the money form.
+    const std::regex paymentLine(R"(^\s*(\d+)\s+(\d+)\s+(\$[\d,]+\.\d\d)\s+(\$[\d,]+\.\d\d)\s.*?(\$[\d,]+\.\d\d)\s*$)");
+    int lines = 0, last = 0;
+    std::string lastOwed;
+    bool firstSeen = false;
+    for (const std::string& page : test::PdfPages(pdf)) {
+        EXPECT_TRUE(Has(page, "Month")) << "every page has the heading";
+        std::istringstream in(page);
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (!std::regex_match(line, m, paymentLine)) continue;
+            ++lines;
+            EXPECT_EQ(std::stoi(m[1]), last + 1) << line;
+            last = std::stoi(m[1]);
+            if (last == 1) {
+                firstSeen = true;
+                EXPECT_EQ(m[2].str(), "60") << "the age, not money";
+                EXPECT_EQ(m[3].str(), std::string(principal)) << line;
+                EXPECT_EQ(m[4].str(), std::string(interest)) << line;
+            }
+            lastOwed = m[5];
+        }
+    }
+    EXPECT_TRUE(firstSeen);
+    EXPECT_EQ(lines, payments);
+    EXPECT_EQ(lastOwed, "$0.00");
+    EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(PrintedDocuments, EachPrintIsNamedAfterWhatItIsAndTheScenario)
 {

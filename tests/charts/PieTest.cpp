@@ -67,3 +67,45 @@ TEST(Pie, LegendLines)
     EXPECT_EQ(LegendPartAt(pie, 3, 50), 0);
     EXPECT_EQ(LegendPartAt(pie, 3, 19), 0);
 }
+
+// A pie cannot draw a part below zero: its legend line shows the amount, the slices' sum is listed
+// before the total, and the figures listed add up to the total to the cent.
+TEST(Pie, LegendAmountsAddUpWithPartsBelowZero)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> values;
+        bool showTotal;
+        std::vector<std::string> figures;
+        std::vector<std::string> totals;
+    };
+    const Case cases[] = {
+        {"all positive", {300, 100}, true, {" 75.00%", " 25.00%"}, {"Total = $400.00"}},
+        // 10,000 + 4,400 drawn; a loss of 8,000 listed by amount: 14,400 - 8,000 = 6,400.
+        {"a loss", {10000, -8000, 4400}, true, {" 69.44%", "-$8,000.00", " 30.56%"},
+         {"Slices = $14,400.00", "Total = $6,400.00"}},
+        // What is owed: 2,148,123.56 of parts less 33,001.33 = 2,115,122.23.
+        {"a liability", {345048.56f, 999472.69f, 38177.43f, 765424.88f, -33001.33f}, true,
+         {" 16.06%", " 46.53%", "  1.78%", " 35.63%", "-$33,001.33"},
+         {"Slices = $2,148,123.56", "Total = $2,115,122.23"}},
+        {"less than a cent below zero is nothing", {50, -0.001f}, true, {" 100.00%", "  0.00%"}, {"Total = $50.00"}},
+        {"all below zero", {-20, 0}, true, {"-$20.00", "  0.00%"}, {"Slices = $0.00", "Total = -$20.00"}},
+        {"no total line", {5, -5}, false, {" 100.00%", "-$5.00"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PieDescription pie;
+        pie.values = c.values;
+        pie.names.assign(c.values.size(), "part");
+        pie.showTotal = c.showTotal;
+        const PieLegend legend = PieLegendOf(pie);
+        ASSERT_EQ(legend.parts.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            EXPECT_EQ(legend.parts[i].figure, c.figures[i]) << "part " << i + 1;
+            EXPECT_EQ(legend.parts[i].slice, c.values[i] > 0) << "part " << i + 1;
+        }
+        EXPECT_EQ(legend.totals, c.totals);
+    }
+    EXPECT_EQ(PartAmountText(-8000), "-$8,000.00");
+    EXPECT_EQ(PartAmountText(-0.001f), "$0.00");
+}

@@ -59,7 +59,13 @@ TEST(PlotFile, ReadsWhatAProjectionWrote)
         EXPECT_EQ(live.flowRowCount(), live.rowCount() - 1);
         for (int r = 0; r < d.rowCount(); ++r)
             // The file has no column of its own: it is the parts less a net worth printed from a float.
+        {
             EXPECT_NEAR(d.liabilitiesOf(r), live.liabilitiesOf(r), 1.0 + std::fabs(live.rows[r][ColNetWorth]) * 5e-7) << r;
+            // Nothing owed reads as nothing, not as the float residue of the printed figures.
+            if (live.liabilitiesOf(r) == 0.0f) {
+                EXPECT_EQ(d.liabilitiesOf(r), 0.0f) << r;
+            }
+        }
         for (int r = 0; r < d.rowCount(); ++r) {
             for (int c = 1; c < YearRowSize; ++c) {
                 float a = d.rows[r][c], b = live.rows[r][c];
@@ -92,6 +98,35 @@ TEST(PlotFile, SmallFileByHand)
     ASSERT_EQ(groups.series.size(), 2u);
     EXPECT_EQ(groups.series[1].name, "Property");
     EXPECT_EQ(groups.series[1].values[2], 54000.0f);
+}
+
+// The note of a random run follows "Done"; a file without it is a run on the plan's rates, and the
+// note keeps printable characters only.
+TEST(PlotFile, RandomRunNoteAfterTheEnd)
+{
+    const std::string good = Slurp(kSmall);
+    ASSERT_EQ(good.substr(good.size() - 5), "Done\n");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string note;
+    } cases[] = {
+        {"none", good, ""},
+        {"account rates", good + "Run: One run with random account rates\n", "One run with random account rates"},
+        {"line ends of another system", good + "Run: One run with random group rates\r\n", "One run with random group rates"},
+        {"control characters and length", good + "Run: a\tb" + std::string(100, 'x') + "\n",
+         "a b" + std::string(57, 'x')},
+        {"another line", good + "Later: something\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlotFileRead read = ReadPlotFileText(c.bytes, "small.bwp");
+        ASSERT_TRUE(read.file);
+        EXPECT_FALSE(read.problem);
+        EXPECT_EQ(read.file->data.runNote, c.note);
+        EXPECT_EQ(read.file->data.rowCount(), 3);
+        EXPECT_EQ(BuildChart(read.file->data, ChartKind::NetWorth).xTitle, c.note);
+    }
 }
 
 TEST(PlotFile, DamagedFilesNameTheLineAndKeepWhatWasRead)

@@ -111,7 +111,9 @@ void MortgageScheduleWindow::fitColumns()
 
 void MortgageScheduleWindow::print()
 {
-    PrintMortgageSchedule(this, state_, rows_);
+    // What the window shows: the payments when the monthly view is on.
+    if (monthly_->isChecked()) PrintMortgageMonths(this, state_, months_);
+    else PrintMortgageSchedule(this, state_, rows_);
 }
 
 } // namespace tv::app

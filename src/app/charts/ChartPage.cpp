@@ -324,6 +324,7 @@ void ChartPage::updateReadout(QPointF p)
             int slot = cs.shownFirst(data().rowCount()) + NearestSlotAtX(*g, p.x());
             now = ReadoutAt(d, slot, data().ageText(slot));
             if (kind == ChartKind::NetWorth) AddUpNetWorth(now, data(), slot);
+            else AddUpFlows(now, data(), slot, kind);
             // In the colours the lines are drawn in.
             for (ReadoutLine& line : now.lines) line.colour = DrawnColour(line.colour, cs.classicLook);
         }
@@ -379,13 +380,14 @@ void ChartPage::showPartTip(QPointF p, const PieGeometry& pie, const PieDescript
     if (legend) {
         int part = LegendPartAt(pie, count, p.y());
         if (part == 0) return;
-        tip_ = QStringList{TipMoney(PartValue(sums, part))};
+        // The part's own amount: a part below zero has no slice, yet its line names what it is.
+        tip_ = QStringList{QString::fromStdString(PartAmountText(parts.values[static_cast<std::size_t>(part - 1)]))};
         tipKind_ = TipKind::Legend;
     } else {
         int part = SliceAt(pie, sums, p.x(), p.y());
         if (part == 0) return;
         tip_ = QStringList{render::QtFromText8(parts.names[static_cast<std::size_t>(part - 1)]),
-                           TipMoney(PartValue(sums, part))};
+                           QString::fromStdString(PartAmountText(parts.values[static_cast<std::size_t>(part - 1)]))};
         tipKind_ = TipKind::Slice;
     }
     tipAnchor_ = p;

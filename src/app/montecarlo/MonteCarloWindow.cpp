@@ -1,6 +1,7 @@
 #include "app/montecarlo/MonteCarloWindow.h"
 
 #include "app/AppState.h"
+#include "app/results/FlowLayout.h"
 #include "charts/AxisScale.h"
 #include "charts/ChartColours.h"
 #include "engine/MoneyText.h"
@@ -26,13 +27,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdio>
 
 namespace tv::app {
@@ -133,7 +138,8 @@ MonteCarloChartView::MonteCarloChartView(render::ChartPaintOptions options, QWid
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setMinimumSize(320, 180);
+    // Small enough for a laptop screen at 200 %; the window scrolls rather than overflows.
+    setMinimumSize(240, 140);
     readoutOf_ = [](const charts::ChartDescription& chart, int slot) {
         return charts::ReadoutAt(chart, slot, slot < chart.slotCount() ? chart.xLabels[static_cast<std::size_t>(slot)] : "");
     };
@@ -268,7 +274,7 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     liquid_->setReadout(FanReadout);
     histogram_ = new MonteCarloChartView(bars);
     histogram_->setObjectName(QStringLiteral("histogram"));
-    histogram_->setMinimumHeight(140);
+    histogram_->setMinimumHeight(90);
     table_ = new QTableWidget;
     table_->setObjectName(QStringLiteral("percentiles"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -292,35 +298,61 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     help_->setObjectName(QStringLiteral("help"));
     setProperty("helpContext", platform::help::MonteCarlo);
 
+    // The window fits any screen, 200 % on a small one included: the long choices shrink to a
+    // short field (their lists show them whole), the rows of buttons wrap, the caption of the
+    // probability wraps, and what is still too tall scrolls.
+    for (QComboBox* box : {model_, rates_, solveEvent_}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(box == solveEvent_ ? 26 : 18);
+    }
+    caption->setWordWrap(true);
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("&Trials"), trials_);
     form->addRow(QStringLiteral("&Seed"), seed_);
     form->addRow(QStringLiteral("R&eturn model"), model_);
     form->addRow(QStringLiteral("R&andom rates"), rates_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(run_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(progress_, 1);
-    buttons->addWidget(export_);
-    buttons->addWidget(help_);
+    progress_->setMinimumWidth(100);
+    auto* buttons = new FlowLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{run_, cancel_, progress_, export_, help_}) buttons->addWidget(w);
     auto* left = new QVBoxLayout;
     left->addLayout(form);
     left->addLayout(buttons);
     auto* right = new QVBoxLayout;
     right->addWidget(probability_);
     right->addWidget(caption);
+    right->addStretch(1);
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addLayout(right, 1);
-    auto* solver = new QHBoxLayout;
-    solver->addWidget(new QLabel(QStringLiteral("Withdrawal")));
-    solver->addWidget(solveEvent_, 1);
-    solver->addWidget(new QLabel(QStringLiteral("holding in")));
+    top->addLayout(left, 3);
+    top->addLayout(right, 2);
+    auto* solver = new FlowLayout;
+    solver->setContentsMargins(0, 0, 0, 0);
+    // Labels as tall as the fields beside them, so that their texts line up in a wrapped row.
+    auto label = [this](const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text));
+        l->setMinimumHeight(solveEvent_->sizeHint().height());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    solver->addWidget(label("Withdrawal"));
+    solver->addWidget(solveEvent_);
+    solver->addWidget(label("holding in"));
     solver->addWidget(target_);
-    solver->addWidget(new QLabel(QStringLiteral("of runs:")));
+    solver->addWidget(label("of runs:"));
     solver->addWidget(solveAmount_);
     solver->addWidget(solveAge_);
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("content"));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     layout->addLayout(top);
     layout->addWidget(status_);
     layout->addLayout(solver);
@@ -335,7 +367,11 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     // The charts appear with the first results; until then the space is left below the fields.
     views_->setVisible(false);
     layout->addStretch(0);
-    resize(900, 680);
+    // 900 x 680 where the screen has room; on a small screen (200 % on a laptop) what it holds.
+    // Placed inside the screen, its title bar included.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 900, 680);
+    resize(std::min(900, room.width() * 9 / 10), std::min(680, room.height() * 85 / 100));
+    move(room.left() + (room.width() - width()) / 2, room.top() + (room.height() - height()) / 3);
 
     connect(run_, &QPushButton::clicked, this, &MonteCarloWindow::start);
     connect(export_, &QPushButton::clicked, this, &MonteCarloWindow::exportTable);

@@ -118,6 +118,17 @@ platform::PrintOutcome PrintMortgageSchedule(QWidget* parent, AppState& state,
     return PrintReport(parent, state, b.pages, render::MortgageScheduleTitle);
 }
 
+platform::PrintOutcome PrintMortgageMonths(QWidget* parent, AppState& state, const std::vector<MortgageMonthRow>& months)
+{
+    if (auto err = writeMortgageMonthFile(state.RunDirectory, months)) {
+        platform::ShowMessage(parent, *err, platform::Buttons::Ok, platform::Icon::Stop);
+        return Nothing();
+    }
+    const PageBuild b = BuildMortgageSchedulePages(state.RunDirectory, 2); // payment number and age
+    if (!PagesBuilt(parent, b)) return Nothing();
+    return PrintReport(parent, state, b.pages, render::MortgageMonthsTitle, render::MortgageMonthsTitle);
+}
+
 void PageSetupCommand(QWidget* parent, AppState& state)
 {
     const auto chosen = platform::EditPageSetup(parent, CurrentPageSetup(state));

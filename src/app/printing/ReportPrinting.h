@@ -49,6 +49,8 @@ platform::PrintOutcome PrintBudgetReport(QWidget* parent, AppState& state, const
 // prints them.
 platform::PrintOutcome PrintMortgageSchedule(QWidget* parent, AppState& state,
                                              const std::vector<MortgageScheduleRow>& rows);
+// The same while the window shows the monthly view: the payments, as the window lists them.
+platform::PrintOutcome PrintMortgageMonths(QWidget* parent, AppState& state, const std::vector<MortgageMonthRow>& months);
 
 // Page Setup: edits the margins and orientation kept with the scenario.
 void PageSetupCommand(QWidget* parent, AppState& state);
