@@ -55,7 +55,7 @@ void MainWindow::ToggleSummaryInformation()
 {
     state_.Display.summary = !state_.Display.summary;
     state_.SetResultsStale(true);
-    if (state_.ResultsShown) FolderRefresh(ResultsFolder);
+    if (state_.ResultsShown()) FolderRefresh(ResultsFolder);
 }
 
 void MainWindow::CommandAbout()

@@ -266,7 +266,7 @@ void MainWindow::EnableScenarioCommands(bool on)
         const CommandAction* command = FindCommandAction(id);
         if (!command || !command->needsScenario) continue;
         bool graphPrint = id == cmd::PrintGraph || id == cmd::PrintGraphMenu;
-        action->setEnabled(on && (!graphPrint || HasGraphToPrint(state_.CurrentFolder, state_.SummaryUnlocked)));
+        action->setEnabled(on && (!graphPrint || HasGraphToPrint(state_.CurrentFolder, state_.SummaryUnlocked())));
     }
 }
 
@@ -311,7 +311,7 @@ void MainWindow::ShowTitle()
 
 void MainWindow::RebuildFolderTabs()
 {
-    bool summaryLabel = state_.SummaryUnlocked;
+    bool summaryLabel = state_.SummaryUnlocked();
     std::vector<std::string> labels = FolderLabels(state_.scenario.accountCount(), summaryLabel);
     QSignalBlocker block(folderControl_);
     int count = static_cast<int>(labels.size());
@@ -390,12 +390,12 @@ void MainWindow::ShowFolder(int index)
     if (index == SummaryFolder || index > ResultsFolder) {
         if (state_.ResultsStale() || !state_.ScheduleBuilt()) state_.RunProjection(RunMode::List);
     }
-    if (index != ResultsFolder) state_.ResultsShown = false;
+    if (index != ResultsFolder) state_.SetResultsShown(false);
     NoteFolderShown(state_, index);
-    bool chart = HasGraphToPrint(index, state_.SummaryUnlocked);
+    bool chart = HasGraphToPrint(index, state_.SummaryUnlocked());
     for (int id : {cmd::PrintGraph, cmd::PrintGraphMenu})
         for (QAction* action : actionsFor(id)) action->setEnabled(chart && state_.ScenarioOpen);
-    if (index != SummaryFolder) state_.SummaryUnlocked = true;
+    if (index != SummaryFolder) state_.UnlockSummary();
 
     QWidget* page = nullptr;
     if (index == ResultsFolder) {
@@ -413,7 +413,7 @@ void MainWindow::ShowFolder(int index)
             resultsPage_ = page;
             state_.SetScheduleBuilt(true);
         }
-        state_.ResultsShown = true;
+        state_.SetResultsShown(true);
     } else {
         page = CreateFolderPage(index, state_, pageArea_);
     }
