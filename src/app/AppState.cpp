@@ -87,11 +87,11 @@ AppState::AppState(std::filesystem::path dataDirectory, QObject* parent)
 {
     NewScenario(scenario);
     Preferences = DefaultPreferences();
-    Run.random = RandomGenerator::FromClock();
+    run_.random = RandomGenerator::FromClock();
     // The data folder stands in when the temporary folder cannot be used.
     runFolder_ = std::make_unique<RunFolder>();
     RunDirectory = runFolder_->ok() ? runFolder_->path() : DataDirectory;
-    Run.workDir = RunDirectory;
+    run_.workDir = RunDirectory;
     undo_ = new QUndoStack(this);
     undo_->setUndoLimit(200);
     committed_ = std::make_shared<const Scenario>(scenario);
@@ -277,13 +277,13 @@ int AppState::RunProjection(RunMode mode, const RunOptions& options, std::ostrea
     run.plotInfoFileName = PlotInfoFile;
     run.rangeTrackers = Startup.rangeTrackers;
     if (Display.summary) run.alwaysSummary = true;
-    Run.workDir = RunDirectory;
-    Run.mode = mode;
-    Run.resultsPath = resultsPath;
-    Run.exportStream = exportStream;
+    run_.workDir = RunDirectory;
+    run_.mode = mode;
+    run_.resultsPath = resultsPath;
+    run_.exportStream = exportStream;
     auto results = std::make_shared<RunResults>();
-    int returned = tv::RunProjection(scenario, run, Run, *results);
-    Run.exportStream = nullptr;
+    int returned = tv::RunProjection(scenario, run, run_, *results);
+    run_.exportStream = nullptr;
     // Saving results reports its own failure beside the file the user chose.
     if (mode != RunMode::ResultsFile) TellRunProblems(*results);
     LastRun = std::move(results);

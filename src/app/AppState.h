@@ -93,13 +93,11 @@ public:
     // counter naming this run's temporary scenario, the values kept for the projection.
     StartupList Startup;
     // Handed to the graph viewer and the comparison program; written by every projection.
-    std::string PlotInfoFile = "plotinf01.tmp";
+    static constexpr const char* PlotInfoFile = "plotinf01.tmp";
 
     // The options the results view chose (detailed results, accounts, random rates, list
     // position); every projection of the shell runs with them.
     RunOptions ViewOptions;
-    // The random generator and the state runs carry from one to the next.
-    RunContext Run;
     // The results of the last projection (empty before the first).
     std::shared_ptr<const RunResults> LastRun;
     // The Accounts folder's sort and highlighted account.
@@ -120,16 +118,19 @@ public:
     bool ScenarioOpen = false;
     // The scenario of the start while it is being read (empty otherwise): kept as the one to
     // open at the next start should the program end first.
-    std::string OpeningScenario;
+    const std::string& OpeningScenario() const { return openingScenario_; }
+    void SetOpeningScenario(std::string file) { openingScenario_ = std::move(file); }
     // Printing is in progress (counts for BusyCheck).
     bool Printing = false;
     // Index of the folder last shown.
     int CurrentFolder = SummaryFolder;
     // Some folder other than the first has been shown in this run (the first then shows the
     // summary and is labelled "Summary").
-    bool SummaryUnlocked = false;
+    bool SummaryUnlocked() const { return summaryUnlocked_; }
+    void UnlockSummary() { summaryUnlocked_ = true; }
     // The results folder is the one on screen.
-    bool ResultsShown = false;
+    bool ResultsShown() const { return resultsShown_; }
+    void SetResultsShown(bool on) { resultsShown_ = on; }
 
     bool ScenarioModified() const { return scenarioModified_; }
     void SetScenarioModified(bool on);
@@ -158,7 +159,8 @@ public:
     // The scenario's name as the user sees it: "Untitled" or its file name.
     std::string ScenarioDisplayName() const;
     // The temporary file File New created in this run, while no other file replaced it.
-    std::filesystem::path NewScenarioFile;
+    const std::filesystem::path& NewScenarioFile() const { return newScenarioFile_; }
+    void SetNewScenarioFile(std::filesystem::path file) { newScenarioFile_ = std::move(file); }
 
     // Full path of a file in the working directory.
     std::filesystem::path DataFile(const std::string& name) const { return DataDirectory / name; }
@@ -209,6 +211,12 @@ private:
     // What a replacement makes stale: the results, the schedule and the run files.
     void DropRunState();
 
+    // The random generator and the state runs carry from one to the next.
+    RunContext run_;
+    std::string openingScenario_;
+    bool summaryUnlocked_ = false;
+    bool resultsShown_ = false;
+    std::filesystem::path newScenarioFile_;
     bool scenarioModified_ = false;
     bool resultsStale_ = true;
     bool scheduleBuilt_ = false;

@@ -115,7 +115,7 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     }
     window->resize(width, height);
     window->move(p.windowLeft, p.windowTop);
-    if (p.hideStartFolder == 1) state.SummaryUnlocked = true;
+    if (p.hideStartFolder == 1) state.UnlockSummary();
 
     ReadStartupList(state.DataDirectory, state.Startup);
     std::string last = state.Startup.currentScenario;
@@ -135,7 +135,7 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
     // so that a file that cannot be read, or is slow to, never keeps the window from showing.
     if (!toOpen.empty()) {
         MainWindow* shown = window.get();
-        state.OpeningScenario = toOpen;
+        state.SetOpeningScenario(toOpen);
         QTimer::singleShot(0, shown, [&state, shown, toOpen, afterStart, beforeRead = options.beforeStartRead] {
             OpenStartScenario(state, *shown, toOpen, afterStart, beforeRead);
         });
@@ -223,7 +223,7 @@ private:
         if (finished_) return;
         finished_ = true;
         timer_.stop();
-        state_.OpeningScenario.clear();
+        state_.SetOpeningScenario({});
         window_.statusBar()->clearMessage();
         if (read) {
             ApplyStartScenario(state_, window_, toOpen_, *found_);
@@ -251,7 +251,7 @@ void OpenStartScenario(AppState& state, MainWindow& window, const std::string& t
                        std::function<void(const std::string&)> beforeRead)
 {
     auto found = std::make_shared<StartRead>();
-    state.OpeningScenario = toOpen;
+    state.SetOpeningScenario(toOpen);
     new StartScenarioWait(state, window, toOpen, found, std::move(then));
     // A file on a network mount that hangs blocks this thread only; it ends with the program.
     std::thread([found, toOpen, beforeRead] {

@@ -43,7 +43,7 @@ std::unique_ptr<MainWindow> StartMainWindow(AppState& state, const StartOptions&
 // user-interface thread. A file that cannot be read is named with the reason and kept among the
 // recent scenarios, and the program goes on without a scenario. A scenario the user opens or
 // starts before the read is over wins, and the start one stays among the recent scenarios.
-// `then` runs once all that is done. state.OpeningScenario names the file meanwhile.
+// `then` runs once all that is done. state.OpeningScenario() names the file meanwhile.
 void OpenStartScenario(AppState& state, MainWindow& window, const std::string& toOpen,
                        std::function<void()> then = {}, std::function<void(const std::string&)> beforeRead = {});
 

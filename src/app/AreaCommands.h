@@ -1,5 +1,6 @@
-// Each area of the desktop program handles its own command ids: the dispatcher offers every id to
-// these first and handles it itself only when none took it.
+// Each area of the desktop program handles its own command ids. The command table (CommandTable.h)
+// names the area that runs each of its commands; an id the table does not hold is offered to each
+// area in turn.
 #pragma once
 
 namespace tv::app {

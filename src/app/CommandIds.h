@@ -1,5 +1,7 @@
-// Command ids of the menu bar, toolbar, accelerators and child windows. The dispatcher takes
-// the low 16 bits of an id.
+// Command ids of the menu bar, toolbar, accelerators and child windows; the numbers stay, for
+// dispatch and for the help contexts. What each command is (its menu text, accelerator, toolbar
+// button and handler) is declared once, in CommandTable.cpp. The dispatcher takes the low 16 bits
+// of an id.
 #pragma once
 
 namespace tv::app::cmd {

@@ -1,12 +1,11 @@
 // The command dispatcher: every menu item, toolbar button, accelerator and child-window command.
 #include "app/AreaCommands.h"
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/results/ResultsPage.h"
 #include "TallyvaleVersion.h"
-#include "app/accounts/AccountCommands.h"
 #include "platform/Help.h"
-#include "platform/HelpContexts.h"
 #include "platform/MessageBox.h"
 #include "platform/Programs.h"
 
@@ -19,100 +18,44 @@ namespace tv::app {
 
 namespace {
 
-// Help contexts of the Quick Tips items.
-int TipContext(int id)
-{
-    switch (id) {
-    case cmd::TipImporting: return platform::help::TipImporting;
-    case cmd::TipExporting: return platform::help::TipExporting;
-    case cmd::TipGraphs: return platform::help::TipGraphs;
-    case cmd::TipAccountsFolder: return platform::help::TipAccountsFolder;
-    case cmd::TipResultsFolder: return platform::help::TipResultsFolder;
-    case cmd::TipSummaryFolder: return platform::help::TipSummaryFolder;
-    case cmd::TipPrinting: return platform::help::TipPrinting;
-    case cmd::TipShiftF10: return platform::help::TipShiftF10;
-    case cmd::TipLighterBanding: return platform::help::TipLighterBanding;
-    case cmd::TipSummaryInformation: return platform::help::TipSummaryInformation;
-    default: return 0;
-    }
-}
-
 constexpr const char* SupportAddress = "mailto:support@tallyvale.example?subject=Tallyvale";
-constexpr int HelpContentsContext = platform::help::Contents;
-constexpr int HelpOnHelpContext = platform::help::HelpOnHelp;
 
 } // namespace
 
 void MainWindow::DispatchCommand(int command)
 {
     int id = command & 0xffff;
+    if (commandObserver_ && commandObserver_(id)) return;
     if (int recent = cmd::RecentIndex(id); recent >= 0) {
         CommandRecent(recent);
         return;
     }
-    if (DispatchEditingCommand(*this, id) || DispatchChartCommand(*this, id) || DispatchPrintCommand(*this, id) ||
-        DispatchCalculatorCommand(*this, id) || DispatchMonteCarloCommand(*this, id) ||
-        DispatchImportAssistantCommand(*this, id))
+    if (const CommandAction* action = FindCommandAction(id)) {
+        if (action->run) action->run(*this, id);
         return;
-    switch (id) {
-    case cmd::New: CommandNew(); break;
-    case cmd::Open: CommandOpen(); break;
-    case cmd::Save: CommandSave(); break;
-    case cmd::SaveAs: CommandSaveAs(); break;
-    case cmd::Exit: close(); break;
-    case cmd::About: CommandAbout(); break;
-    case cmd::SaveAccounts: CommandSaveAccounts(); break;
-    case cmd::ReadAccounts: CommandReadAccounts(); break;
-    case cmd::SaveGraphs: CommandSaveGraphs(); break;
-    case cmd::ExportResults:
-    case cmd::ImportAccounts:
-    case cmd::NewFromTab:
-    case cmd::NewFromCsv:
-    case cmd::NewByHand:
-    case cmd::UpdateFromTab:
-    case cmd::UpdateFromCsv:
-    case cmd::ExportTab:
-    case cmd::ExportCsv: CommandDelimited(id); break;
-    case cmd::ReIndexAccounts: CommandReIndexAccounts(); break;
-    case cmd::AddAccount:
-        if (!state_.BusyCheck()) AddAccountCommand(this, state_);
-        break;
-    case cmd::GroupNames:
-        if (!state_.BusyCheck()) GroupNamesCommand(this, state_);
-        break;
-    case cmd::HelpContents: ShowHelp(HelpContentsContext); break;
-    case cmd::HelpOnHelp: ShowHelp(HelpOnHelpContext); break;
-    case cmd::CompareScenarios:
-        if (!state_.BusyCheck()) StartCompanion("bwcomp", "scenario comparison program");
-        break;
-    case cmd::GraphWindow:
-        if (!state_.BusyCheck()) StartCompanion("bwplot3", "graph viewer");
-        break;
-    case cmd::PrintResults:
-        FolderRefresh(ResultsFolder);
-        break;
-    case cmd::PlatformCalculator: CommandPlatformCalculator(); break;
-    case cmd::DownloadManual: CommandDownloadManual(); break;
-    case cmd::ContactByEmail: CommandContact(); break;
-    case cmd::ToggleDarkerBanding:
-        state_.Display.darker = !state_.Display.darker;
-        // The lists take their band colour when they are filled: they are filled again.
-        if (auto* results = qobject_cast<ResultsPage*>(page_.data())) results->refreshBands();
-        else if (state_.CurrentFolder == AccountsFolder || state_.CurrentFolder == ScenarioFolder)
-            FolderRefresh(state_.CurrentFolder);
-        else if (page_) page_->update();
-        break;
-    case cmd::ToggleSummaryInformation:
-        state_.Display.summary = !state_.Display.summary;
-        state_.SetResultsStale(true);
-        if (state_.ResultsShown) FolderRefresh(ResultsFolder);
-        break;
-    default:
-        if (int context = TipContext(id); context != 0) ShowHelp(context);
-        // Commands of the dialogs, calculators, charts and printing not in this build do
-        // nothing.
-        break;
     }
+    // Ids the table does not hold (a child window's own) are offered to each area; commands not
+    // in this build do nothing.
+    static_cast<void>(DispatchEditingCommand(*this, id) || DispatchChartCommand(*this, id) ||
+                      DispatchPrintCommand(*this, id) || DispatchCalculatorCommand(*this, id) ||
+                      DispatchMonteCarloCommand(*this, id) || DispatchImportAssistantCommand(*this, id));
+}
+
+void MainWindow::ToggleDarkerBanding()
+{
+    state_.Display.darker = !state_.Display.darker;
+    // The lists take their band colour when they are filled: they are filled again.
+    if (auto* results = qobject_cast<ResultsPage*>(page_.data())) results->refreshBands();
+    else if (state_.CurrentFolder == AccountsFolder || state_.CurrentFolder == ScenarioFolder)
+        FolderRefresh(state_.CurrentFolder);
+    else if (page_) page_->update();
+}
+
+void MainWindow::ToggleSummaryInformation()
+{
+    state_.Display.summary = !state_.Display.summary;
+    state_.SetResultsStale(true);
+    if (state_.ResultsShown()) FolderRefresh(ResultsFolder);
 }
 
 void MainWindow::CommandAbout()

@@ -85,11 +85,11 @@ void MainWindow::DropNewScenarioFile(const std::string& previous)
 {
     // File New's file only ever holds the empty scenario it was created with (an untitled
     // scenario is saved under a name of the user's), so it goes once another scenario replaced it.
-    if (state_.NewScenarioFile.empty() || previous != state_.NewScenarioFile.string()) return;
+    if (state_.NewScenarioFile().empty() || previous != state_.NewScenarioFile().string()) return;
     if (state_.scenario.fileName == previous) return;
     std::error_code ignored;
-    std::filesystem::remove(state_.NewScenarioFile, ignored);
-    state_.NewScenarioFile.clear();
+    std::filesystem::remove(state_.NewScenarioFile(), ignored);
+    state_.SetNewScenarioFile({});
 }
 
 void MainWindow::CommandNew()
@@ -128,7 +128,7 @@ bool MainWindow::NewScenarioFiles()
     }
     state_.ReplaceScenario(std::move(fresh), ScenarioSource::New);
     DropNewScenarioFile(previous);
-    state_.NewScenarioFile = state_.scenario.fileName;
+    state_.SetNewScenarioFile(state_.scenario.fileName);
     return true;
 }
 
@@ -407,7 +407,7 @@ void MainWindow::WriteStartupListOnExit()
 {
     // No scenario (or a name without a file) is nothing to open at the next start.
     const bool noFile = !state_.ScenarioOpen || state_.scenario.fileName == FallbackScenarioName;
-    state_.Startup.currentScenario = noFile ? state_.OpeningScenario : state_.scenario.fileName;
+    state_.Startup.currentScenario = noFile ? state_.OpeningScenario() : state_.scenario.fileName;
     WriteStartupList(state_.DataDirectory, state_.Startup);
 }
 

@@ -13,7 +13,7 @@ QWidget* CreateFolderPage(int index, AppState& state, QWidget* parent)
 {
     switch (index) {
     case SummaryFolder:
-        if (!state.SummaryUnlocked) return new SplashPage(parent);
+        if (!state.SummaryUnlocked()) return new SplashPage(parent);
         return new ChartPage(state, index, parent);
     case AccountsFolder: return new AccountsPage(state, parent);
     case ScenarioFolder: return new EventListPage(state, parent);

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "app/FolderLabels.h"
 #include "app/FolderPages.h"
 #include "app/FolderTabRows.h"
@@ -26,101 +27,22 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
 
 namespace tv::app {
 
 namespace {
 
-// Commands greyed while no scenario is loaded; loading or creating one enables them (403 and
-// 404 then follow the folder shown).
-const std::set<int>& ScenarioCommands()
-{
-    static const std::set<int> ids = {
-        3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 101, 102, 103, 106, 107, 108, 109, 110, 177, 178, 179,
-        401, 402, 403, 404, 461, 462, 463, 464, 465, 466, 501, 502, 503, 504, 505, 776, 777, 778, 782, 783, 784, 881, 882,
-        885, 888, 889, 891, 892, 893, 894, 895, 896, 897, 898, 899, 1200, 1300, 1301,
-    };
-    return ids;
-}
-
-struct ToolButton {
-    int image; // -1: separator
-    int command;
+// The toolbar's buttons in order (0: a gap); each button's picture and tip are the command's.
+constexpr int ToolbarLayout[] = {
+    cmd::New,        cmd::Open,          cmd::Save,              cmd::SaveAs,      0,
+    cmd::ImportAccounts, cmd::ExportResults, cmd::SaveAccounts, cmd::ReadAccounts, 0,
+    cmd::PrintResults, 0,
+    cmd::SaveGraphs, cmd::PrintGraph, cmd::GraphWindow, 0,
+    cmd::MortgageCalculator, cmd::RefinanceAnalysis, cmd::AcceleratedMortgage, cmd::InflationCalculator,
+    cmd::TaxInflationInvestment, cmd::TradeOff, cmd::CompareScenarios, cmd::EffectiveRate, cmd::CreditCardPayoff,
+    cmd::PlatformCalculator, cmd::About, 0,
+    cmd::HelpContents,
 };
-
-const ToolButton ToolButtons[] = {
-    {0, 1},    {1, 2},    {2, 3},    {3, 4},    {-1, 0},   {4, 13},   {5, 12},   {6, 8},
-    {7, 9},    {-1, 0},   {8, 401},  {-1, 0},   {9, 11},   {10, 403}, {11, 501}, {-1, 0},
-    {13, 881}, {14, 882}, {15, 883}, {16, 177}, {17, 180}, {18, 179}, {19, 178}, {22, 886},
-    {23, 467}, {20, 884}, {21, 6},   {-1, 0},   {12, 104},
-};
-
-const char* Tooltip(int command)
-{
-    switch (command) {
-    case 1: return "Create a New Scenario";
-    case 2: return "Open a Scenario";
-    case 3: return "Save the Scenario";
-    case 4: return "Save Scenario Under a Different Name";
-    case 6: return "About the Tallyvale";
-    case 8: return "Write Accounts To a File";
-    case 9: return "Read Accounts From a File";
-    case 11: return "Save Graphs To a File";
-    case 12: return "Export Accounts";
-    case 13: return "Import Accounts";
-    case 104: return "Help";
-    case 177: return "Inflation Calculator";
-    case 178: return "Compare Scenarios";
-    case 179: return "Trade-off Analysis";
-    case 180: return "Tax/Inflation/Investment Analysis";
-    case 401: return "Print the Results";
-    case 403: return "Print Current Graph";
-    case 467: return "Calculate Credit Card Debt Payoff";
-    case 501: return "Open A Graph Window";
-    case 881: return "Mortgage Calculator";
-    case 882: return "Refinance Mortgage Calculator";
-    case 883: return "Accelerated Mortgage Calculator";
-    case 884: return "Open Window's Calculator";
-    case 886: return "Effective Interest Rate Calculator";
-    default: return "";
-    }
-}
-
-struct Accel {
-    QKeyCombination keys;
-    int command;
-};
-
-std::vector<Accel> AcceleratorTable()
-{
-    std::vector<Accel> table;
-    const std::pair<char, int> alt[] = {
-        {'A', 4},   {'B', 6},   {'C', 8},   {'D', 106}, {'E', 12},  {'F', 110}, {'G', 11},
-        {'I', 13},  {'K', 200}, {'L', 107}, {'M', 108}, {'N', 1},   {'O', 2},   {'R', 9},
-        {'S', 3},   {'T', 109}, {'U', 102}, {'V', 7},   {'W', 101}, {'X', 5},   {'Z', 466},
-    };
-    for (auto [key, id] : alt) table.push_back({Qt::ALT | Qt::Key(key), id});
-    const std::pair<char, int> ctrl[] = {
-        {'A', 883}, {'C', 178}, {'D', 467}, {'E', 886}, {'F', 112}, {'G', 403}, {'O', 881},
-        {'N', 177}, {'R', 882}, {'S', 405}, {'T', 179}, {'V', 890}, {'W', 884}, {'X', 180},
-        {'Y', 406},
-    };
-    for (auto [key, id] : ctrl) table.push_back({Qt::CTRL | Qt::Key(key), id});
-    table.push_back({Qt::CTRL | Qt::Key_F1, 401});
-    table.push_back({QKeyCombination(Qt::Key_F1), 104});
-    table.push_back({QKeyCombination(Qt::Key_F2), 501});
-    table.push_back({QKeyCombination(Qt::Key_F3), 887});
-    table.push_back({QKeyCombination(Qt::Key_F4), 105});
-    table.push_back({QKeyCombination(Qt::Key_F10), 671});
-    const std::pair<Qt::Key, int> shift[] = {
-        {Qt::Key_F1, 776}, {Qt::Key_F2, 777}, {Qt::Key_F3, 781},  {Qt::Key_F4, 779},
-        {Qt::Key_F5, 780}, {Qt::Key_F6, 778}, {Qt::Key_F9, 784},  {Qt::Key_F10, 785},
-        {Qt::Key_F11, 902}, {Qt::Key_F12, 901},
-    };
-    for (auto [key, id] : shift) table.push_back({Qt::SHIFT | key, id});
-    return table;
-}
 
 bool IsChartFolder(int folder)
 {
@@ -191,13 +113,23 @@ QWidget* MainWindow::folderRows() const
     return folderRows_;
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, const char* text, int id)
+QAction* MainWindow::AddItem(QMenu* menu, int id)
 {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
+    const CommandAction* command = FindCommandAction(id);
+    QAction* action = menu->addAction(MenuCaption(*command));
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
     actions_.emplace(id, action);
     return action;
+}
+
+// The items of `ids` in order; 0 is a separator.
+void MainWindow::AddItems(QMenu* menu, std::initializer_list<int> ids)
+{
+    for (int id : ids) {
+        if (id == 0) menu->addSeparator();
+        else AddItem(menu, id);
+    }
 }
 
 void MainWindow::BuildMenus()
@@ -208,26 +140,10 @@ void MainWindow::BuildMenus()
     // The top-level titles carry no mnemonic: Alt with a letter belongs to the accelerators.
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     fileMenu_ = file;
-    AddItem(file, "&New\tAlt+n", cmd::New);
-    AddItem(file, "&Open...\tAlt+o", cmd::Open);
-    file->addSeparator();
-    AddItem(file, "&Save\tAlt+s", cmd::Save);
-    AddItem(file, "S&ave as..\tAlt+a", cmd::SaveAs);
-    file->addSeparator();
-    AddItem(file, "&Import Account Data\tAlt+i", cmd::ImportAccounts);
-    AddItem(file, "Import Accounts Assistant...", cmd::ImportAssistant);
-    AddItem(file, "Update Accounts Assistant...", cmd::UpdateAssistant);
-    AddItem(file, "&Export Account Results\tAlt+e", cmd::ExportResults);
-    file->addSeparator();
-    AddItem(file, "Save A&ccounts\tAlt+c", cmd::SaveAccounts);
-    AddItem(file, "&Read Accounts\tAlt+r", cmd::ReadAccounts);
-    AddItem(file, "Re-Index Accounts", cmd::ReIndexAccounts);
-    file->addSeparator();
-    AddItem(file, "Save &Graphs\tAlt+g", cmd::SaveGraphs);
-    file->addSeparator();
-    AddItem(file, "E&xit\tAlt+x", cmd::Exit);
-    file->addSeparator();
-    aboutAction_ = AddItem(file, "A&bout..\tAlt+b", cmd::About);
+    AddItems(file, {cmd::New, cmd::Open, 0, cmd::Save, cmd::SaveAs, 0, cmd::ImportAccounts, cmd::ImportAssistant,
+                    cmd::UpdateAssistant, cmd::ExportResults, 0, cmd::SaveAccounts, cmd::ReadAccounts,
+                    cmd::ReIndexAccounts, 0, cmd::SaveGraphs, 0, cmd::Exit, 0});
+    aboutAction_ = AddItem(file, cmd::About);
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
     // Undo and redo name the change they take back ("Undo Add Deposit").
@@ -240,76 +156,36 @@ void MainWindow::BuildMenus()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    AddItem(edit, "Initial &Values\tAlt+v", cmd::InitialValues);
-    AddItem(edit, "Gro&up Names\tAlt+u", cmd::GroupNames);
-    AddItem(edit, "Add Account\tAlt+k", cmd::AddAccount);
+    AddItems(edit, {cmd::InitialValues, cmd::GroupNames, cmd::AddAccount});
     QMenu* events = edit->addMenu(QStringLiteral("Add Event To Scenario"));
-    AddItem(events, "&Withdrawal\tAlt+w", cmd::AddWithdrawal);
-    AddItem(events, "&Deposit\tAlt+d", cmd::AddDeposit);
-    AddItem(events, "&Loan\tAlt+l", cmd::AddLoan);
-    AddItem(events, "Credit Card Debt\tAlt+z", cmd::AddCreditCard);
-    AddItem(events, "&Mortgage\tAlt+m", cmd::AddMortgage);
-    AddItem(events, "&Transfer\tAlt+t", cmd::AddTransfer);
-    AddItem(events, "&Fundamentals\tAlt+f", cmd::AddFundamentals);
     // The plan's single allocation and distribution settings, otherwise reached only through the
-    // Scenario folder's Add button.
-    events->addSeparator();
-    AddItem(events, "&Asset Allocation Withdrawal", cmd::AddAssetAllocation);
-    AddItem(events, "&Required Minimum Distributions", cmd::AddRmd);
+    // Scenario folder's Add button, after a separator.
+    AddItems(events, {cmd::AddWithdrawal, cmd::AddDeposit, cmd::AddLoan, cmd::AddCreditCard, cmd::AddMortgage,
+                      cmd::AddTransfer, cmd::AddFundamentals, 0, cmd::AddAssetAllocation, cmd::AddRmd});
     // The budgets by name, checked while active.
     QMenu* budgets = edit->addMenu(QStringLiteral("&Budgets"));
     budgets->setObjectName(QStringLiteral("budgets"));
     std::vector<QAction*> budgetEntries;
-    for (int b = 0; b < BudgetCount; ++b) {
-        const std::string text = "Budget " + std::to_string(b + 1);
-        budgetEntries.push_back(AddItem(budgets, text.c_str(), cmd::BudgetFirst + b));
-    }
+    for (int b = 0; b < BudgetCount; ++b) budgetEntries.push_back(AddItem(budgets, cmd::BudgetFirst + b));
     KeepBudgetMenuInStep(state_, budgetEntries);
     connect(budgets, &QMenu::aboutToShow, this, [this, budgetEntries] { ShowBudgetsInMenu(state_, budgetEntries); });
-    AddItem(edit, "&Preferences...", cmd::Preferences);
+    AddItem(edit, cmd::Preferences);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools/Aids"));
-    AddItem(tools, "M&ortgage Calculator\tCtrl+o", cmd::MortgageCalculator);
-    AddItem(tools, "&Refinance Analysis\tCtrl+r", cmd::RefinanceAnalysis);
-    AddItem(tools, "&Accelerated Mortgage Payment Analysis\tCtrl+a", cmd::AcceleratedMortgage);
-    AddItem(tools, "I&nflation Calculator\tCtrl+n", cmd::InflationCalculator);
-    AddItem(tools, "Ta&xes/Inflation/Investment Analysis\tCtrl+x", cmd::TaxInflationInvestment);
-    AddItem(tools, "&Trade-off Analysis\tCtrl+t", cmd::TradeOff);
-    AddItem(tools, "&Compare Scenarios\tCtrl+c", cmd::CompareScenarios);
-    AddItem(tools, "Calculate &Effective Yearly Interest Rate\tCtrl+e", cmd::EffectiveRate);
-    AddItem(tools, "Calculate Credit Card Debt Payoff\tCtrl+d", cmd::CreditCardPayoff);
-    AddItem(tools, "&Monte Carlo Analysis...", cmd::MonteCarlo);
-    tools->addSeparator();
-    AddItem(tools, "&Window's Calculator\tCtrl+w", cmd::PlatformCalculator);
+    AddItems(tools, {cmd::MortgageCalculator, cmd::RefinanceAnalysis, cmd::AcceleratedMortgage, cmd::InflationCalculator,
+                     cmd::TaxInflationInvestment, cmd::TradeOff, cmd::CompareScenarios, cmd::EffectiveRate,
+                     cmd::CreditCardPayoff, cmd::MonteCarlo, 0, cmd::PlatformCalculator});
 
     // "Print Pre&view" (890) is taken out of this menu at start-up; its accelerator stays.
-    QMenu* reports = bar->addMenu(QStringLiteral("Reports"));
-    AddItem(reports, "Print Results Report\tCtrl+F1", cmd::PrintResults);
-    reports->addSeparator();
     // The report windows (891-899) need a way in: one item per report.
-    AddItem(reports, "&Net Worth Report", cmd::ReportNetWorth);
-    AddItem(reports, "&Incoming Report", cmd::ReportIncoming);
-    AddItem(reports, "&Outgoing Report", cmd::ReportOutgoing);
-    AddItem(reports, "&Accounts Report", cmd::ReportAccounts);
-    AddItem(reports, "&Group Report", cmd::ReportGroups);
-    AddItem(reports, "Incoming &Events Report", cmd::ReportIncomingEvents);
-    AddItem(reports, "Outgoing E&vents Report", cmd::ReportOutgoingEvents);
-    AddItem(reports, "Accounts/Incoming/Outgoing &Report", cmd::ReportAccountsFlows);
-    reports->addSeparator();
-    AddItem(reports, "Page Setup\tCtrl+y", cmd::PageSetup);
-    reports->addSeparator();
-    AddItem(reports, "Report Option&s\tCtrl+s", cmd::ReportOptions);
+    QMenu* reports = bar->addMenu(QStringLiteral("Reports"));
+    AddItems(reports, {cmd::PrintResults, 0, cmd::ReportNetWorth, cmd::ReportIncoming, cmd::ReportOutgoing,
+                       cmd::ReportAccounts, cmd::ReportGroups, cmd::ReportIncomingEvents, cmd::ReportOutgoingEvents,
+                       cmd::ReportAccountsFlows, 0, cmd::PageSetup, 0, cmd::ReportOptions});
 
     QMenu* graphs = bar->addMenu(QStringLiteral("Graphs"));
-    AddItem(graphs, "Create Graph Window\tF2", cmd::GraphWindow);
-    graphs->addSeparator();
-    AddItem(graphs, "Save &Graphs\tAlt+g", cmd::SaveGraphs);
-    graphs->addSeparator();
-    AddItem(graphs, "Print Current &Graph\tCtrl+g", cmd::PrintGraphMenu);
-    AddItem(graphs, "Print Summary &Charts", cmd::PrintGraphSummary);
-    graphs->addSeparator();
-    AddItem(graphs, "Page Setup\tCtrl+y", cmd::PageSetup);
-    graphs->addSeparator();
+    AddItems(graphs, {cmd::GraphWindow, 0, cmd::SaveGraphs, 0, cmd::PrintGraphMenu, cmd::PrintGraphSummary, 0,
+                      cmd::PageSetup, 0});
     // A preference of the chart window: round value steps and high-contrast colours by default,
     // the original ten-step scaling and colour table when checked; kept with the preferences, so
     // the next session draws the same way.
@@ -326,21 +202,12 @@ void MainWindow::BuildMenus()
     });
 
     QMenu* tips = bar->addMenu(QStringLiteral("Quick Tips"));
-    AddItem(tips, "Importing Account Data From A Tab-Delimited File\tSHIFT F1", cmd::TipImporting);
-    AddItem(tips, "Exporting Account Data To A Tab-Delimited File\tSHIFT F2", cmd::TipExporting);
-    AddItem(tips, "Summary Folder\tSHIFT F3", cmd::TipSummaryFolder);
-    AddItem(tips, "Accounts Folder\tSHIFT F4", cmd::TipAccountsFolder);
-    AddItem(tips, "Results Folder\tSHIFT F5", cmd::TipResultsFolder);
-    AddItem(tips, "Graph Functionality\tSHIFT F6", cmd::TipGraphs);
-    AddItem(tips, "Printing Reports\tSHIFT F9", cmd::TipPrinting);
-    AddItem(tips, "Lighter Banding", cmd::TipLighterBanding);
-    AddItem(tips, "Adding Summary Information to Results", cmd::TipSummaryInformation);
+    AddItems(tips, {cmd::TipImporting, cmd::TipExporting, cmd::TipSummaryFolder, cmd::TipAccountsFolder,
+                    cmd::TipResultsFolder, cmd::TipGraphs, cmd::TipPrinting, cmd::TipLighterBanding,
+                    cmd::TipSummaryInformation});
 
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    AddItem(help, "Table Of Contents\tF1", cmd::HelpContents);
-    AddItem(help, "Download PDF version of the manual\tF10", cmd::DownloadManual);
-    AddItem(help, "Contact Brightwick Software by Email\tF3", cmd::ContactByEmail);
-    AddItem(help, "Help On Help\tF4", cmd::HelpOnHelp);
+    AddItems(help, {cmd::HelpContents, cmd::DownloadManual, cmd::ContactByEmail, cmd::HelpOnHelp});
 }
 
 void MainWindow::BuildToolbar()
@@ -350,14 +217,14 @@ void MainWindow::BuildToolbar()
     toolbar_->setIconSize(QSize(16, 16));
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
-    for (const ToolButton& button : ToolButtons) {
-        if (button.image < 0) {
+    for (int id : ToolbarLayout) {
+        if (id == 0) {
             toolbar_->addSeparator();
             continue;
         }
-        int id = button.command;
-        QString tip = QString::fromLatin1(Tooltip(id));
-        QAction* action = toolbar_->addAction(ToolbarIcon(button.image), tip);
+        const CommandAction* command = FindCommandAction(id);
+        const QString tip = QString::fromLatin1(command->tooltip);
+        QAction* action = toolbar_->addAction(ToolbarIcon(command->toolbarImage), tip);
         action->setToolTip(tip);
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
@@ -367,9 +234,10 @@ void MainWindow::BuildToolbar()
 
 void MainWindow::BuildAccelerators()
 {
-    for (const Accel& accel : AcceleratorTable()) {
-        auto* shortcut = new QShortcut(QKeySequence(accel.keys), this);
-        int id = accel.command;
+    for (const CommandAction& command : CommandActions()) {
+        if (!HasAccelerator(command)) continue;
+        auto* shortcut = new QShortcut(QKeySequence(command.key), this);
+        const int id = command.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { Accelerator(id); });
     }
 }
@@ -395,9 +263,10 @@ void MainWindow::EnableScenarioCommands(bool on)
 {
     state_.ScenarioOpen = on;
     for (auto& [id, action] : actions_) {
-        if (!ScenarioCommands().contains(id)) continue;
+        const CommandAction* command = FindCommandAction(id);
+        if (!command || !command->needsScenario) continue;
         bool graphPrint = id == cmd::PrintGraph || id == cmd::PrintGraphMenu;
-        action->setEnabled(on && (!graphPrint || HasGraphToPrint(state_.CurrentFolder, state_.SummaryUnlocked)));
+        action->setEnabled(on && (!graphPrint || HasGraphToPrint(state_.CurrentFolder, state_.SummaryUnlocked())));
     }
 }
 
@@ -442,7 +311,7 @@ void MainWindow::ShowTitle()
 
 void MainWindow::RebuildFolderTabs()
 {
-    bool summaryLabel = state_.SummaryUnlocked;
+    bool summaryLabel = state_.SummaryUnlocked();
     std::vector<std::string> labels = FolderLabels(state_.scenario.accountCount(), summaryLabel);
     QSignalBlocker block(folderControl_);
     int count = static_cast<int>(labels.size());
@@ -521,12 +390,12 @@ void MainWindow::ShowFolder(int index)
     if (index == SummaryFolder || index > ResultsFolder) {
         if (state_.ResultsStale() || !state_.ScheduleBuilt()) state_.RunProjection(RunMode::List);
     }
-    if (index != ResultsFolder) state_.ResultsShown = false;
+    if (index != ResultsFolder) state_.SetResultsShown(false);
     NoteFolderShown(state_, index);
-    bool chart = HasGraphToPrint(index, state_.SummaryUnlocked);
+    bool chart = HasGraphToPrint(index, state_.SummaryUnlocked());
     for (int id : {cmd::PrintGraph, cmd::PrintGraphMenu})
         for (QAction* action : actionsFor(id)) action->setEnabled(chart && state_.ScenarioOpen);
-    if (index != SummaryFolder) state_.SummaryUnlocked = true;
+    if (index != SummaryFolder) state_.UnlockSummary();
 
     QWidget* page = nullptr;
     if (index == ResultsFolder) {
@@ -544,7 +413,7 @@ void MainWindow::ShowFolder(int index)
             resultsPage_ = page;
             state_.SetScheduleBuilt(true);
         }
-        state_.ResultsShown = true;
+        state_.SetResultsShown(true);
     } else {
         page = CreateFolderPage(index, state_, pageArea_);
     }

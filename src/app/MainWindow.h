@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
     // Acts on a command id (its low 16 bits); ids without a command do nothing.
     void DispatchCommand(int id);
+    // Sees every command before it runs (tests, tools); returning true keeps it from running.
+    void SetCommandObserver(std::function<bool(int id)> observer) { commandObserver_ = std::move(observer); }
 
     // Selects `folder` and rebuilds what it shows, as a click on its tab would.
     void FolderRefresh(int folder);
@@ -79,7 +82,9 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void BuildAccelerators();
-    QAction* AddItem(QMenu* menu, const char* text, int id);
+    // The menu item of a command of the command table.
+    QAction* AddItem(QMenu* menu, int id);
+    void AddItems(QMenu* menu, std::initializer_list<int> ids);
     void Accelerator(int id);
     void OnTabChanged(int index);
     void ShowFolder(int index);
@@ -115,6 +120,8 @@ private:
     void ShowHelp(int context);
     void CommandDownloadManual();
     void CommandContact();
+    void ToggleDarkerBanding();
+    void ToggleSummaryInformation();
     void WritePreferencesOnClose();
     void WriteStartupListOnExit();
     // Callbacks handing the core's questions and messages to message boxes.
@@ -135,6 +142,10 @@ private:
     std::multimap<int, QAction*> actions_;
     bool closing_ = false;
     std::string titleName_;
+    std::function<bool(int)> commandObserver_;
+
+    // The command table's handlers run the window's own commands.
+    friend struct CommandTableAccess;
 };
 
 } // namespace tv::app

@@ -20,8 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,71 +27,6 @@
 namespace tv::cli {
 
 namespace {
-
-const char* kUsage =
-    "usage: tallyvale-cli calc CALCULATOR [--OPTION VALUE ...] [--json]\n"
-    "  mortgage          --amount --down --rate --years\n"
-    "  accelerated       --amount --years --years-left --rate --extra [--investment-rate 5]\n"
-    "                    [--tax-rate 0] [--inflation-rate 0]\n"
-    "  refinance         --start-age --amount --rate --years --refinance-age [--refinanced-amount]\n"
-    "                    [--cash-out] [--cash-out-as-savings] --new-rate --new-years [--closing-costs]\n"
-    "                    [--include-closing-costs] [--points] [--include-points] --tax-rate\n"
-    "                    --savings-rate [--details]\n"
-    "  inflation         --start-age --end-age --rate --amount\n"
-    "  effective-rate    --rate [--periods daily|monthly|quarterly|semiannually|N]\n"
-    "  tax-inflation-investment --amount --years --rate --tax-rate --inflation-rate\n"
-    "  tradeoff          [--name1..3] [--fixed-cost1..3] [--cost-per-period1..3] [--fixed-amount1..3]\n"
-    "                    [--income-per-period1..3] --periods [--use-tax --tax-rate R]\n"
-    "  credit-card       --balance --rate --payment [--purchases]";
-
-int Usage(const std::string& why = {})
-{
-    if (!why.empty()) std::fprintf(stderr, "tallyvale-cli: %s\n", why.c_str());
-    std::fprintf(stderr, "%s\n", kUsage);
-    return 2;
-}
-
-// The words after the calculator's name: "--name value" pairs and flags.
-struct Options {
-    std::map<std::string, std::string> values;
-    std::set<std::string> flags;
-
-    std::string get(const std::string& name, const std::string& fallback = {}) const
-    {
-        auto it = values.find(name);
-        return it == values.end() ? fallback : it->second;
-    }
-    bool flag(const std::string& name) const { return flags.count(name) != 0; }
-};
-
-// Reads `args` from index 1; every option must be one of `valueNames` or `flagNames`.
-std::optional<Options> ParseOptions(const Args& args, const std::set<std::string>& valueNames,
-                                    std::set<std::string> flagNames, std::string& error)
-{
-    flagNames.insert("json");
-    Options o;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (word.rfind("--", 0) != 0) {
-            error = "unexpected '" + word + "'";
-            return std::nullopt;
-        }
-        const std::string name = word.substr(2);
-        if (flagNames.count(name)) {
-            o.flags.insert(name);
-        } else if (valueNames.count(name)) {
-            if (i + 1 >= args.size()) {
-                error = "--" + name + " needs a value";
-                return std::nullopt;
-            }
-            o.values[name] = args[++i];
-        } else {
-            error = "unknown option '" + word + "'";
-            return std::nullopt;
-        }
-    }
-    return o;
-}
 
 std::string Trim(const std::string& s)
 {
@@ -106,9 +39,9 @@ std::string Trim(const std::string& s)
 // The results in the dialog's order: a label and the text shown, trimmed.
 using Shown = std::vector<std::pair<std::string, std::string>>;
 
-int Print(const Options& o, const Shown& shown, const nlohmann::ordered_json& extra = {})
+int Print(const Parsed& o, const Shown& shown, const nlohmann::ordered_json& extra = {})
 {
-    if (o.flag("json")) {
+    if (o.has("--json")) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (const auto& [label, text] : shown) out[label] = Trim(text);
         if (!extra.is_null())
@@ -124,10 +57,10 @@ int Print(const Options& o, const Shown& shown, const nlohmann::ordered_json& ex
 }
 
 template <class T>
-int Refused(const Options& o, const CalcOutcome<T>& out)
+int Refused(const Parsed& o, const CalcOutcome<T>& out)
 {
     const Message& m = *out.failure;
-    if (o.flag("json")) {
+    if (o.has("--json")) {
         nlohmann::ordered_json err;
         err["caption"] = m.caption;
         err["text"] = m.text;
@@ -138,30 +71,22 @@ int Refused(const Options& o, const CalcOutcome<T>& out)
     return 1;
 }
 
-int Mortgage(const Args& args)
+int Mortgage(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args, {"amount", "down", "rate", "years"}, {}, error);
-    if (!o) return Usage(error);
-    auto out = CalculateMortgage({o->get("amount"), o->get("down"), o->get("rate"), o->get("years")});
-    if (!out.ok()) return Refused(*o, out);
-    return Print(*o, {{"Monthly Payment", out.result.paymentText}});
+    auto out = CalculateMortgage({p.text("--amount"), p.text("--down"), p.text("--rate"), p.text("--years")});
+    if (!out.ok()) return Refused(p, out);
+    return Print(p, {{"Monthly Payment", out.result.paymentText}});
 }
 
-int Accelerated(const Args& args)
+int Accelerated(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args, {"amount", "years", "years-left", "rate", "extra", "investment-rate",
-                                 "tax-rate", "inflation-rate"},
-                          {}, error);
-    if (!o) return Usage(error);
-    AcceleratedInput in{o->get("amount"),   o->get("years"),          o->get("years-left", o->get("years")),
-                        o->get("rate"),     o->get("extra", "0"),     o->get("investment-rate", "5.00"),
-                        o->get("tax-rate", "0"), o->get("inflation-rate", "0")};
+    AcceleratedInput in{p.text("--amount"),   p.text("--years"),          p.text("--years-left", p.text("--years")),
+                        p.text("--rate"),     p.text("--extra", "0"),     p.text("--investment-rate", "5.00"),
+                        p.text("--tax-rate", "0"), p.text("--inflation-rate", "0")};
     auto out = AnalyzeAcceleratedPayment(in);
-    if (!out.ok()) return Refused(*o, out);
+    if (!out.ok()) return Refused(p, out);
     const AcceleratedResult& r = out.result;
-    return Print(*o, {{"Monthly Payment", r.payment},
+    return Print(p, {{"Monthly Payment", r.payment},
                       {"Total Payments", r.totalPayments},
                       {"Total Interest", r.totalInterest},
                       {"Accelerated Payment Years", r.paymentYears},
@@ -173,44 +98,37 @@ int Accelerated(const Args& args)
                       {"Invested Years", r.investedYears}});
 }
 
-int Refinance(const Args& args)
+int Refinance(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args,
-                          {"start-age", "amount", "rate", "years", "refinance-age", "refinanced-amount",
-                           "cash-out", "new-rate", "new-years", "closing-costs", "points", "tax-rate",
-                           "savings-rate"},
-                          {"cash-out-as-savings", "include-closing-costs", "include-points", "details"}, error);
-    if (!o) return Usage(error);
     RefinanceInput in;
-    in.startAge = o->get("start-age");
-    in.amount = o->get("amount");
-    in.rate = o->get("rate");
-    in.years = o->get("years");
-    in.refinanceAge = o->get("refinance-age");
-    in.refinancedAmount = o->get("refinanced-amount", "0");
-    in.cashOut = o->get("cash-out", "0");
-    in.cashOutAsSavings = o->flag("cash-out-as-savings");
-    in.newRate = o->get("new-rate");
-    in.newYears = o->get("new-years");
-    in.closingCosts = o->get("closing-costs", "0");
-    in.includeClosingCosts = o->flag("include-closing-costs");
-    in.points = o->get("points", "0");
-    in.includePoints = o->flag("include-points");
-    in.taxRate = o->get("tax-rate");
-    in.savingsRate = o->get("savings-rate");
-    const bool details = o->flag("details");
+    in.startAge = p.text("--start-age");
+    in.amount = p.text("--amount");
+    in.rate = p.text("--rate");
+    in.years = p.text("--years");
+    in.refinanceAge = p.text("--refinance-age");
+    in.refinancedAmount = p.text("--refinanced-amount", "0");
+    in.cashOut = p.text("--cash-out", "0");
+    in.cashOutAsSavings = p.has("--cash-out-as-savings");
+    in.newRate = p.text("--new-rate");
+    in.newYears = p.text("--new-years");
+    in.closingCosts = p.text("--closing-costs", "0");
+    in.includeClosingCosts = p.has("--include-closing-costs");
+    in.points = p.text("--points", "0");
+    in.includePoints = p.has("--include-points");
+    in.taxRate = p.text("--tax-rate");
+    in.savingsRate = p.text("--savings-rate");
+    const bool details = p.has("--details");
     auto out = AnalyzeRefinance(in, details ? RefinanceMode::Details : RefinanceMode::Analysis,
                                 std::filesystem::temp_directory_path());
-    if (!out.ok()) return Refused(*o, out);
+    if (!out.ok()) return Refused(p, out);
     const RefinanceResult& r = out.result;
     Shown shown{{"Existing Monthly Payment", r.paymentExisting},
                 {"Refinanced Monthly Payment", r.paymentRefinanced},
                 {"Refinanced Amount", r.refinancedAmount},
                 {"Total Mortgage Costs", r.totalCosts},
                 {"Months to Break Even", r.monthsToBreakEven}};
-    if (!details) return Print(*o, shown);
-    if (o->flag("json")) {
+    if (!details) return Print(p, shown);
+    if (p.has("--json")) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         for (const RefinanceDetailRow& row : r.details) {
             nlohmann::ordered_json item;
@@ -218,9 +136,9 @@ int Refinance(const Args& args)
             for (std::size_t c = 0; c < row.values.size(); ++c) item[RefinanceDetailColumns[c]] = Trim(row.values[c]);
             rows.push_back(item);
         }
-        return Print(*o, shown, nlohmann::ordered_json{{"Details", rows}});
+        return Print(p, shown, nlohmann::ordered_json{{"Details", rows}});
     }
-    Print(*o, shown);
+    Print(p, shown);
     std::printf("\n%-6s", "Age");
     for (const char* column : RefinanceDetailColumns) std::printf("%20s", column);
     std::printf("\n");
@@ -232,24 +150,18 @@ int Refinance(const Args& args)
     return 0;
 }
 
-int Inflation(const Args& args)
+int Inflation(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args, {"start-age", "end-age", "rate", "amount"}, {}, error);
-    if (!o) return Usage(error);
-    auto out = CalculateInflation({o->get("start-age"), o->get("end-age"), o->get("rate"), o->get("amount")});
-    if (!out.ok()) return Refused(*o, out);
-    return Print(*o, {{"Inflated Amount", out.result.amountText}});
+    auto out = CalculateInflation({p.text("--start-age"), p.text("--end-age"), p.text("--rate"), p.text("--amount")});
+    if (!out.ok()) return Refused(p, out);
+    return Print(p, {{"Inflated Amount", out.result.amountText}});
 }
 
-int EffectiveRate(const Args& args)
+int EffectiveRate(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args, {"rate", "nominal", "periods"}, {}, error);
-    if (!o) return Usage(error);
     EffectiveRateInput in;
-    in.nominal = o->get("rate", o->get("nominal"));
-    const std::string periods = o->get("periods");
+    in.nominal = p.text("--rate", p.text("--nominal"));
+    const std::string periods = p.text("--periods");
     if (periods.empty()) in.compounding = Compounding::None;
     else if (periods == "daily") in.compounding = Compounding::Daily;
     else if (periods == "monthly") in.compounding = Compounding::Monthly;
@@ -260,20 +172,17 @@ int EffectiveRate(const Args& args)
         in.otherPeriods = periods;
     }
     auto out = CalculateEffectiveRate(in);
-    if (!out.ok()) return Refused(*o, out);
-    return Print(*o, {{"Effective Yearly Rate", out.result.rateText}});
+    if (!out.ok()) return Refused(p, out);
+    return Print(p, {{"Effective Yearly Rate", out.result.rateText}});
 }
 
-int TaxInflationInvestment(const Args& args)
+int TaxInflationInvestment(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args, {"amount", "years", "rate", "tax-rate", "inflation-rate"}, {}, error);
-    if (!o) return Usage(error);
-    auto out = CalculateInvestment({o->get("amount"), o->get("years"), o->get("rate"),
-                                    o->get("tax-rate", "0"), o->get("inflation-rate", "0")});
-    if (!out.ok()) return Refused(*o, out);
+    auto out = CalculateInvestment({p.text("--amount"), p.text("--years"), p.text("--rate"),
+                                    p.text("--tax-rate", "0"), p.text("--inflation-rate", "0")});
+    if (!out.ok()) return Refused(p, out);
     const InvestmentResult& r = out.result;
-    return Print(*o, {{"Years", r.years},
+    return Print(p, {{"Years", r.years},
                       {"Tax Rate", r.taxRate},
                       {"Value", r.value},
                       {"Inflation Rate", r.inflationRate},
@@ -281,24 +190,16 @@ int TaxInflationInvestment(const Args& args)
                       {"Effective Yearly Rate of Return", r.effectiveRate}});
 }
 
-int TradeOff(const Args& args)
+int TradeOff(const Parsed& p)
 {
     static const char* const rows[4] = {"fixed-cost", "cost-per-period", "fixed-amount", "income-per-period"};
-    std::set<std::string> names{"periods", "tax-rate"};
-    for (int k = 1; k <= 3; ++k) {
-        names.insert("name" + std::to_string(k));
-        for (const char* row : rows) names.insert(row + std::to_string(k));
-    }
-    std::string error;
-    auto o = ParseOptions(args, names, {"use-tax"}, error);
-    if (!o) return Usage(error);
     TradeOffData d;
-    for (int k = 0; k < 3; ++k) d.names[k] = o->get("name" + std::to_string(k + 1), d.names[k]).substr(0, 29);
-    d.useTax = o->flag("use-tax") ? 1.0f : 0.0f;
+    for (int k = 0; k < 3; ++k) d.names[k] = p.text("--name" + std::to_string(k + 1), d.names[k]).substr(0, 29);
+    d.useTax = p.has("--use-tax") ? 1.0f : 0.0f;
     std::array<std::string, 13> texts;
     for (int row = 0; row < 4; ++row)
-        for (int k = 0; k < 3; ++k) texts[row * 3 + k] = o->get(rows[row] + std::to_string(k + 1), "0");
-    texts[12] = o->get("periods");
+        for (int k = 0; k < 3; ++k) texts[row * 3 + k] = p.text(std::string("--") + rows[row] + std::to_string(k + 1), "0");
+    texts[12] = p.text("--periods");
     auto read = TradeOffFromTexts(d, texts);
     if (!read.ok()) {
         CalcOutcome<TradeOffResult> refused;
@@ -306,25 +207,20 @@ int TradeOff(const Args& args)
         static const char* const fields[4] = {"fixed-cost", "cost-per-period", "fixed-amount", "income-per-period"};
         const int index = std::atoi(read.field.c_str());
         refused.field = index == 12 ? "periods" : fields[index / 3] + std::to_string(index % 3 + 1);
-        return Refused(*o, refused);
+        return Refused(p, refused);
     }
-    float taxRate = 0;
-    if (auto wrong = ReadInto(Field::InitialTaxRate, o->get("tax-rate", "0"), taxRate))
-        return Usage("--tax-rate: " + wrong->text);
+    const float taxRate = static_cast<float>(p.number("--tax-rate").value_or(0.0));
     const TradeOffResult r = CalculateTradeOff(read.result, taxRate);
     Shown shown;
     for (int k = 0; k < 3; ++k) shown.push_back({read.result.names[k].empty() ? "Option " + std::to_string(k + 1) : read.result.names[k], r.valueTexts[k]});
     shown.push_back({"Difference 1 - 2", r.differenceTexts[0]});
     shown.push_back({"Difference 2 - 3", r.differenceTexts[1]});
     shown.push_back({"Difference 1 - 3", r.differenceTexts[2]});
-    return Print(*o, shown);
+    return Print(p, shown);
 }
 
-int CreditCard(const Args& args)
+int CreditCard(const Parsed& p)
 {
-    std::string error;
-    auto o = ParseOptions(args, {"balance", "rate", "payment", "purchases"}, {}, error);
-    if (!o) return Usage(error);
 #ifdef TV_HAS_CARD_PAYOFF
     // As the calculator reads them: each a number within its field's range, and a payment that
     // pays the card off.
@@ -335,40 +231,145 @@ int CreditCard(const Args& args)
     float values[4] = {};
     for (int i = 0; i < 4; ++i) {
         CalcOutcome<int> refused;
-        if (tv::Refused(refused, fields[i].first, ReadInto(fields[i].second, o->get(fields[i].first), values[i])))
-            return Refused(*o, refused);
+        if (tv::Refused(refused, fields[i].first, ReadInto(fields[i].second, p.text(std::string("--") + fields[i].first), values[i])))
+            return Refused(p, refused);
     }
     if (auto never = CheckCardPayment(values[0], values[1], values[2], values[3])) {
         CalcOutcome<int> refused;
         refused.failure = never;
         refused.field = "payment";
-        return Refused(*o, refused);
+        return Refused(p, refused);
     }
-    const CardPayoff p = SimulateCardPayoff(values[0], values[1], values[2], values[3]);
-    return Print(*o, {{"Months", std::to_string(p.months)},
-                      {"Years", Format("%-5.2f", static_cast<double>(static_cast<float>(p.months) / 12.0f))},
-                      {"Total Interest", Format("%13.2f", static_cast<double>(p.interest))}});
+    const CardPayoff payoff = SimulateCardPayoff(values[0], values[1], values[2], values[3]);
+    return Print(p, {{"Months", std::to_string(payoff.months)},
+                     {"Years", Format("%-5.2f", static_cast<double>(static_cast<float>(payoff.months) / 12.0f))},
+                     {"Total Interest", Format("%13.2f", static_cast<double>(payoff.interest))}});
 #else
     std::fprintf(stderr, "tallyvale-cli: the credit card calculator is not available in this build\n");
     return 2;
 #endif
 }
 
+// A number the calculator's field reads, shown in the help by its form.
+Option Number(const std::string& name, Field rule, const std::string& help)
+{
+    const NumberForm form = RuleOf(rule).form;
+    const char* placeholder = form == NumberForm::Money ? "AMOUNT" : form == NumberForm::Rate ? "PERCENT" : "N";
+    return Option{.name = name, .value = Value::Number, .placeholder = placeholder, .rule = rule, .help = help};
+}
+
+Option Flag(const std::string& name, const std::string& help) { return Option{.name = name, .help = help}; }
+
+Form Calculator(const std::string& name, const std::string& summary, std::vector<Option> options)
+{
+    options.push_back(Flag("--json", "the results (or the refusal) as one JSON object"));
+    return Form{.selector = name, .options = std::move(options), .summary = summary};
+}
+
+std::vector<Option> TradeOffOptions()
+{
+    std::vector<Option> options;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k);
+        options.push_back(
+            Option{.name = "--name" + n, .value = Value::Text, .placeholder = "NAME", .help = "option " + n + "'s name"});
+        options.push_back(Number("--fixed-cost" + n, Field::CalcTradeOffAmount, "option " + n + "'s fixed cost"));
+        options.push_back(Number("--cost-per-period" + n, Field::CalcTradeOffAmount, "option " + n + "'s cost per period"));
+        options.push_back(Number("--fixed-amount" + n, Field::CalcTradeOffAmount, "option " + n + "'s fixed amount"));
+        options.push_back(
+            Number("--income-per-period" + n, Field::CalcTradeOffAmount, "option " + n + "'s income per period"));
+    }
+    options.push_back(Number("--periods", Field::CalcTradeOffPeriods, "the number of periods"));
+    options.push_back(Flag("--use-tax", "count the tax on the amounts"));
+    options.push_back(Number("--tax-rate", Field::InitialTaxRate, "the tax rate with --use-tax"));
+    return options;
+}
+
+int Calc(const Parsed& p)
+{
+    const std::string& which = p.form->selector;
+    if (which == "mortgage") return Mortgage(p);
+    if (which == "accelerated") return Accelerated(p);
+    if (which == "refinance") return Refinance(p);
+    if (which == "inflation") return Inflation(p);
+    if (which == "effective-rate") return EffectiveRate(p);
+    if (which == "tax-inflation-investment") return TaxInflationInvestment(p);
+    if (which == "tradeoff") return TradeOff(p);
+    return CreditCard(p);
+}
+
 } // namespace
 
-int RunCalc(const Args& args)
+const Command& CalcCommand()
 {
-    if (args.empty()) return Usage();
-    const std::string& which = args[0];
-    if (which == "mortgage") return Mortgage(args);
-    if (which == "accelerated") return Accelerated(args);
-    if (which == "refinance") return Refinance(args);
-    if (which == "inflation") return Inflation(args);
-    if (which == "effective-rate") return EffectiveRate(args);
-    if (which == "tax-inflation-investment") return TaxInflationInvestment(args);
-    if (which == "tradeoff") return TradeOff(args);
-    if (which == "credit-card") return CreditCard(args);
-    return Usage("unknown calculator '" + which + "'");
+    using F = Field;
+    static const Command command{
+        .name = "calc",
+        .summary = "run a financial calculator",
+        .forms =
+            {Calculator("mortgage", "the monthly payment of a mortgage",
+                        {Number("--amount", F::EventAmount, "the price"),
+                         Number("--down", F::MortgageDownPayment, "the down payment"),
+                         Number("--rate", F::LoanRate, "the yearly rate"),
+                         Number("--years", F::LoanYears, "the number of years")}),
+             Calculator("accelerated", "what paying a mortgage faster saves, against investing the extra",
+                        {Number("--amount", F::CalcAcceleratedAmount, "the mortgage amount"),
+                         Number("--years", F::CalcAcceleratedYears, "the number of years"),
+                         Number("--years-left", F::CalcAcceleratedYearsLeft, "the years left (--years without)"),
+                         Number("--rate", F::CalcAcceleratedRate, "the mortgage rate"),
+                         Number("--extra", F::CalcAcceleratedExtra, "the additional monthly payment"),
+                         Number("--investment-rate", F::CalcInvestmentRate, "the investment rate (5 without)"),
+                         Number("--tax-rate", F::CalcTaxRate, "the tax rate"),
+                         Number("--inflation-rate", F::CalcInflationRate, "the inflation rate")}),
+             Calculator("refinance", "whether refinancing a mortgage pays",
+                        {Number("--start-age", F::CalcRefinanceStartAge, "the age at the mortgage's start"),
+                         Number("--amount", F::EventAmount, "the mortgage amount"),
+                         Number("--rate", F::LoanRate, "the mortgage rate"),
+                         Number("--years", F::CalcRefinanceYears, "the mortgage's years"),
+                         Number("--refinance-age", F::CalcRefinanceAge, "the age at refinancing"),
+                         Number("--refinanced-amount", F::CalcRefinancedAmount, "the amount refinanced"),
+                         Number("--cash-out", F::CalcCashOut, "the cash taken out"),
+                         Flag("--cash-out-as-savings", "count the cash out as savings"),
+                         Number("--new-rate", F::LoanRate, "the new rate"),
+                         Number("--new-years", F::CalcRefinanceNewYears, "the new mortgage's years"),
+                         Number("--closing-costs", F::CalcClosingCosts, "the closing costs"),
+                         Flag("--include-closing-costs", "borrow the closing costs"),
+                         Number("--points", F::CalcMortgagePoints, "the points"),
+                         Flag("--include-points", "borrow the points"),
+                         Number("--tax-rate", F::CalcRefinanceTaxRate, "the tax rate"),
+                         Number("--savings-rate", F::CalcSavingsRate, "the savings rate"),
+                         Flag("--details", "the year-by-year comparison")}),
+             Calculator("inflation", "an amount carried from one age to another by inflation",
+                        {Number("--start-age", F::CalcStartAge, "the age of the amount"),
+                         Number("--end-age", F::CalcEndAge, "the age it is carried to"),
+                         Number("--rate", F::CalcInflationCalcRate, "the inflation rate"),
+                         Number("--amount", F::CalcStartAmount, "the amount")}),
+             Calculator("effective-rate", "the effective yearly rate of a nominal rate",
+                        {Number("--rate", F::CalcNominalRate, "the nominal rate"),
+                         Number("--nominal", F::CalcNominalRate, "the same as --rate"),
+                         Option{.name = "--periods",
+                                .value = Value::Number,
+                                .placeholder = "N",
+                                .rule = F::CalcPeriods,
+                                .choices = {"daily", "monthly", "quarterly", "semiannually"},
+                                .help = "the compounding periods a year (none without)"}}),
+             Calculator("tax-inflation-investment", "an investment's value after taxes and inflation",
+                        {Number("--amount", F::CalcInvestedAmount, "the amount invested"),
+                         Number("--years", F::CalcInvestedYears, "the number of years"),
+                         Number("--rate", F::CalcRateOfReturn, "the rate of return"),
+                         Number("--tax-rate", F::CalcTaxRate, "the tax rate"),
+                         Number("--inflation-rate", F::CalcInflationCalcRate, "the inflation rate")}),
+             Calculator("tradeoff", "three choices of costs and income compared over a number of periods",
+                        TradeOffOptions()),
+             Calculator("credit-card", "the months and interest to pay a card off",
+                        {Number("--balance", F::CardBalance, "the balance"),
+                         Number("--rate", F::LoanRate, "the yearly rate"),
+                         Number("--payment", F::CardPayment, "the monthly payment"),
+                         Number("--purchases", F::CardPurchases, "the monthly purchases")})},
+        .run = Calc,
+        .jsonRefusals = true,
+        .selectorName = "calculator"};
+    return command;
 }
 
 } // namespace tv::cli

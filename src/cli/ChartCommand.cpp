@@ -21,6 +21,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,43 +33,10 @@ namespace tv::cli {
 
 namespace {
 
-const char* kUsage =
-    "usage: tallyvale-cli chart KIND PLAN.RET -o FILE.png|FILE.svg|FILE.pdf [--force] [--width W] [--height H]\n"
-    "       [--style line|bar|bar3d] [--legend before|after|hidden] [--ages A-B] [--accounts FIRST-LAST]\n"
-    "       [--composition AGE] [--classic]\n"
-    "  KIND: networth, incoming-outgoing, incoming, outgoing, accounts, groups, summary\n"
-    "  --classic: the classic chart scaling (ten steps from the leading digit) and colours";
-
 int Fail(const std::string& text)
 {
     std::fprintf(stderr, "tallyvale-cli: %s\n", text.c_str());
     return 1;
-}
-
-int Usage()
-{
-    std::fprintf(stderr, "%s\n", kUsage);
-    return 2;
-}
-
-// A whole number, or nullopt when the text is not one.
-std::optional<int> WholeNumber(const std::string& text)
-{
-    if (text.size() > 9) return std::nullopt;
-    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
-    if (!v) return std::nullopt;
-    return static_cast<int>(*v);
-}
-
-// "A-B" as two whole numbers.
-std::optional<std::pair<int, int>> Span(const std::string& text)
-{
-    std::size_t dash = text.find('-', 1);
-    if (dash == std::string::npos) return std::nullopt;
-    auto a = WholeNumber(text.substr(0, dash));
-    auto b = WholeNumber(text.substr(dash + 1));
-    if (!a || !b) return std::nullopt;
-    return std::make_pair(*a, *b);
 }
 
 enum class Format { Png, Svg, Pdf };
@@ -112,78 +80,38 @@ void Paint(QPainter& painter, const QRectF& rect, const charts::ChartData& data,
     render::PaintChart(painter, rect, charts::BuildChart(data, *r.kind, r.accounts), r.options);
 }
 
-} // namespace
-
-int RunChart(const Args& args)
+int Chart(const Parsed& p)
 {
-    std::string kindName, file, out;
-    bool force = false;
-    int width = 1200, height = 800;
+    const std::string& kindName = p.words[0];
+    const std::string& file = p.words[1];
+    const std::string out = p.text("-o");
+    const bool force = p.has("--force");
+    const int width = static_cast<int>(p.number("--width").value_or(1200));
+    const int height = static_cast<int>(p.number("--height").value_or(800));
     Request request;
+    const std::string style = p.text("--style"), legend = p.text("--legend");
+    if (style == "line") request.options.style = charts::ChartStyle::Line;
+    else if (style == "bar") request.options.style = charts::ChartStyle::FlatBar;
+    else if (style == "bar3d") request.options.style = charts::ChartStyle::Bar3D;
+    if (legend == "before") request.options.legend = charts::LegendPlacement::Before;
+    else if (legend == "after") request.options.legend = charts::LegendPlacement::After;
+    else if (legend == "hidden") request.options.legend = charts::LegendPlacement::Hidden;
     std::optional<std::pair<int, int>> ages;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (a == "-o") {
-            auto v = value();
-            if (!v) return Usage();
-            out = *v;
-        } else if (a == "--force") {
-            force = true;
-        } else if (a == "--width" || a == "--height") {
-            auto v = value();
-            auto n = v ? WholeNumber(*v) : std::nullopt;
-            if (!n || *n < 50 || *n > 10000) return Fail(a + " must be a whole number of pixels from 50 to 10000");
-            (a == "--width" ? width : height) = *n;
-        } else if (a == "--style") {
-            auto v = value();
-            if (v && *v == "line") request.options.style = charts::ChartStyle::Line;
-            else if (v && *v == "bar") request.options.style = charts::ChartStyle::FlatBar;
-            else if (v && *v == "bar3d") request.options.style = charts::ChartStyle::Bar3D;
-            else return Fail("--style is line, bar or bar3d");
-        } else if (a == "--legend") {
-            auto v = value();
-            if (v && *v == "before") request.options.legend = charts::LegendPlacement::Before;
-            else if (v && *v == "after") request.options.legend = charts::LegendPlacement::After;
-            else if (v && *v == "hidden") request.options.legend = charts::LegendPlacement::Hidden;
-            else return Fail("--legend is before, after or hidden");
-        } else if (a == "--ages") {
-            auto v = value();
-            ages = v ? Span(*v) : std::nullopt;
-            if (!ages) return Fail("--ages takes two whole ages, as in 60-75");
-        } else if (a == "--accounts") {
-            auto v = value();
-            auto span = v ? Span(*v) : std::nullopt;
-            if (!span || span->first < 1 || span->second < span->first || span->second > 50)
-                return Fail("--accounts takes two account numbers from 1 to 50, as in 1-10");
-            request.accounts = {span->first - 1, std::min(span->second, span->first + 9) - 1};
-        } else if (a == "--composition") {
-            auto v = value();
-            auto n = v ? WholeNumber(*v) : std::nullopt;
-            if (!n) return Fail("--composition takes a whole age");
-            request.compositionAge = *n;
-        } else if (a == "--classic") {
-            request.options.classicLook = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return Usage();
-        } else if (kindName.empty()) {
-            kindName = a;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            return Usage();
-        }
+    if (const std::vector<double> span = p.numbers("--ages"); span.size() == 2)
+        ages = std::make_pair(static_cast<int>(span[0]), static_cast<int>(span[1]));
+    if (const std::vector<double> span = p.numbers("--accounts"); span.size() == 2) {
+        const int first = static_cast<int>(span[0]), last = static_cast<int>(span[1]);
+        // A chart shows ten accounts at most.
+        request.accounts = {first - 1, std::min(last, first + 9) - 1};
     }
-    if (kindName.empty() || file.empty() || out.empty()) return Usage();
-    if (kindName != "summary") {
-        request.kind = charts::ChartKindFromName(kindName);
-        if (!request.kind) return Fail("unknown chart " + kindName);
-    }
+    if (auto age = p.number("--composition")) request.compositionAge = static_cast<int>(*age);
+    request.options.classicLook = p.has("--classic");
+    if (kindName != "summary") request.kind = charts::ChartKindFromName(kindName);
     auto format = FormatOf(out);
-    if (!format) return Fail("the output file must end in .png, .svg or .pdf");
+    if (!format) {
+        std::fprintf(stderr, "tallyvale-cli: the output file must end in .png, .svg or .pdf\n");
+        return UsageExit;
+    }
     if (auto refusal = OutputRefusal(file, out, force)) return Fail(*refusal);
 
     Scenario scenario;
@@ -256,6 +184,60 @@ int RunChart(const Args& args)
     buffer.close();
     if (!WriteOutput(out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return 1;
     return 0;
+}
+
+} // namespace
+
+const Command& ChartCommand()
+{
+    static const Command command{
+        .name = "chart",
+        .summary = "draw a chart of a projection",
+        .forms = {{.words = {Word{.name = "KIND",
+                                  .help = "the chart",
+                                  .choices = {"networth", "incoming-outgoing", "incoming", "outgoing", "accounts",
+                                              "groups", "summary"}},
+                             ScenarioWord()},
+                   .options = {OutputOption("OUT.png|svg|pdf", "the picture to write, its kind by its ending"),
+                               ForceOption(),
+                               {.name = "--width",
+                                .value = Value::Number,
+                                .placeholder = "W",
+                                .rule = Field::ChartWidth,
+                                .help = "the width in pixels (1200 without)"},
+                               {.name = "--height",
+                                .value = Value::Number,
+                                .placeholder = "H",
+                                .rule = Field::ChartHeight,
+                                .help = "the height in pixels (800 without)"},
+                               {.name = "--style",
+                                .value = Value::Choice,
+                                .choices = {"line", "bar", "bar3d"},
+                                .help = "lines, flat bars or bars drawn in depth"},
+                               {.name = "--legend",
+                                .value = Value::Choice,
+                                .choices = {"before", "after", "hidden"},
+                                .help = "where the legend goes"},
+                               {.name = "--ages",
+                                .value = Value::Range,
+                                .placeholder = "A-B",
+                                .rule = Field::ChartAge,
+                                .help = "the ages shown, within the projection's"},
+                               {.name = "--accounts",
+                                .value = Value::Range,
+                                .placeholder = "FIRST-LAST",
+                                .rule = Field::AccountNumber,
+                                .help = "the accounts shown (ten at most)"},
+                               {.name = "--composition",
+                                .value = Value::Number,
+                                .placeholder = "AGE",
+                                .rule = Field::ChartAge,
+                                .help = "the pie of one age of the projection"},
+                               {.name = "--classic",
+                                .help = "the classic chart scaling (ten steps from the leading digit) and colours"}},
+                   .required = {"-o"}}},
+        .run = Chart};
+    return command;
 }
 
 } // namespace tv::cli

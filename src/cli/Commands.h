@@ -1,34 +1,36 @@
-// The subcommands of tallyvale-cli. Each takes the words after its name and returns the exit code.
+// The subcommands of tallyvale-cli. Each file of this folder declares its command (its words, its
+// options and their help) and runs it on a command line that passed the declaration.
 #pragma once
 
-#include <string>
+#include "cli/Options.h"
+
 #include <vector>
 
 namespace tv::cli {
 
-using Args = std::vector<std::string>;
-
-struct Command {
-    const char* name;
-    const char* usage;
-    int (*run)(const Args& args);
-};
-
 // All subcommands, in the order `tallyvale-cli help` lists them.
-const std::vector<Command>& AllCommands();
+const std::vector<const Command*>& AllCommands();
+const Command* FindCommand(std::string_view name);
 
-int RunDump(const Args& args);
-int RunBuild(const Args& args);
-int RunReport(const Args& args);
-int RunSchedule(const Args& args);
-int RunImport(const Args& args);
-int RunUpdate(const Args& args);
-int RunRun(const Args& args);
-int RunExport(const Args& args);
-int RunDescribe(const Args& args);
-int RunChart(const Args& args);
-int RunPrint(const Args& args);
-int RunCalc(const Args& args);
-int RunMonteCarlo(const Args& args);
+const Command& DumpCommand();
+const Command& BuildCommand();
+const Command& ReportCommand();
+const Command& ScheduleCommand();
+const Command& ImportCommand();
+const Command& UpdateCommand();
+const Command& RunCommand();
+const Command& ExportCommand();
+const Command& DescribeCommand();
+const Command& ChartCommand();
+const Command& PrintCommand();
+const Command& CalcCommand();
+const Command& MonteCarloCommand();
+
+// Options several commands take, declared alike.
+Option OutputOption(const std::string& placeholder, const std::string& help);
+Option ForceOption();
+Word ScenarioWord(const std::string& name = "FILE");
+// The reports' names on the command line.
+std::vector<std::string> ReportNames();
 
 } // namespace tv::cli

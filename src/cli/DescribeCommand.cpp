@@ -11,18 +11,17 @@
 
 namespace tv::cli {
 
-int RunDescribe(const Args& args)
+namespace {
+
+int Describe(const Parsed& p)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: tallyvale-cli describe FILE\n");
-        return 2;
-    }
+    const Args& args = p.words;
     Scenario s;
     NewScenario(s);
     std::optional<Message> mended;
     if (auto err = LoadScenarioAnyFormat(s, args[0], &mended)) {
         std::fprintf(stderr, "%s: %s\n", err->caption.c_str(), err->text.c_str());
-        return 1;
+        return FailureExit;
     }
     if (mended) std::fprintf(stderr, "%s: %s\n", mended->caption.c_str(), mended->text.c_str());
     // The descriptions hold names in the records' 8-bit text; the terminal gets UTF-8.
@@ -30,7 +29,18 @@ int RunDescribe(const Args& args)
     DescribeEvents(s, StreamDescriptionSink(text));
     std::cout << Utf8FromText8(text.str());
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    return std::cout ? 0 : FailureExit;
+}
+
+} // namespace
+
+const Command& DescribeCommand()
+{
+    static const Command command{.name = "describe",
+                                 .summary = "write the event descriptions of a scenario",
+                                 .forms = {{.words = {ScenarioWord()}}},
+                                 .run = Describe};
+    return command;
 }
 
 } // namespace tv::cli

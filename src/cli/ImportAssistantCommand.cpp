@@ -17,32 +17,6 @@
 namespace tv::cli {
 namespace {
 
-const char* const Usage =
-    "usage: tallyvale-cli import --assistant INPUT -o NEW.RET [choices] [--yes] [--force]\n"
-    "       tallyvale-cli update --assistant SCENARIO.RET INPUT [choices] [--add-new]\n"
-    "         [--account ROW=N ...] [--yes]\n"
-    "  choices: [--encoding E] [--delimiter D] [--skip N] [--name-column N[,N...]] [--amount-column N]\n"
-    "         [--number-format 1,234.56|1.234,56|1 234,56|1'234.56] [--table N] [--group holding|account]\n"
-    "         [--account-column N|none] [--rows] [--data-dir DIR]\n"
-    "  E: utf-8, utf-16le, utf-16be, windows-1252 (latin1), windows-1250, iso-8859-2 ...;\n"
-    "  D: comma, semicolon, tab, pipe; N counts columns, tables, rows and accounts from 1.\n"
-    "  --rows reads a transaction list row by row; --data-dir uses and keeps remembered layouts;\n"
-    "  --add-new adds rows no account matches; --account ROW=N sets account N from row ROW.\n"
-    "  Options left out are guessed from the data.\n";
-
-int Usage2()
-{
-    std::fputs(Usage, stderr);
-    return 2;
-}
-
-std::optional<int> Number(const std::string& text, int min, int max)
-{
-    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
-    if (!v || *v < min || *v > max) return std::nullopt;
-    return static_cast<int>(*v);
-}
-
 const char* KindName(int kind, bool liability)
 {
     if (liability) return "Liability";
@@ -95,65 +69,29 @@ void PrintGuesses(const AssistantAnalysis& a, const AssistantLayout& given)
     for (const auto& note : a.notes) std::printf("Note: %s\n", note.c_str());
 }
 
-// One choice of the layout; false when the word is not one, -1 in `status` when its value is wrong.
-bool LayoutOption(const Args& args, std::size_t& i, AssistantLayout& layout, std::filesystem::path& dataDir, int& status)
+// The choices of the layout given on the command line; false, with the reason printed, when a
+// name the declaration cannot check is not one the assistant knows.
+bool LayoutFrom(const Parsed& p, AssistantLayout& layout, std::filesystem::path& dataDir)
 {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    auto bad = [&]() { status = -1; return true; };
-    if (a == "--encoding") {
-        auto v = value();
-        if (!v || !(layout.encoding = EncodingFromName(*v))) return bad();
-    } else if (a == "--delimiter") {
-        auto v = value();
-        if (!v || !(layout.delimiter = DelimiterFromName(*v))) return bad();
-    } else if (a == "--skip") {
-        auto v = value();
-        if (!v || !(layout.skipLines = Number(*v, 0, 100000))) return bad();
-    } else if (a == "--name-column") {
-        auto v = value();
-        if (!v) return bad();
-        std::size_t start = 0;
-        while (start <= v->size()) {
-            std::size_t comma = v->find(',', start);
-            if (comma == std::string::npos) comma = v->size();
-            auto n = Number(v->substr(start, comma - start), 1, 64);
-            if (!n) return bad();
-            layout.nameColumns.push_back(*n - 1);
-            start = comma + 1;
-        }
-    } else if (a == "--amount-column") {
-        auto v = value();
-        auto n = v ? Number(*v, 1, 64) : std::nullopt;
-        if (!n) return bad();
-        layout.amountColumn = *n - 1;
-    } else if (a == "--account-column") {
-        auto v = value();
-        if (v && *v == "none") layout.accountColumn = -1;
-        else if (auto n = v ? Number(*v, 1, 64) : std::nullopt) layout.accountColumn = *n - 1;
-        else return bad();
-    } else if (a == "--number-format") {
-        auto v = value();
-        if (!v || !(layout.numberFormat = NumberFormatFromName(*v))) return bad();
-    } else if (a == "--table") {
-        auto v = value();
-        auto n = v ? Number(*v, 1, 1000) : std::nullopt;
-        if (!n) return bad();
-        layout.table = *n - 1;
-    } else if (a == "--group") {
-        auto v = value();
-        if (v && *v == "account") layout.grouping = HoldingGrouping::PerAccount;
-        else if (v && *v == "holding") layout.grouping = HoldingGrouping::PerHolding;
-        else return bad();
-    } else if (a == "--rows") {
-        layout.transactions = false;
-    } else if (a == "--data-dir") {
-        auto v = value();
-        if (!v) return bad();
-        dataDir = *v;
-    } else {
+    auto refuse = [&](const std::string& option) {
+        std::fprintf(stderr, "tallyvale-cli: %s '%s' is not one the assistant reads\n", option.c_str(),
+                     p.text(option).c_str());
         return false;
-    }
+    };
+    if (p.has("--encoding") && !(layout.encoding = EncodingFromName(p.text("--encoding")))) return refuse("--encoding");
+    if (p.has("--delimiter") && !(layout.delimiter = DelimiterFromName(p.text("--delimiter"))))
+        return refuse("--delimiter");
+    if (auto skip = p.number("--skip")) layout.skipLines = static_cast<int>(*skip);
+    for (double column : p.numbers("--name-column")) layout.nameColumns.push_back(static_cast<int>(column) - 1);
+    if (auto column = p.number("--amount-column")) layout.amountColumn = static_cast<int>(*column) - 1;
+    if (p.text("--account-column") == "none") layout.accountColumn = -1;
+    else if (auto column = p.number("--account-column")) layout.accountColumn = static_cast<int>(*column) - 1;
+    if (p.has("--number-format")) layout.numberFormat = NumberFormatFromName(p.text("--number-format"));
+    if (auto table = p.number("--table")) layout.table = static_cast<int>(*table) - 1;
+    if (p.has("--group"))
+        layout.grouping = p.text("--group") == "account" ? HoldingGrouping::PerAccount : HoldingGrouping::PerHolding;
+    if (p.has("--rows")) layout.transactions = false;
+    if (p.has("--data-dir")) dataDir = p.text("--data-dir");
     return true;
 }
 
@@ -227,30 +165,14 @@ bool AskYes(const std::string& question)
 
 } // namespace
 
-int RunImportAssistant(const Args& args)
+int ImportAssistant(const Parsed& p)
 {
     AssistantLayout layout;
-    std::string input, output;
-    bool yes = false, force = false;
+    const std::string& input = p.words[0];
+    const std::string output = p.text("-o");
+    const bool yes = p.has("--yes"), force = p.has("--force");
     std::filesystem::path dataDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        int status = 0;
-        if (a == "--assistant") continue;
-        if (a == "--yes") { yes = true; continue; }
-        if (a == "--force") { force = true; continue; }
-        if (a == "-o") {
-            if (i + 1 >= args.size() || !output.empty()) return Usage2();
-            output = args[++i];
-        } else if (LayoutOption(args, i, layout, dataDir, status)) {
-            if (status < 0) return Usage2();
-        } else if (input.empty() && !a.empty() && a[0] != '-') {
-            input = a;
-        } else {
-            return Usage2();
-        }
-    }
-    if (input.empty() || output.empty()) return Usage2();
+    if (!LayoutFrom(p, layout, dataDir)) return UsageExit;
     if (auto refusal = OutputRefusal(input, output, force)) {
         std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
         return 1;
@@ -292,38 +214,19 @@ int RunImportAssistant(const Args& args)
     return 0;
 }
 
-int RunUpdateAssistant(const Args& args)
+int UpdateAssistant(const Parsed& p)
 {
     AssistantLayout layout;
-    std::string scenario, input;
+    const std::string& scenario = p.words[0];
+    const std::string& input = p.words[1];
     std::filesystem::path dataDir;
-    bool yes = false, addNew = false;
+    const bool yes = p.has("--yes"), addNew = p.has("--add-new");
+    if (!LayoutFrom(p, layout, dataDir)) return UsageExit;
     std::vector<std::pair<int, int>> picks; // row, account (from 1)
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        int status = 0;
-        if (a == "--assistant") continue;
-        if (a == "--yes") { yes = true; continue; }
-        if (a == "--add-new") { addNew = true; continue; }
-        if (a == "--account") {
-            if (i + 1 >= args.size()) return Usage2();
-            const std::string& v = args[++i];
-            std::size_t eq = v.find('=');
-            auto row = eq == std::string::npos ? std::nullopt : Number(v.substr(0, eq), 1, AssistantMaxRows);
-            auto acc = eq == std::string::npos ? std::nullopt : Number(v.substr(eq + 1), 1, MaxAccounts);
-            if (!row || !acc) return Usage2();
-            picks.emplace_back(*row, *acc);
-        } else if (LayoutOption(args, i, layout, dataDir, status)) {
-            if (status < 0) return Usage2();
-        } else if (scenario.empty() && !a.empty() && a[0] != '-') {
-            scenario = a;
-        } else if (input.empty() && !a.empty() && a[0] != '-') {
-            input = a;
-        } else {
-            return Usage2();
-        }
+    for (const std::string& pick : p.all("--account")) {
+        const std::vector<double> n = p.numbersOf(pick, "--account");
+        picks.emplace_back(static_cast<int>(n[0]), static_cast<int>(n[1]));
     }
-    if (scenario.empty() || input.empty()) return Usage2();
 
     Scenario s;
     NewScenario(s);
@@ -354,7 +257,7 @@ int RunUpdateAssistant(const Args& args)
     for (auto [row, account] : picks) {
         if (row > static_cast<int>(analysis.rows.size()) || account > s.accountCount()) {
             std::fprintf(stderr, "tallyvale-cli: --account %d=%d: no such row or account\n", row, account);
-            return 2;
+            return UsageExit;
         }
         auto& r = analysis.rows[static_cast<std::size_t>(row - 1)];
         choices[static_cast<std::size_t>(row - 1)] = UpdateChoice{account - 1, false, {}};
@@ -402,6 +305,86 @@ int RunUpdateAssistant(const Args& args)
     Remember(dataDir, analysis, layout, profile);
     std::printf("Updated %d and added %d accounts in %s.\n", outcome.updated, outcome.created, scenario.c_str());
     return 0;
+}
+
+std::vector<Option> LayoutOptions()
+{
+    return {
+        {.name = "--encoding",
+         .value = Value::Text,
+         .placeholder = "E",
+         .help = "the file's encoding: utf-8, utf-16le, utf-16be, windows-1252 (latin1), windows-1250, iso-8859-2 ..."},
+        {.name = "--delimiter",
+         .value = Value::Text,
+         .placeholder = "D",
+         .help = "the column delimiter: comma, semicolon, tab, pipe"},
+        {.name = "--skip",
+         .value = Value::Number,
+         .placeholder = "N",
+         .rule = Field::ImportSkipLines,
+         .help = "the lines before the data"},
+        {.name = "--name-column",
+         .value = Value::List,
+         .placeholder = "N[,N...]",
+         .rule = Field::ImportColumn,
+         .help = "the columns that make an account's name, counted from 1"},
+        {.name = "--amount-column",
+         .value = Value::Number,
+         .placeholder = "N",
+         .rule = Field::ImportColumn,
+         .help = "the column of the amounts"},
+        {.name = "--number-format",
+         .value = Value::Choice,
+         .choices = {"1,234.56", "1.234,56", "1 234,56", "1'234.56"},
+         .help = "how the amounts are written"},
+        {.name = "--table", .value = Value::Number, .placeholder = "N", .rule = Field::ImportTable, .help = "the table used"},
+        {.name = "--group",
+         .value = Value::Choice,
+         .choices = {"holding", "account"},
+         .help = "one account per holding, or per broker account"},
+        {.name = "--account-column",
+         .value = Value::Number,
+         .placeholder = "N",
+         .rule = Field::ImportColumn,
+         .choices = {"none"},
+         .help = "the column naming the broker account"},
+        {.name = "--rows", .help = "read a transaction list row by row"},
+        {.name = "--data-dir",
+         .value = Value::Text,
+         .placeholder = "DIR",
+         .help = "use and keep the layouts remembered for kinds of file in this folder"},
+    };
+}
+
+Form ImportAssistantForm()
+{
+    std::vector<Option> options = LayoutOptions();
+    options.push_back(OutputOption("NEW.RET", "the scenario to create"));
+    options.push_back(ForceOption());
+    options.push_back({.name = "--yes", .help = "create it without asking"});
+    return Form{.selector = "--assistant",
+                .words = {Word{.name = "INPUT", .help = "a bank, broker or budgeting export"}},
+                .options = std::move(options),
+                .summary = "a new scenario from any export, every choice guessed from the data unless given",
+                .required = {"-o"}};
+}
+
+Form UpdateAssistantForm()
+{
+    std::vector<Option> options = LayoutOptions();
+    options.push_back({.name = "--add-new", .help = "add rows no account matches as new accounts"});
+    options.push_back({.name = "--account",
+                       .value = Value::Pair,
+                       .placeholder = "ROW=N",
+                       .rule = Field::ImportRow,
+                       .help = "set account N from row ROW",
+                       .secondRule = Field::AccountNumber,
+                       .repeatable = true});
+    options.push_back({.name = "--yes", .help = "update it without asking"});
+    return Form{.selector = "--assistant",
+                .words = {ScenarioWord("SCENARIO.RET"), Word{.name = "INPUT", .help = "a bank, broker or budgeting export"}},
+                .options = std::move(options),
+                .summary = "account amounts from any export, every choice guessed from the data unless given"};
 }
 
 } // namespace tv::cli

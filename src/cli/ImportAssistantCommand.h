@@ -10,9 +10,11 @@
 
 namespace tv::cli {
 
-int RunImportAssistant(const Args& args);
+int ImportAssistant(const Parsed& p);
+Form ImportAssistantForm();
 
 // tallyvale-cli update --assistant SCENARIO.RET INPUT: account amounts from any export.
-int RunUpdateAssistant(const Args& args);
+int UpdateAssistant(const Parsed& p);
+Form UpdateAssistantForm();
 
 } // namespace tv::cli

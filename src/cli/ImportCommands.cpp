@@ -18,16 +18,7 @@
 namespace tv::cli {
 namespace {
 
-} // namespace
-
-namespace {
-
-std::optional<char> DelimiterOption(const std::string& word)
-{
-    if (word == "--tab") return TabDelimiter;
-    if (word == "--csv") return CommaDelimiter;
-    return std::nullopt;
-}
+char DelimiterOption(const Parsed& p) { return p.has("--tab") ? TabDelimiter : CommaDelimiter; }
 
 // Asks on the terminal; anything but y/yes, and the end of input, is No.
 bool AskOnTerminal(const Message& question)
@@ -50,30 +41,13 @@ Message FoundNoAccounts(const std::string& input)
             "Found 0 accounts in the file " + input + ".\nPlease make sure this is the correct delimited file type."};
 }
 
-} // namespace
-
-int RunImport(const Args& args)
+int Import(const Parsed& p)
 {
-    if (std::find(args.begin(), args.end(), "--assistant") != args.end()) return RunImportAssistant(args);
-    const char* usage = "usage: tallyvale-cli import (--tab | --csv) INPUT -o NEW.RET [--force]\n"
-                        "       tallyvale-cli import --assistant INPUT -o NEW.RET [options] (--help for them)\n";
-    std::optional<char> delimiter;
-    bool force = false;
-    std::string input, output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (auto d = DelimiterOption(args[i]); d && !delimiter) delimiter = d;
-        else if (args[i] == "-o" && i + 1 < args.size() && output.empty()) output = args[++i];
-        else if (args[i] == "--force" && !force) force = true;
-        else if (input.empty() && !args[i].empty() && args[i][0] != '-') input = args[i];
-        else {
-            std::fputs(usage, stderr);
-            return 2;
-        }
-    }
-    if (!delimiter || input.empty() || output.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (p.form->selector == "--assistant") return ImportAssistant(p);
+    const char delimiter = DelimiterOption(p);
+    const bool force = p.has("--force");
+    const std::string& input = p.words[0];
+    const std::string output = p.text("-o");
     if (auto refusal = OutputRefusal(input, output, force)) {
         std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
         return 1;
@@ -86,7 +60,7 @@ int RunImport(const Args& args)
     }
     Scenario s;
     NewScenario(s);
-    ImportResult result = CreateAccountsFromFile(s, input, *delimiter, work.path(), {});
+    ImportResult result = CreateAccountsFromFile(s, input, delimiter, work.path(), {});
     if (auto notes = ImportNotesMessage(result.notes)) PrintMessage(*notes);
     if (result.stop && !result.limitReached) {
         PrintMessage(*result.stop);
@@ -105,28 +79,13 @@ int RunImport(const Args& args)
     return 0;
 }
 
-int RunUpdate(const Args& args)
+int Update(const Parsed& p)
 {
-    if (std::find(args.begin(), args.end(), "--assistant") != args.end()) return RunUpdateAssistant(args);
-    const char* usage = "usage: tallyvale-cli update SCENARIO.RET (--tab | --csv) INPUT [--yes]\n"
-                        "       tallyvale-cli update --assistant SCENARIO.RET INPUT [options] (--help for them)\n";
-    std::optional<char> delimiter;
-    bool yes = false;
-    std::string scenario, input;
-    for (const auto& word : args) {
-        if (auto d = DelimiterOption(word); d && !delimiter) delimiter = d;
-        else if (word == "--yes" && !yes) yes = true;
-        else if (scenario.empty() && !word.empty() && word[0] != '-') scenario = word;
-        else if (input.empty() && !word.empty() && word[0] != '-') input = word;
-        else {
-            std::fputs(usage, stderr);
-            return 2;
-        }
-    }
-    if (!delimiter || scenario.empty() || input.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (p.form->selector == "--assistant") return UpdateAssistant(p);
+    const char delimiter = DelimiterOption(p);
+    const bool yes = p.has("--yes");
+    const std::string& scenario = p.words[0];
+    const std::string& input = p.words[1];
 
     Scenario s;
     NewScenario(s);
@@ -146,7 +105,7 @@ int RunUpdate(const Args& args)
     ImportCallbacks cb;
     if (!yes) cb.ask = AskOnTerminal;
     cb.show = PrintMessage;
-    ImportResult result = UpdateAccountsFromFile(s, input, *delimiter, work.path(), cb);
+    ImportResult result = UpdateAccountsFromFile(s, input, delimiter, work.path(), cb);
     if (auto notes = ImportNotesMessage(result.notes)) PrintMessage(*notes);
     if (result.stop) {
         PrintMessage(*result.stop);
@@ -163,6 +122,44 @@ int RunUpdate(const Args& args)
     std::printf("Updated %d, added %d and removed %d duplicate accounts in %s.\n", result.accountsUpdated,
                 result.accountsAdded, result.duplicatesRemoved, scenario.c_str());
     return 0;
+}
+
+Option DelimitedFlag(const char* name, const char* help) { return Option{.name = name, .help = help}; }
+
+} // namespace
+
+const Command& ImportCommand()
+{
+    static const Command command{
+        .name = "import",
+        .summary = "a new scenario with the accounts of a delimited file or any export",
+        .forms = {{.words = {Word{.name = "INPUT", .help = "the delimited file"}},
+                   .options = {DelimitedFlag("--tab", "a tab-delimited file"),
+                               DelimitedFlag("--csv", "a comma-delimited file"),
+                               OutputOption("NEW.RET", "the scenario to create"),
+                               ForceOption()},
+                   .summary = "a new scenario with the accounts of a delimited file",
+                   .required = {"-o"},
+                   .oneOf = {"--tab", "--csv"}},
+                  ImportAssistantForm()},
+        .run = Import};
+    return command;
+}
+
+const Command& UpdateCommand()
+{
+    static const Command command{
+        .name = "update",
+        .summary = "set account amounts from a delimited file or any export",
+        .forms = {{.words = {ScenarioWord("SCENARIO.RET"), Word{.name = "INPUT", .help = "the delimited file"}},
+                   .options = {DelimitedFlag("--tab", "a tab-delimited file"),
+                               DelimitedFlag("--csv", "a comma-delimited file"),
+                               {.name = "--yes", .help = "answer every question yes"}},
+                   .summary = "set account amounts from a delimited file",
+                   .oneOf = {"--tab", "--csv"}},
+                  UpdateAssistantForm()},
+        .run = Update};
+    return command;
 }
 
 } // namespace tv::cli

@@ -5,30 +5,26 @@
 #include "TallyvaleVersion.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
-// Each command's usage line holds its synopsis, three blanks and what it does.
+// Every form of every command with what it does; `tallyvale-cli help COMMAND` shows its options.
 void PrintHelp(std::FILE* to)
 {
     std::fprintf(to, "Usage: tallyvale-cli COMMAND [ARGUMENTS...]\n"
                      "Plan, project, report and convert Tallyvale scenarios from the command line.\n\n"
                      "Commands:\n");
-    for (const auto& c : tv::cli::AllCommands()) {
-        std::string usage = c.usage;
-        std::size_t gap = usage.find("   ");
-        if (gap == std::string::npos) {
-            std::fprintf(to, "  tallyvale-cli %s\n", usage.c_str());
-            continue;
+    for (const tv::cli::Command* c : tv::cli::AllCommands()) {
+        for (const tv::cli::Form& form : c->forms) {
+            tv::cli::Command one = *c;
+            one.forms = {form};
+            std::fputs(tv::cli::Usage(one, 2).c_str(), to);
+            std::fprintf(to, "        %s\n", (form.summary.empty() ? c->summary : form.summary).c_str());
         }
-        std::size_t text = usage.find_first_not_of(' ', gap);
-        std::fprintf(to, "  tallyvale-cli %s\n        %s\n", usage.substr(0, gap).c_str(),
-                     text == std::string::npos ? "" : usage.c_str() + text);
     }
     std::fprintf(to, "\nOptions:\n"
-                     "  --help       show this help and exit\n"
+                     "  --help       show this help and exit (after a command: that command's options)\n"
                      "  --version    show the version and exit\n\n"
                      "Scenario files (.RET) are read and written as the desktop program tallyvale keeps them.\n"
                      "A command never writes over one of its input files, nor over an existing file unless\n"
@@ -39,30 +35,40 @@ void PrintHelp(std::FILE* to)
 
 int main(int argc, char** argv)
 {
-    const auto& commands = tv::cli::AllCommands();
     if (argc < 2) {
         PrintHelp(stderr);
-        return 2;
+        return tv::cli::UsageExit;
     }
-    if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        PrintHelp(stdout);
-        return 0;
+    const std::string first = argv[1];
+    if (first == "help" || first == "--help" || first == "-h") {
+        if (argc == 2) {
+            PrintHelp(stdout);
+            return 0;
+        }
+        const tv::cli::Command* c = tv::cli::FindCommand(argv[2]);
+        if (!c || argc > 3) {
+            std::fprintf(stderr, "tallyvale-cli: unknown command '%s'\n", argv[2]);
+            PrintHelp(stderr);
+            return tv::cli::UsageExit;
+        }
+        std::fputs(tv::cli::CommandHelp(*c).c_str(), stdout);
+        return tv::cli::StandardOutputWritten() ? 0 : tv::cli::FailureExit;
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (first == "--version") {
         std::printf("tallyvale-cli %s\n", TV_VERSION);
         return 0;
+    }
+    const tv::cli::Command* command = tv::cli::FindCommand(first);
+    if (!command) {
+        std::fprintf(stderr, "tallyvale-cli: unknown command '%s'\n", argv[1]);
+        PrintHelp(stderr);
+        return tv::cli::UsageExit;
     }
     tv::cli::InstallSignalCleanup();
     // Run folders that commands and sessions killed before they could remove them left behind.
     tv::RemoveAbandonedRunFolders();
-    for (const auto& c : commands) {
-        if (std::strcmp(argv[1], c.name) != 0) continue;
-        const int code = c.run(tv::cli::Args(argv + 2, argv + argc));
-        // Output that never reached its file or pipe is a failure, whatever the command thought.
-        if (!tv::cli::StandardOutputWritten()) return code == 0 ? 1 : code;
-        return code;
-    }
-    std::fprintf(stderr, "tallyvale-cli: unknown command '%s'\n", argv[1]);
-    PrintHelp(stderr);
-    return 2;
+    const int code = tv::cli::RunCommand(*command, tv::cli::Args(argv + 2, argv + argc));
+    // Output that never reached its file or pipe is a failure, whatever the command thought.
+    if (!tv::cli::StandardOutputWritten()) return code == 0 ? tv::cli::FailureExit : code;
+    return code;
 }

@@ -33,16 +33,6 @@ int Fail(const std::string& text)
     return 1;
 }
 
-// A whole number, or nothing when the text is not one.
-std::optional<long long> WholeNumber(const std::string& text)
-{
-    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
-    if (!v) return std::nullopt;
-    // Far outside the trials' range: refused as out of range.
-    if (*v > 1e15 || *v < -1e15) return *v < 0 ? -1 : MonteCarloMaxTrials + 1LL;
-    return static_cast<long long>(*v);
-}
-
 const char* RatesName(MonteCarloRates r)
 {
     return r == MonteCarloRates::Accounts ? "accounts" : "groups";
@@ -189,101 +179,40 @@ std::string Text(const std::string& file, const MonteCarloResult& r, bool ranges
     return out.str();
 }
 
-} // namespace
-
-int RunMonteCarlo(const Args& args)
+int MonteCarlo(const Parsed& p)
 {
-    const char* usage = "usage: tallyvale-cli montecarlo PLAN.RET [--model uniform|historical|bootstrap|lognormal] "
-                        "[--rates accounts|groups] [--trials N] [--seed S] [--jobs J] [--solve-event N --target P] "
-                        "[--csv FILE [--force] | --json]";
-    std::string file, csv;
-    bool json = false;
-    bool force = false;
+    const std::string& file = p.words[0];
+    const std::string csv = p.text("--csv");
+    const bool json = p.has("--json");
     std::optional<MonteCarloRates> rates;
-    std::optional<ReturnModel> model;
-    std::optional<int> solveEvent;
-    std::optional<double> target;
+    if (p.has("--rates")) rates = p.text("--rates") == "accounts" ? MonteCarloRates::Accounts : MonteCarloRates::Groups;
+    const std::optional<ReturnModel> model = p.has("--model") ? ReturnModelFromName(p.text("--model")) : std::nullopt;
+    const std::optional<double> solveEvent = p.number("--solve-event");
+    const std::optional<double> target = p.number("--target");
     MonteCarloOptions options;
-    std::optional<std::uint64_t> seed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (a == "--model") {
-            auto v = value();
-            model = v ? ReturnModelFromName(*v) : std::nullopt;
-            if (!model) return Fail("--model takes uniform, historical, bootstrap or lognormal");
-        } else if (a == "--solve-event") {
-            auto v = value();
-            auto n = v ? WholeNumber(*v) : std::nullopt;
-            if (!n || *n < 1 || *n > MaxEvents) return Fail("--solve-event needs an event number between 1 and 120");
-            solveEvent = static_cast<int>(*n);
-        } else if (a == "--target") {
-            auto v = value();
-            const std::optional<double> p = v ? ReadNumberText(*v, NumberForm::Plain) : std::nullopt;
-            if (!p || !(*p >= 0.0 && *p <= 1.0)) return Fail("--target needs a share between 0 and 1 (0.9 for 90 %)");
-            target = *p;
-        } else if (a == "--rates") {
-            auto v = value();
-            if (v && *v == "accounts") rates = MonteCarloRates::Accounts;
-            else if (v && *v == "groups") rates = MonteCarloRates::Groups;
-            else return Fail("--rates takes accounts or groups");
-        } else if (a == "--trials") {
-            auto v = value();
-            auto n = v ? WholeNumber(*v) : std::nullopt;
-            if (!n) return Fail("--trials needs a whole number");
-            options.trials = *n < 0 ? -1 : (*n > MonteCarloMaxTrials ? MonteCarloMaxTrials + 1 : static_cast<int>(*n));
-        } else if (a == "--seed") {
-            auto v = value();
-            if (!v || v->empty() || (*v)[0] == '-') return Fail("--seed needs a whole number from 0 up");
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long s = std::strtoull(v->c_str(), &end, 10);
-            if (*end != '\0' || errno == ERANGE) return Fail("--seed needs a whole number from 0 up");
-            seed = s;
-        } else if (a == "--jobs") {
-            auto v = value();
-            auto n = v ? WholeNumber(*v) : std::nullopt;
-            if (!n || *n < 1 || *n > 256) return Fail("--jobs needs a whole number between 1 and 256");
-            options.jobs = static_cast<int>(*n);
-        } else if (a == "--csv") {
-            auto v = value();
-            if (!v || v->empty()) return Fail(usage);
-            csv = *v;
-        } else if (a == "--json") {
-            json = true;
-        } else if (a == "--force") {
-            force = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return Fail(usage);
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            return Fail(usage);
-        }
-    }
-    if (file.empty()) return Fail(usage);
-    if (json && !csv.empty()) return Fail("--csv and --json cannot be used together");
+    if (auto trials = p.number("--trials")) options.trials = static_cast<int>(*trials);
+    if (auto jobs = p.number("--jobs")) options.jobs = static_cast<int>(*jobs);
+    const std::optional<double> seed = p.number("--seed");
     if (!csv.empty())
-        if (auto refusal = OutputRefusal(file, csv, force)) return Fail(*refusal);
-    if (solveEvent.has_value() != target.has_value()) return Fail("--solve-event and --target go together");
+        if (auto refusal = OutputRefusal(file, csv, p.has("--force"))) return Fail(*refusal);
 
     Scenario s;
     NewScenario(s);
     if (auto m = LoadScenarioAnyFormat(s, file)) return Fail(m->caption + ": " + m->text);
     options.rates = rates ? *rates : DefaultMonteCarloRates(s);
     options.model = model ? *model : DefaultReturnModel(s);
-    options.seed = seed ? *seed
-                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // A seed from the clock is kept within the seeds --seed takes, so that a run can be repeated.
+    options.seed = seed ? static_cast<std::uint64_t>(*seed)
+                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) &
+                              ((std::uint64_t{1} << 53) - 1);
     std::optional<Solved> solved;
     if (solveEvent) {
-        if (auto m = SolvableWithdrawal(s, *solveEvent - 1)) return Fail(m->caption + ": " + m->text);
-        solved = Solved{*solveEvent, *target, SolveWithdrawalAmount(s, options, *solveEvent - 1, *target)};
+        const int event = static_cast<int>(*solveEvent);
+        if (auto m = SolvableWithdrawal(s, event - 1)) return Fail(m->caption + ": " + m->text);
+        solved = Solved{event, *target, SolveWithdrawalAmount(s, options, event - 1, *target)};
         if (solved->result.failure) return Fail(solved->result.failure->caption + ": " + solved->result.failure->text);
         // The rest of the report is the plan with the amount found.
-        if (solved->result.found) s.events[static_cast<std::size_t>(*solveEvent - 1)].amount = solved->result.amount;
+        if (solved->result.found) s.events[static_cast<std::size_t>(event - 1)].amount = solved->result.amount;
     }
     const MonteCarloResult r = tv::RunMonteCarlo(s, options);
     if (r.failure) return Fail(r.failure->caption + ": " + r.failure->text);
@@ -295,6 +224,61 @@ int RunMonteCarlo(const Args& args)
         if (!csv.empty() && !WriteOutput(csv, MonteCarloCsv(r))) return 1;
     }
     return 0;
+}
+
+} // namespace
+
+const Command& MonteCarloCommand()
+{
+    static const Command command{
+        .name = "montecarlo",
+        .summary = "the probability that a plan holds over many random or market runs, with percentile bands; or "
+                   "the highest spending that holds",
+        .forms = {{.words = {ScenarioWord()},
+                   .options = {{.name = "--model",
+                                .value = Value::Choice,
+                                .choices = {"uniform", "historical", "bootstrap", "lognormal"},
+                                .help = "how rates are drawn (historical once an account has a market mix, uniform "
+                                        "otherwise)"},
+                               {.name = "--rates",
+                                .value = Value::Choice,
+                                .choices = {"accounts", "groups"},
+                                .help = "the uniform model's random ranges: the accounts' or the groups'"},
+                               {.name = "--trials",
+                                .value = Value::Number,
+                                .placeholder = "N",
+                                .rule = Field::MonteCarloTrials,
+                                .help = "the number of trials"},
+                               {.name = "--seed",
+                                .value = Value::Number,
+                                .placeholder = "S",
+                                .rule = Field::MonteCarloSeed,
+                                .help = "the seed, for trials that can be repeated (from the clock without)"},
+                               {.name = "--jobs",
+                                .value = Value::Number,
+                                .placeholder = "J",
+                                .rule = Field::MonteCarloJobs,
+                                .help = "the number of threads"},
+                               {.name = "--solve-event",
+                                .value = Value::Number,
+                                .placeholder = "N",
+                                .rule = Field::EventNumber,
+                                .help = "the withdrawal whose highest holding amount is found"},
+                               {.name = "--target",
+                                .value = Value::Number,
+                                .placeholder = "P",
+                                .rule = Field::SolveTarget,
+                                .help = "the share of trials the amount found holds in (0.9 for 90 %)"},
+                               {.name = "--csv",
+                                .value = Value::Text,
+                                .placeholder = "OUT",
+                                .help = "write the percentile bands to this file as well"},
+                               ForceOption(),
+                               {.name = "--json", .help = "the result as one JSON object"}},
+                   .exclusive = {{"--csv", "--json"}},
+                   .together = {{"--solve-event", "--target"}}}},
+        .run = MonteCarlo};
+    return command;
 }
 
 } // namespace tv::cli

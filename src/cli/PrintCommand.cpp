@@ -29,19 +29,6 @@ namespace {
 
 void Say(const Message& m) { std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str()); }
 
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: tallyvale-cli print schedule FILE -o OUT.pdf [--force]\n"
-                 "       tallyvale-cli print report KIND FILE -o OUT.pdf\n"
-                 "       tallyvale-cli print budget N FILE -o OUT.pdf        (N: 1..5)\n"
-                 "       tallyvale-cli print mortgage EVENT FILE -o OUT.pdf  (EVENT: the event's number, 1..120)\n"
-                 "  KIND:");
-    for (const ReportInfo& r : ReportTable()) std::fprintf(stderr, " %s", r.cliName);
-    std::fprintf(stderr, "\n");
-    return 2;
-}
-
 bool Run(Scenario& s, RunMode mode, const std::filesystem::path& dir, RunResults& results)
 {
     RunOptions options;
@@ -70,40 +57,14 @@ bool Built(const PageBuild& b)
     return true;
 }
 
-bool WholeNumber(const std::string& text, int low, int high, int& value)
+int Print(const Parsed& p)
 {
-    const std::optional<double> v = ReadNumberText(text, NumberForm::Whole);
-    if (!v || *v < low || *v > high) return false;
-    value = static_cast<int>(*v);
-    return true;
-}
-
-} // namespace
-
-int RunPrint(const Args& given)
-{
-    // WHAT [ARG] FILE -o OUT, and --force anywhere
-    Args args;
-    bool force = false;
-    for (const std::string& a : given) {
-        if (a == "--force") force = true;
-        else args.push_back(a);
-    }
-    if (args.size() < 4 || args[args.size() - 2] != "-o") return Usage();
-    const std::string what = args[0];
-    const std::filesystem::path out = args.back();
-    const bool needsArg = what == "report" || what == "budget" || what == "mortgage";
-    if (what != "schedule" && !needsArg) return Usage();
-    if (args.size() != (needsArg ? 5u : 4u)) return Usage();
-    const std::string file = args[needsArg ? 2 : 1];
-    const std::string arg = needsArg ? args[1] : std::string();
-
-    const ReportInfo* report = nullptr;
-    int number = 0;
-    if (what == "report" && !(report = FindReportByName(arg))) return Usage();
-    if (what == "budget" && !WholeNumber(arg, 1, BudgetCount, number)) return Usage();
-    if (what == "mortgage" && !WholeNumber(arg, 1, MaxEvents, number)) return Usage();
-    if (auto refusal = OutputRefusal(file, out, force)) {
+    const std::string what = p.form->selector;
+    const std::filesystem::path out = p.text("-o");
+    const std::string file = p.words.back();
+    const ReportInfo* report = what == "report" ? FindReportByName(p.words[0]) : nullptr;
+    const int number = what == "budget" || what == "mortgage" ? static_cast<int>(p.wordNumber(0)) : 0;
+    if (auto refusal = OutputRefusal(file, out, p.has("--force"))) {
         std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
         return 1;
     }
@@ -170,6 +131,35 @@ int RunPrint(const Args& given)
         return 1;
     }
     return 0;
+}
+
+Form PrintForm(const std::string& what, std::vector<Word> words, const std::string& summary)
+{
+    words.push_back(ScenarioWord());
+    return Form{.selector = what,
+                .words = std::move(words),
+                .options = {OutputOption("OUT.pdf", "the PDF file to write"), ForceOption()},
+                .summary = summary,
+                .required = {"-o"}};
+}
+
+} // namespace
+
+const Command& PrintCommand()
+{
+    static const Command command{
+        .name = "print",
+        .summary = "the printed pages in a PDF",
+        .forms = {PrintForm("schedule", {}, "the printed results schedule"),
+                  PrintForm("report", {Word{.name = "KIND", .help = "the report", .choices = ReportNames()}},
+                            "a report's printed pages"),
+                  PrintForm("budget", {Word{.name = "N", .help = "the budget", .rule = Field::BudgetNumber}},
+                            "a budget's report"),
+                  PrintForm("mortgage",
+                            {Word{.name = "EVENT", .help = "the mortgage's event number", .rule = Field::EventNumber}},
+                            "a mortgage's schedule")},
+        .run = Print};
+    return command;
 }
 
 } // namespace tv::cli

@@ -60,61 +60,22 @@ std::optional<std::string> LoadScenario(const std::string& file, Scenario& s)
     return std::nullopt;
 }
 
-} // namespace
-
-int RunRun(const Args& args)
+int Run(const Parsed& p)
 {
-    const char* usage = "usage: tallyvale-cli run FILE [--detailed] [--accounts] [--summary] "
-                        "[--random-accounts | --random-groups] [--seed N] [-o OUT.SCH [--force]] [--workdir DIR]";
-    std::string file, out, workdir;
-    bool force = false;
+    const std::string& file = p.words[0];
+    const std::string out = p.text("-o"), workdir = p.text("--workdir");
+    const bool force = p.has("--force");
     RunOptions options;
     options.savingResults = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (a == "--detailed") {
-            options.detailedResults = true;
-            options.showSummary = true;
-        } else if (a == "--accounts") {
-            options.showAccounts = true;
-        } else if (a == "--summary") {
-            options.alwaysSummary = true;
-        } else if (a == "--random-accounts") {
-            options.randomAccountRates = true;
-        } else if (a == "--random-groups") {
-            options.randomGroupRates = true;
-        } else if (a == "--seed") {
-            auto v = value();
-            char* end = nullptr;
-            if (!v || v->empty()) return Fail(usage);
-            const unsigned long long seed = std::strtoull(v->c_str(), &end, 10);
-            if (*end != '\0') return Fail("--seed needs a whole number");
-            options.seed = seed;
-        } else if (a == "-o") {
-            auto v = value();
-            if (!v) return Fail(usage);
-            out = *v;
-        } else if (a == "--workdir") {
-            auto v = value();
-            if (!v) return Fail(usage);
-            workdir = *v;
-        } else if (a == "--force") {
-            force = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return Fail(usage);
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            return Fail(usage);
-        }
+    if (p.has("--detailed")) {
+        options.detailedResults = true;
+        options.showSummary = true;
     }
-    if (file.empty()) return Fail(usage);
-    if (options.randomAccountRates && options.randomGroupRates)
-        return Fail("--random-accounts and --random-groups cannot be used together");
+    options.showAccounts = p.has("--accounts");
+    options.alwaysSummary = p.has("--summary");
+    options.randomAccountRates = p.has("--random-accounts");
+    options.randomGroupRates = p.has("--random-groups");
+    if (auto seed = p.number("--seed")) options.seed = static_cast<std::uint64_t>(*seed);
 
     if (!out.empty())
         if (auto refusal = OutputRefusal(file, out, force)) return Fail(*refusal);
@@ -148,23 +109,12 @@ int RunRun(const Args& args)
     return 0;
 }
 
-int RunExport(const Args& args)
+int Export(const Parsed& p)
 {
-    const char* usage = "usage: tallyvale-cli export FILE (--csv | --tab) -o OUT [--force] [--workdir DIR]";
-    std::string file, out, workdir;
-    bool force = false;
-    ExportKind kind = ExportKind::None;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--csv" && kind == ExportKind::None) kind = ExportKind::Comma;
-        else if (a == "--tab" && kind == ExportKind::None) kind = ExportKind::Tab;
-        else if (a == "-o" && i + 1 < args.size()) out = args[++i];
-        else if (a == "--workdir" && i + 1 < args.size()) workdir = args[++i];
-        else if (a == "--force" && !force) force = true;
-        else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
-        else return Fail(usage);
-    }
-    if (file.empty() || out.empty() || kind == ExportKind::None) return Fail(usage);
+    const std::string& file = p.words[0];
+    const std::string out = p.text("-o"), workdir = p.text("--workdir");
+    const bool force = p.has("--force");
+    const ExportKind kind = p.has("--csv") ? ExportKind::Comma : ExportKind::Tab;
     if (auto refusal = OutputRefusal(file, out, force)) return Fail(*refusal);
 
     Scenario s;
@@ -184,6 +134,55 @@ int RunExport(const Args& args)
     if (RunProjection(s, options, context, *results) != 1)
         return Fail(results->failure.value_or(Message{"FILE ERROR", "the projection did not run"}));
     return WriteOutput(out, stream.str()) ? 0 : 1;
+}
+
+} // namespace
+
+const Command& RunCommand()
+{
+    static const Command command{
+        .name = "run",
+        .summary = "project a scenario: its description, then the results",
+        .forms = {{.words = {ScenarioWord()},
+                   .options = {{.name = "--detailed", .help = "the detailed results, with the yearly summary"},
+                               {.name = "--accounts", .help = "each account's balance every year"},
+                               {.name = "--summary", .help = "the yearly summary in every year"},
+                               {.name = "--random-accounts", .help = "draw each account's rate from its random range"},
+                               {.name = "--random-groups", .help = "draw each group's rate from its random range"},
+                               {.name = "--seed",
+                                .value = Value::Number,
+                                .placeholder = "N",
+                                .rule = Field::RunSeed,
+                                .help = "the seed of the random rates, for a run that can be repeated"},
+                               OutputOption("OUT.SCH", "write the results file (standard output without)"),
+                               ForceOption(),
+                               {.name = "--workdir",
+                                .value = Value::Text,
+                                .placeholder = "DIR",
+                                .help = "keep the run's plot and journal files in this folder"}},
+                   .exclusive = {{"--random-accounts", "--random-groups"}}}},
+        .run = Run};
+    return command;
+}
+
+const Command& ExportCommand()
+{
+    static const Command command{
+        .name = "export",
+        .summary = "the yearly account balances of a projection",
+        .forms = {{.words = {ScenarioWord()},
+                   .options = {{.name = "--csv", .help = "comma-delimited"},
+                               {.name = "--tab", .help = "tab-delimited"},
+                               OutputOption("OUT", "the file to write"),
+                               ForceOption(),
+                               {.name = "--workdir",
+                                .value = Value::Text,
+                                .placeholder = "DIR",
+                                .help = "keep the run's plot file in this folder"}},
+                   .required = {"-o"},
+                   .oneOf = {"--csv", "--tab"}}},
+        .run = Export};
+    return command;
 }
 
 } // namespace tv::cli

@@ -80,24 +80,6 @@ int Emit(const std::string& text8, const std::string& output)
     return StandardOutputWritten() ? 0 : 1;
 }
 
-// "-o OUT" and "--force" taken out of the arguments; false when -o has no file.
-bool TakeOutput(Args& args, std::string& output, bool& force)
-{
-    Args rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 >= args.size() || !output.empty()) return false;
-            output = args[++i];
-        } else if (args[i] == "--force") {
-            force = true;
-        } else {
-            rest.push_back(args[i]);
-        }
-    }
-    args = rest;
-    return true;
-}
-
 bool ReportPages(const PageBuild& b)
 {
     if (b.failure) {
@@ -139,25 +121,14 @@ int ProjectAndShow(const std::string& file, const std::string& output, bool forc
     return Emit(text, output);
 }
 
-} // namespace
-
-int RunReport(const Args& given)
+int Report(const Parsed& p)
 {
-    Args args = given;
-    std::string output;
-    bool force = false;
-    const bool outputOk = TakeOutput(args, output, force);
-    const bool print = args.size() == 3 && args[2] == "--print";
-    const ReportInfo* info = args.size() >= 2 ? FindReportByName(args[0]) : nullptr;
-    if (!outputOk || !info || (args.size() != 2 && !print)) {
-        std::fprintf(stderr, "usage: tallyvale-cli report KIND FILE [--print] [-o OUT [--force]]\n  KIND:");
-        for (const ReportInfo& r : ReportTable()) std::fprintf(stderr, " %s", r.cliName);
-        std::fprintf(stderr, "\n");
-        return 2;
-    }
+    const ReportInfo* info = FindReportByName(p.words[0]);
+    const std::string output = p.text("-o");
+    const bool print = p.has("--print");
     const PageVariant variant = print ? PageVariant::Print : PageVariant::Screen;
     // A report is read by a person: no end marks. The schedule keeps them between its pages.
-    return ProjectAndShow(args[1], output, force, RunMode::List, true,
+    return ProjectAndShow(p.words[1], output, p.has("--force"), RunMode::List, true,
                           [&](const Scenario& s, const RunResults& results,
                               const std::filesystem::path& dir, std::string& prefix, int& count) {
                               const PageBuild b = BuildReport(info->kind, s, results, variant, dir);
@@ -169,16 +140,9 @@ int RunReport(const Args& given)
                           });
 }
 
-int RunSchedule(const Args& given)
+int Schedule(const Parsed& p)
 {
-    Args args = given;
-    std::string output;
-    bool force = false;
-    if (!TakeOutput(args, output, force) || args.size() != 1) {
-        std::fprintf(stderr, "usage: tallyvale-cli schedule FILE [-o OUT [--force]]\n");
-        return 2;
-    }
-    return ProjectAndShow(args[0], output, force, RunMode::PrintFile, false,
+    return ProjectAndShow(p.words[0], p.text("-o"), p.has("--force"), RunMode::PrintFile, false,
                           [](const Scenario&, const RunResults&, const std::filesystem::path& dir,
                              std::string& prefix, int& count) {
                               const PageBuild b = BuildSchedulePages(dir, false);
@@ -187,6 +151,40 @@ int RunSchedule(const Args& given)
                               count = b.pages;
                               return true;
                           });
+}
+
+} // namespace
+
+std::vector<std::string> ReportNames()
+{
+    std::vector<std::string> names;
+    for (const ReportInfo& r : ReportTable()) names.push_back(r.cliName);
+    return names;
+}
+
+const Command& ReportCommand()
+{
+    static const Command command{
+        .name = "report",
+        .summary = "a report's screen page (or print pages) of a scenario",
+        .forms = {{.words = {Word{.name = "KIND", .help = "the report", .choices = ReportNames()}, ScenarioWord()},
+                   .options = {{.name = "--print", .help = "the pages as they are printed"},
+                               OutputOption("OUT", "write the pages to this file (standard output without)"),
+                               ForceOption()}}},
+        .run = Report};
+    return command;
+}
+
+const Command& ScheduleCommand()
+{
+    static const Command command{
+        .name = "schedule",
+        .summary = "the printed results schedule of a scenario, page by page",
+        .forms = {{.words = {ScenarioWord()},
+                   .options = {OutputOption("OUT", "write the pages to this file (standard output without)"),
+                               ForceOption()}}},
+        .run = Schedule};
+    return command;
 }
 
 } // namespace tv::cli

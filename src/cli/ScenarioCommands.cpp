@@ -14,69 +14,73 @@
 namespace tv::cli {
 namespace {
 
-// FILE [-o OUT] [--force] in any order after the file; false on anything else.
-bool ParseFileAndOutput(const Args& args, std::string& file, std::string& output, bool& force)
+int Dump(const Parsed& p)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size() && output.empty()) output = args[++i];
-        else if (args[i] == "--force" && !force) force = true;
-        else if (file.empty() && !args[i].empty() && args[i][0] != '-') file = args[i];
-        else return false;
-    }
-    return !file.empty();
-}
-
-} // namespace
-
-int RunDump(const Args& args)
-{
-    std::string file, output;
-    bool force = false;
-    if (!ParseFileAndOutput(args, file, output, force)) {
-        std::fprintf(stderr, "usage: tallyvale-cli dump FILE.RET [-o FILE.json [--force]]\n");
-        return 2;
-    }
+    const std::string& file = p.words[0];
+    const std::string output = p.text("-o");
     if (!output.empty()) {
-        if (auto refusal = OutputRefusal(file, output, force)) {
+        if (auto refusal = OutputRefusal(file, output, p.has("--force"))) {
             std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
-            return 1;
+            return FailureExit;
         }
     }
     Scenario s;
     NewScenario(s);
     if (auto err = LoadScenarioAnyFormat(s, file)) {
         PrintMessage(*err);
-        return 1;
+        return FailureExit;
     }
     std::string text = ScenarioToJsonText(s);
-    if (!output.empty()) return WriteOutput(output, text) ? 0 : 1;
+    if (!output.empty()) return WriteOutput(output, text) ? 0 : FailureExit;
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }
 
-int RunBuild(const Args& args)
+int Build(const Parsed& p)
 {
-    std::string file, output;
-    bool force = false;
-    if (!ParseFileAndOutput(args, file, output, force) || output.empty()) {
-        std::fprintf(stderr, "usage: tallyvale-cli build FILE.json -o FILE.RET [--force]\n");
-        return 2;
-    }
-    if (auto refusal = OutputRefusal(file, output, force)) {
+    const std::string& file = p.words[0];
+    const std::string output = p.text("-o");
+    if (auto refusal = OutputRefusal(file, output, p.has("--force"))) {
         std::fprintf(stderr, "tallyvale-cli: %s\n", refusal->c_str());
-        return 1;
+        return FailureExit;
     }
     Scenario s;
     NewScenario(s);
     if (auto err = LoadScenarioAnyFormat(s, file)) {
         PrintMessage(*err);
-        return 1;
+        return FailureExit;
     }
     if (auto err = WriteScenario(s, output)) {
         PrintMessage(*err);
-        return 1;
+        return FailureExit;
     }
     return 0;
+}
+
+} // namespace
+
+const Command& DumpCommand()
+{
+    static const Command command{
+        .name = "dump",
+        .summary = "write a scenario in its text form",
+        .forms = {{.words = {ScenarioWord("FILE.RET")},
+                   .options = {OutputOption("FILE.json", "write the text form to this file (standard output without)"),
+                               ForceOption()}}},
+        .run = Dump};
+    return command;
+}
+
+const Command& BuildCommand()
+{
+    static const Command command{
+        .name = "build",
+        .summary = "write a scenario file from the text form (version 2, or the first form)",
+        .forms = {{.words = {Word{.name = "FILE.json", .help = "the scenario's text form"}},
+                   .options = {OutputOption("FILE.RET", "the scenario file to write"), ForceOption()},
+                   .required = {"-o"}}},
+        .run = Build};
+    return command;
 }
 
 } // namespace tv::cli

@@ -12,6 +12,8 @@ using F = Field;
 using N = NumberForm;
 
 constexpr double MoneyLimit = 100000000.0; // one hundred million
+// The largest seed every reader keeps exactly (2^53 - 1): a seed printed with a result can be given again.
+constexpr double SeedLimit = 9007199254740991.0;
 
 // Ages are whole years in events and budgets; the start and end of the plan may be fractional.
 constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
@@ -102,6 +104,23 @@ constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
     {F::MarketMixStocks, "stocksPercent", N::Rate, 0, 100, "MARKET MIX ERROR", "The stocks share"},
     {F::MarketMixBonds, "bondsPercent", N::Rate, 0, 100, "MARKET MIX ERROR", "The bonds share"},
     {F::GoToAge, "age", N::Plain, 1, 120, "AGE ERROR", "This age"},
+
+    {F::MonteCarloTrials, "trials", N::Whole, 1, 1000000, "Monte Carlo", "The number of trials"},
+    {F::MonteCarloSeed, "seed", N::Whole, 0, SeedLimit, "Monte Carlo", "The seed"},
+    {F::MonteCarloJobs, "jobs", N::Whole, 1, 256, "Monte Carlo", "The number of threads"},
+    {F::SolveTarget, "target", N::Plain, 0, 1, "Monte Carlo", "The target share"},
+
+    {F::RunSeed, "seed", N::Whole, 0, SeedLimit, "SEED ERROR", "The seed"},
+    {F::EventNumber, "event", N::Whole, 1, 120, "EVENT ERROR", "The event number"},
+    {F::BudgetNumber, "budget", N::Whole, 1, 5, "BUDGET ERROR", "The budget number"},
+    {F::AccountNumber, "account", N::Whole, 1, 50, "ACCOUNT ERROR", "The account number"},
+    {F::ChartWidth, "width", N::Whole, 50, 10000, "Chart", "The width in pixels"},
+    {F::ChartHeight, "height", N::Whole, 50, 10000, "Chart", "The height in pixels"},
+    {F::ChartAge, "age", N::Whole, 1, 120, "Chart", "The age"},
+    {F::ImportSkipLines, "skipLines", N::Whole, 0, 100000, "Import Assistant", "The number of lines to skip"},
+    {F::ImportColumn, "column", N::Whole, 1, 64, "Import Assistant", "The column number"},
+    {F::ImportTable, "table", N::Whole, 1, 1000, "Import Assistant", "The table number"},
+    {F::ImportRow, "row", N::Whole, 1, 5000, "Import Assistant", "The row number"},
 }};
 
 constexpr bool InOrder()

@@ -97,6 +97,23 @@ enum class Field {
     MarketMixStocks,
     MarketMixBonds,
     GoToAge,
+    // Monte Carlo settings.
+    MonteCarloTrials,
+    MonteCarloSeed,
+    MonteCarloJobs,
+    SolveTarget,
+    // Numbers given on the command line.
+    RunSeed,
+    EventNumber,
+    BudgetNumber,
+    AccountNumber,
+    ChartWidth,
+    ChartHeight,
+    ChartAge,
+    ImportSkipLines,
+    ImportColumn,
+    ImportTable,
+    ImportRow,
     Count_
 };
 

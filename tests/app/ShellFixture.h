@@ -108,7 +108,7 @@ protected:
     // The start scenario is read on a thread of its own; waits (bounded) until it is taken in.
     void WaitForStartScenario()
     {
-        for (int i = 0; i < 2000 && state && !state->OpeningScenario.empty(); ++i) {
+        for (int i = 0; i < 2000 && state && !state->OpeningScenario().empty(); ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -73,14 +73,16 @@ TEST(CalcCli, RefusalsAndDetails)
         int exitCode;
         const char* said; // on standard error
     } cases[] = {
-        {"mortgage --amount nan --rate 6 --years 30", 1, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00."},
-        {"mortgage --amount 50k --rate 6 --years 30", 1, "AMOUNT ERROR"},
+        // A value its field refuses is a fault of the command line (2); values that are each
+        // right but do not go together are the calculator's answer (1).
+        {"mortgage --amount nan --rate 6 --years 30", 2, "AMOUNT ERROR: This amount must be between $1.00 and $100,000,000.00."},
+        {"mortgage --amount 50k --rate 6 --years 30", 2, "AMOUNT ERROR"},
         {"credit-card --balance 10000 --rate 24 --payment 10", 1, "This payment does not cover the interest; the card is never paid off."},
-        {"mortgage --amount 1e39 --rate 6 --years 30", 1, "AMOUNT ERROR"},
-        {"inflation --start-age 60 --end-age 65 --rate 3 --amount 1e3", 1, "Amount Error!: This amount must be between"},
-        {"tax-inflation-investment --amount 1000 --years 10 --rate inf", 1, "Rate Error!: The rate of return must be between -100.00% and 200.00%."},
-        {"tradeoff --periods abc", 1, "PERIODS ERROR: The number of periods must be between 0 and 100."},
-        {"tradeoff --periods 2.5", 1, "PERIODS ERROR"},
+        {"mortgage --amount 1e39 --rate 6 --years 30", 2, "AMOUNT ERROR"},
+        {"inflation --start-age 60 --end-age 65 --rate 3 --amount 1e3", 2, "Amount Error!: This amount must be between"},
+        {"tax-inflation-investment --amount 1000 --years 10 --rate inf", 2, "Rate Error!: The rate of return must be between -100.00% and 200.00%."},
+        {"tradeoff --periods abc", 2, "PERIODS ERROR: The number of periods must be between 0 and 100."},
+        {"tradeoff --periods 2.5", 2, "PERIODS ERROR"},
         {"mortgage --amount", 2, "--amount needs a value"},
         {"mortgage --colour red", 2, "unknown option '--colour'"},
         {"abacus", 2, "unknown calculator 'abacus'"},

@@ -93,13 +93,15 @@ TEST(CliChart, Refusals)
         int code;
         const char* message;
     } cases[] = {
-        {"chart pie " + Example("couple") + " -o x.png", 1, "unknown chart pie"},
-        {"chart networth " + Example("couple") + " -o x.gif", 1, "must end in .png, .svg or .pdf"},
+        // The command line's faults (2), then what the plan cannot show (1).
+        {"chart pie " + Example("couple") + " -o x.png", 2, "unknown KIND 'pie'"},
+        {"chart networth " + Example("couple") + " -o x.gif", 2, "must end in .png, .svg or .pdf"},
+        {"chart networth " + Example("couple") + " -o x.png --width 9", 2, "Chart: The width in pixels must be between 50 and 10000."},
+        {"chart networth " + Example("couple") + " -o x.png --style pie", 2, "--style takes line, bar or bar3d"},
+        {"chart accounts " + Example("couple") + " -o x.png --accounts 3-1", 2, "--accounts 3-1: the second number must not be below the first"},
+        {"chart accounts " + Example("couple") + " -o x.png --accounts 2-51", 2, "ACCOUNT ERROR: The account number must be between 1 and 50."},
         {"chart networth " + Example("couple") + " -o x.png --ages 50-70", 1, "--ages must lie within"},
         {"chart networth " + Example("couple") + " -o x.png --composition 20", 1, "--composition must be one of"},
-        {"chart networth " + Example("couple") + " -o x.png --width 9", 1, "--width must be"},
-        {"chart networth " + Example("couple") + " -o x.png --style pie", 1, "--style is line, bar or bar3d"},
-        {"chart accounts " + Example("couple") + " -o x.png --accounts 3-1", 1, "--accounts takes"},
         {"chart networth /nonexistent.RET -o x.png", 1, "tallyvale-cli:"},
         {"chart networth", 2, "usage:"},
     };

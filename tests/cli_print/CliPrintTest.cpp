@@ -89,7 +89,7 @@ TEST(CliPrint, RefusalsAndFailures)
     };
     const Case cases[] = {
         {"print report balance " + couple + " -o " + out, 2, "usage:"},
-        {"print budget 6 " + couple + " -o " + out, 2, "usage:"},
+        {"print budget 6 " + couple + " -o " + out, 2, "BUDGET ERROR: The budget number must be between 1 and 5."},
         {"print schedule " + couple, 2, "usage:"},
         {"print schedule " + couple + " -o " + missingDir, 1, "FILE ERROR: Cannot write " + missingDir + ": No such file or directory"},
         {"print schedule " + (dir.path() / "none.RET").string() + " -o " + out, 1, "Cannot open"},

@@ -37,28 +37,30 @@ TEST(MonteCarloCli, JsonIsTheSameWhateverTheJobs)
 
 TEST(MonteCarloCli, RefusesBadArguments)
 {
-    struct Case { const char* arguments; const char* message; };
+    // The command line's own faults exit with 2, a plan that cannot answer with 1; each value is
+    // refused with the message of its rule.
+    struct Case { const char* arguments; const char* message; int code; };
     const Case cases[] = {
-        {"--trials 0", "tallyvale-cli: Monte Carlo: The number of trials must be between 1 and 1000000.\n"},
-        {"--trials 99999999999999999999", "tallyvale-cli: Monte Carlo: The number of trials must be between 1 and 1000000.\n"},
-        {"--trials x", "tallyvale-cli: --trials needs a whole number\n"},
-        {"--rates all", "tallyvale-cli: --rates takes accounts or groups\n"},
-        {"--jobs 0", "tallyvale-cli: --jobs needs a whole number between 1 and 256\n"},
-        {"--json --csv out.csv", "tallyvale-cli: --csv and --json cannot be used together\n"},
-        {"--model random", "tallyvale-cli: --model takes uniform, historical, bootstrap or lognormal\n"},
-        {"--solve-event 1", "tallyvale-cli: --solve-event and --target go together\n"},
-        {"--solve-event 1 --target 90", "tallyvale-cli: --target needs a share between 0 and 1 (0.9 for 90 %)\n"},
-        {"--solve-event 1 --target 0x1p-1", "tallyvale-cli: --target needs a share between 0 and 1 (0.9 for 90 %)\n"},
-        {"--solve-event 1 --target nan", "tallyvale-cli: --target needs a share between 0 and 1 (0.9 for 90 %)\n"},
-        {"--solve-event 0 --target 0.9", "tallyvale-cli: --solve-event needs an event number between 1 and 120\n"},
-        {"--solve-event 99 --target 0.9", "tallyvale-cli: Monte Carlo: There is no event 99.\n"},
+        {"--trials 0", "tallyvale-cli: Monte Carlo: The number of trials must be between 1 and 1000000.\n", 2},
+        {"--trials 99999999999999999999", "tallyvale-cli: Monte Carlo: The number of trials must be between 1 and 1000000.\n", 2},
+        {"--trials x", "tallyvale-cli: Monte Carlo: The number of trials must be between 1 and 1000000.\n", 2},
+        {"--rates all", "tallyvale-cli: --rates takes accounts or groups\n", 2},
+        {"--jobs 0", "tallyvale-cli: Monte Carlo: The number of threads must be between 1 and 256.\n", 2},
+        {"--json --csv out.csv", "tallyvale-cli: --csv and --json cannot be used together\n", 2},
+        {"--model random", "tallyvale-cli: --model takes uniform, historical, bootstrap or lognormal\n", 2},
+        {"--solve-event 1", "tallyvale-cli: --solve-event and --target go together\n", 2},
+        {"--solve-event 1 --target 90", "tallyvale-cli: Monte Carlo: The target share must be between 0 and 1.\n", 2},
+        {"--solve-event 1 --target 0x1p-1", "tallyvale-cli: Monte Carlo: The target share must be between 0 and 1.\n", 2},
+        {"--solve-event 1 --target nan", "tallyvale-cli: Monte Carlo: The target share must be between 0 and 1.\n", 2},
+        {"--solve-event 0 --target 0.9", "tallyvale-cli: EVENT ERROR: The event number must be between 1 and 120.\n", 2},
+        {"--solve-event 99 --target 0.9", "tallyvale-cli: Monte Carlo: There is no event 99.\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const auto run = MonteCarlo(c.arguments);
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.code, 0);
+        EXPECT_EQ(run.code, c.code);
     }
 }
 
