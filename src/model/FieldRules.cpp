@@ -12,6 +12,7 @@ using F = Field;
 using N = NumberForm;
 
 constexpr double MoneyLimit = 100000000.0; // one hundred million
+constexpr double MonteCarloTrialLimit = 1000000.0;
 
 // Ages are whole years in events and budgets; the start and end of the plan may be fractional.
 constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
@@ -102,6 +103,13 @@ constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
     {F::MarketMixStocks, "stocksPercent", N::Rate, 0, 100, "MARKET MIX ERROR", "The stocks share"},
     {F::MarketMixBonds, "bondsPercent", N::Rate, 0, 100, "MARKET MIX ERROR", "The bonds share"},
     {F::GoToAge, "age", N::Plain, 1, 120, "AGE ERROR", "This age"},
+
+    {F::MonteCarloTrials, "trials", N::Whole, 1, MonteCarloTrialLimit, "Monte Carlo", "The number of trials"},
+    // Fifteen digits: every such seed is a double exactly, so the seed typed is the seed run.
+    {F::MonteCarloSeed, "seed", N::Whole, 0, 999999999999999.0, "Monte Carlo", "The seed"},
+    {F::ComparedAge, "ages", N::Whole, 0, 120, "AGE ERROR", "Each age"},
+    {F::ComparedSpanFirst, "ages", N::Whole, 0, 120, "AGE ERROR", "The first age of a span"},
+    {F::ComparedSpanLast, "ages", N::Whole, 0, 120, "AGE ERROR", "The last age of a span"},
 }};
 
 constexpr bool InOrder()
@@ -179,6 +187,13 @@ bool ObeysRule(Field f, double value)
     const FieldRule& rule = RuleOf(f);
     if (!std::isfinite(value) || value < rule.min || value > rule.max) return false;
     return rule.form != NumberForm::Whole || value == std::trunc(value);
+}
+
+WideFieldRead ReadWideField(Field f, std::string_view text)
+{
+    const std::optional<double> v = ReadNumberText(text, RuleOf(f).form);
+    if (!v || !ObeysRule(f, *v)) return WideFieldRead{std::nullopt, RangeMessage(f)};
+    return WideFieldRead{*v == 0.0 ? 0.0 : *v, std::nullopt};
 }
 
 FieldRead ReadField(Field f, std::string_view text)
