@@ -339,7 +339,12 @@ Separators SeparatorsOf(NumberFormat f)
 std::string PlainAmountText(std::string_view cell)
 {
     std::string out;
+    out.reserve(cell.size());
     for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (static_cast<unsigned char>(cell[i]) < 0x80) { // most of every cell: kept as it is
+            out += cell[i];
+            continue;
+        }
         auto rest = cell.substr(i);
         if (rest.substr(0, 2) == "\xC2\xA0") { out += ' '; ++i; }
         else if (rest.substr(0, 3) == "\xE2\x80\xAF" || rest.substr(0, 3) == "\xE2\x80\x89") { out += ' '; i += 2; }
