@@ -1,5 +1,5 @@
 // Shared by the import assistant fuzz targets: the layout a person could choose, taken from the
-// first four bytes, and the check that every row stays within the table's columns.
+// first four bytes, and the check of the rows against the table's columns.
 #pragma once
 
 #include "model/ImportAssistant.h"
@@ -29,8 +29,14 @@ inline AssistantLayout ChosenLayout(const std::uint8_t* data)
     return layout;
 }
 
+// A table's rows hold one cell per column. A list of transactions gives one row instead, the
+// balance found, which holds no cells of the table.
 inline void CheckRows(const AssistantAnalysis& a)
 {
+    if (a.transactions) {
+        if (a.rows.size() > 1 || (a.rows.size() == 1 && !a.rows[0].cells.empty())) std::abort();
+        return;
+    }
     for (const auto& row : a.rows)
         if (row.cells.size() != static_cast<std::size_t>(a.columnCount)) std::abort();
 }
