@@ -6,9 +6,9 @@
 #include "model/FileStamp.h"
 #include "model/RunFolder.h"
 #include "model/StartupList.h"
+#include "platform/FileWatch.h"
 #include "platform/MessageBox.h"
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 
@@ -27,14 +27,14 @@ constexpr long LeftoverAgeSeconds = 10 * 60;
 // The open file's watch lives with the main window, as one child object found by its type.
 class OpenFileWatch : public QObject {
 public:
-    explicit OpenFileWatch(MainWindow& window) : QObject(&window), window_(window)
+    explicit OpenFileWatch(MainWindow& window)
+        : QObject(&window), window_(window), watcher_([this] { changed(); }, this)
     {
-        QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString&) { changed(); });
     }
 
     void remember(const std::string& file, const FileStamp& stamp)
     {
-        if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
+        watcher_.stop();
         file_ = file;
         stamp_ = stamp;
         told_ = false;
@@ -68,16 +68,15 @@ public:
     }
 
 private:
+    // By the name's bytes, whatever they are: a name that is not UTF-8 is watched all the same.
     void watch()
     {
-        const QString path = QString::fromStdString(file_);
         std::error_code ec;
-        if (!file_.empty() && fs::is_regular_file(file_, ec) && !watcher_.files().contains(path))
-            watcher_.addPath(path);
+        if (!file_.empty() && fs::is_regular_file(file_, ec)) watcher_.watch(file_);
     }
 
     MainWindow& window_;
-    QFileSystemWatcher watcher_;
+    platform::FileWatch watcher_;
     std::string file_;
     FileStamp stamp_;
     bool told_ = false;

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 
 #include <QAction>
+#include <QFile>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -281,7 +282,8 @@ void MainWindow::RebuildRecentMenu()
     recentActions_.clear();
     for (const RecentMenuItem& item : RecentMenuItems(state_.Startup)) {
         int id = item.commandId;
-        auto* action = new QAction(QString::fromStdString(item.text), fileMenu_);
+        // A name in any bytes is shown as the system decodes it.
+        auto* action = new QAction(QFile::decodeName(QByteArray::fromStdString(item.text)), fileMenu_);
         action->setSeparator(item.separator);
         action->setData(id);
         if (!item.separator) connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
@@ -304,7 +306,7 @@ void MainWindow::ShowTitle()
         return;
     }
     const QString name = IsUntitledName(titleName_, state_.DataDirectory) ? QStringLiteral("Untitled")
-                                                                           : QString::fromStdString(titleName_);
+                                                                           : QFile::decodeName(QByteArray::fromStdString(titleName_));
     const QString mark = state_.ScenarioModified() ? QStringLiteral("*") : QString();
     setWindowTitle(QStringLiteral("Tallyvale - %1%2").arg(mark, name));
 }

@@ -5,6 +5,8 @@
 #include "engine/MoneyText.h"
 #include "model/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -73,21 +75,22 @@ RefinanceDetailRow DetailRow(std::string label, float position, const Side& side
 float RemainingPrincipalAt(float amount, float ratePercent, int years, int startAge,
                            int refinanceAge, float cashOut)
 {
-    const float r = MonthlyRate(ratePercent);
+    // The balance after the months paid before the age at refinancing, worked out in double
+    // precision and rounded to the cent: summed month by month in single precision, a loan of
+    // $130,000 came out 52 cents high after five years.
     const int n = years * 12;
-    float paid = 0.0f;
-    int m = 0;
-    bool reached = false;
-    for (int age = startAge; age < startAge + years && !reached; ++age) {
-        for (int k = 0; k < 12; ++k, ++m) {
-            if (age >= refinanceAge) {
-                reached = true;
-                break;
-            }
-            paid = paid + monthPrincipal(amount, r, n, m);
-        }
+    const int months = std::clamp(refinanceAge - startAge, 0, std::max(years, 0)) * 12;
+    const double r = static_cast<double>(ratePercent) / 1200.0;
+    const double principal = amount;
+    double balance = principal;
+    if (n > 0 && r == 0.0) {
+        balance = principal * (1.0 - static_cast<double>(months) / n);
+    } else if (n > 0) {
+        const double growth = std::pow(1.0 + r, months);
+        const double payment = principal * r / (1.0 - std::pow(1.0 + r, -n));
+        balance = principal * growth - payment * (growth - 1.0) / r;
     }
-    return amount - paid + cashOut;
+    return static_cast<float>(std::round(balance * 100.0) / 100.0 + cashOut);
 }
 
 RefinanceInput RefinanceInputFromMortgage(const plan::Event& mortgage, RefinanceInput remembered,

@@ -1,10 +1,12 @@
 #include "charts/Comparison.h"
 
 #include "charts/ChartColours.h"
+#include "model/FieldRules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 namespace tv::charts {
 
@@ -108,45 +110,53 @@ std::vector<int> DefaultComparisonAges(const std::vector<ComparedScenario>& scen
     return ages;
 }
 
-std::optional<std::vector<int>> ParseAges(const std::string& text)
+namespace {
+
+std::string Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// How a list is written, said after any refusal.
+constexpr const char* ListForm = " Separate the ages with commas, as in 60, 65, 70-75.";
+
+AgesRead Refused(const std::string& piece, const Message& rule)
+{
+    return AgesRead{std::nullopt, Message{rule.caption, "\"" + piece + "\": " + rule.text + ListForm}};
+}
+
+} // namespace
+
+AgesRead ParseAges(const std::string& text)
 {
     std::set<int> ages;
-    std::size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    };
-    auto number = [&]() -> std::optional<int> {
-        skipBlanks();
-        int v = 0, digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
-            v = v * 10 + (text[i++] - '0');
-            ++digits;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string piece = Trimmed(std::string_view(text).substr(from, comma - from));
+        from = comma + 1;
+        if (piece.empty())
+            return AgesRead{std::nullopt, Message{RuleOf(Field::ComparedAge).caption,
+                                                  std::string("An age is missing between two commas or at an end.") + ListForm}};
+        // A span "70-75": the '-' after the first character, so that "-5" reads as a (refused) age.
+        const std::size_t dash = piece.find('-', 1);
+        if (dash == std::string::npos) {
+            const WideFieldRead age = ReadWideField(Field::ComparedAge, piece);
+            if (!age.ok()) return Refused(piece, *age.error);
+            ages.insert(static_cast<int>(*age.value));
+            continue;
         }
-        if (digits == 0 || v > MaxAge) return std::nullopt;
-        skipBlanks();
-        return v;
-    };
-    skipBlanks();
-    if (i == text.size()) return std::nullopt;
-    while (i < text.size()) {
-        auto a = number();
-        if (!a) return std::nullopt;
-        int b = *a;
-        if (i < text.size() && text[i] == '-') {
-            ++i;
-            auto e = number();
-            if (!e || *e < *a) return std::nullopt;
-            b = *e;
-        }
-        for (int age = *a; age <= b; ++age) ages.insert(age);
-        if (i < text.size()) {
-            if (text[i] != ',') return std::nullopt;
-            ++i;
-            skipBlanks();
-            if (i == text.size()) return std::nullopt; // a comma with no age after it
-        }
+        const WideFieldRead first = ReadWideField(Field::ComparedSpanFirst, piece.substr(0, dash));
+        if (!first.ok()) return Refused(piece, *first.error);
+        const WideFieldRead last = ReadWideField(Field::ComparedSpanLast, piece.substr(dash + 1));
+        if (!last.ok()) return Refused(piece, *last.error);
+        if (*last.value < *first.value)
+            return Refused(piece, NotBelowMessage(Field::ComparedSpanLast, Field::ComparedSpanFirst));
+        for (int age = static_cast<int>(*first.value); age <= static_cast<int>(*last.value); ++age) ages.insert(age);
     }
-    return std::vector<int>(ages.begin(), ages.end());
+    return AgesRead{std::vector<int>(ages.begin(), ages.end()), std::nullopt};
 }
 
 } // namespace tv::charts

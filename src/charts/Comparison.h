@@ -4,6 +4,7 @@
 
 #include "charts/ChartData.h"
 #include "charts/ChartDescription.h"
+#include "model/Message.h"
 
 #include <optional>
 #include <string>
@@ -39,8 +40,14 @@ std::vector<DifferenceRow> ComparisonTable(const std::vector<ComparedScenario>& 
 // Every fifth age from the first age shown, and the last.
 std::vector<int> DefaultComparisonAges(const std::vector<ComparedScenario>& scenarios);
 
-// "60, 65, 70-75" as ages (0..120, ascending, without repeats); nullopt when the text is not such
-// a list.
-std::optional<std::vector<int>> ParseAges(const std::string& text);
+struct AgesRead {
+    std::optional<std::vector<int>> ages; // set when accepted
+    std::optional<Message> error;         // set when refused: the piece at fault and its rule
+};
+
+// "60, 65, 70-75" as ages (0..120, ascending, without repeats): each age is read whole by the
+// number reader against its rule. A piece that is not an age, an empty piece or a span that ends
+// before it starts refuses the whole list, with a message naming the piece.
+AgesRead ParseAges(const std::string& text);
 
 } // namespace tv::charts

@@ -1,5 +1,6 @@
 #include "engine/MonteCarlo.h"
 
+#include "model/FieldRules.h"
 #include "model/GroupRules.h"
 #include "engine/MarketHistory.h"
 #include "model/MarketMix.h"
@@ -314,8 +315,8 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     result.seed = options.seed;
     result.rates = options.rates;
     const bool uniform = options.model == ReturnModel::Uniform;
-    if (options.model != ReturnModel::Historical && (options.trials < 1 || options.trials > MonteCarloMaxTrials)) {
-        result.failure = Message{"Monte Carlo", "The number of trials must be between 1 and 1000000."};
+    if (options.model != ReturnModel::Historical && !ObeysRule(Field::MonteCarloTrials, options.trials)) {
+        result.failure = RangeMessage(Field::MonteCarloTrials);
         return result;
     }
 

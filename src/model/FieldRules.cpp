@@ -121,6 +121,10 @@ constexpr std::array<FieldRule, static_cast<std::size_t>(Field::Count_)> Rules{{
     {F::ImportColumn, "column", N::Whole, 1, 64, "Import Assistant", "The column number"},
     {F::ImportTable, "table", N::Whole, 1, 1000, "Import Assistant", "The table number"},
     {F::ImportRow, "row", N::Whole, 1, 5000, "Import Assistant", "The row number"},
+
+    {F::ComparedAge, "ages", N::Whole, 0, 120, "AGE ERROR", "Each age"},
+    {F::ComparedSpanFirst, "ages", N::Whole, 0, 120, "AGE ERROR", "The first age of a span"},
+    {F::ComparedSpanLast, "ages", N::Whole, 0, 120, "AGE ERROR", "The last age of a span"},
 }};
 
 constexpr bool InOrder()
@@ -198,6 +202,13 @@ bool ObeysRule(Field f, double value)
     const FieldRule& rule = RuleOf(f);
     if (!std::isfinite(value) || value < rule.min || value > rule.max) return false;
     return rule.form != NumberForm::Whole || value == std::trunc(value);
+}
+
+WideFieldRead ReadWideField(Field f, std::string_view text)
+{
+    const std::optional<double> v = ReadNumberText(text, RuleOf(f).form);
+    if (!v || !ObeysRule(f, *v)) return WideFieldRead{std::nullopt, RangeMessage(f)};
+    return WideFieldRead{*v == 0.0 ? 0.0 : *v, std::nullopt};
 }
 
 FieldRead ReadField(Field f, std::string_view text)

@@ -114,6 +114,10 @@ enum class Field {
     ImportColumn,
     ImportTable,
     ImportRow,
+    // The scenario comparison.
+    ComparedAge,
+    ComparedSpanFirst,
+    ComparedSpanLast,
     Count_
 };
 
@@ -151,6 +155,17 @@ struct FieldRead {
 // Reads the whole of `text` as the field's number (a blank field reads as 0) and checks its range.
 // Accepted values are finite floats; -0 reads as 0.
 FieldRead ReadField(Field f, std::string_view text);
+
+struct WideFieldRead {
+    std::optional<double> value;  // set when accepted
+    std::optional<Message> error; // set when refused
+    bool ok() const { return value.has_value(); }
+};
+
+// As ReadField for the fields whose values a float cannot hold (a seed of 16 digits), and without
+// the dialogs' reading of a blank field as 0: a blank is refused like any other text that is not
+// the field's number.
+WideFieldRead ReadWideField(Field f, std::string_view text);
 
 // Whether a stored value obeys the rule: finite, within the range and, for whole-number fields,
 // whole.

@@ -339,7 +339,12 @@ Separators SeparatorsOf(NumberFormat f)
 std::string PlainAmountText(std::string_view cell)
 {
     std::string out;
+    out.reserve(cell.size());
     for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (static_cast<unsigned char>(cell[i]) < 0x80) { // most of every cell: kept as it is
+            out += cell[i];
+            continue;
+        }
         auto rest = cell.substr(i);
         if (rest.substr(0, 2) == "\xC2\xA0") { out += ' '; ++i; }
         else if (rest.substr(0, 3) == "\xE2\x80\xAF" || rest.substr(0, 3) == "\xE2\x80\x89") { out += ' '; i += 2; }
@@ -1081,7 +1086,8 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
 
     if (LooksLikeOfx(bytes)) return AnalyseOfxBytes(bytes, layout);
 
-    a.encoding = layout.encoding.value_or(GuessEncoding(bytes));
+    // Each guess only when the choice is not made: value_or would make every guess regardless.
+    a.encoding = layout.encoding ? *layout.encoding : GuessEncoding(bytes);
     std::vector<int> mixed;
     const std::string text = DecodeImportText(bytes, a.encoding, &mixed);
     if (LooksLikeQif(text)) {
@@ -1112,7 +1118,7 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
     }
 
     const std::vector<std::string_view> lines = SplitLines(text);
-    a.delimiter = layout.delimiter.value_or(GuessDelimiter(lines));
+    a.delimiter = layout.delimiter ? *layout.delimiter : GuessDelimiter(lines);
     // A file of several tables (balances above transactions, one table per account): the user
     // picks one, a table of balances first.
     const std::vector<TableSpan> spans = FindTables(lines, a.delimiter);
@@ -1132,7 +1138,7 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
         if (static_cast<std::size_t>(span.end) < lines.size())
             tableEnd = static_cast<std::size_t>(lines[static_cast<std::size_t>(span.end)].data() - text.data());
     }
-    a.skipLines = std::clamp(layout.skipLines.value_or(tableSkip.value_or(GuessSkip(lines, a.delimiter))), 0,
+    a.skipLines = std::clamp(layout.skipLines ? *layout.skipLines : tableSkip ? *tableSkip : GuessSkip(lines, a.delimiter), 0,
                              static_cast<int>(lines.size()));
     std::size_t tableStart = 0;
     for (int i = 0; i < a.skipLines; ++i) {
@@ -1156,7 +1162,7 @@ AssistantAnalysis AnalyseImport(std::string_view bytes, const AssistantLayout& l
     }
     for (const auto& r : records) a.columnCount = std::max(a.columnCount, static_cast<int>(r.size()));
 
-    a.numberFormat = layout.numberFormat.value_or(GuessNumberFormat(records));
+    a.numberFormat = layout.numberFormat ? *layout.numberFormat : GuessNumberFormat(records);
 
     // A first row without any amount above rows with amounts holds the column titles.
     auto rowHasAmount = [&](const std::vector<std::string>& r) {

@@ -6,6 +6,8 @@
 #include <clocale>
 #include <iconv.h>
 #include <locale.h>
+#include <functional>
+#include <map>
 
 namespace tv {
 
@@ -47,15 +49,22 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return out;
 }
 
-// One character's transliteration in the given locale, or "" when there is none.
-std::string TransliterateIn(const char* localeName, std::string_view character)
+// The two locales transliteration is tried in, made once: making one reads the system's locale
+// files, which cost more than the conversion itself. Never changed after, so any thread may use them.
+locale_t TransliterationLocale(bool utf8)
 {
-    locale_t loc = newlocale(LC_ALL_MASK, localeName, static_cast<locale_t>(nullptr));
+    static const locale_t cUtf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return utf8 ? cUtf8 : c;
+}
+
+// One character's transliteration in the given locale, or "" when there is none.
+std::string TransliterateIn(locale_t loc, std::string_view character)
+{
     if (!loc) return {};
     locale_t previous = uselocale(loc);
     std::optional<std::string> r = Convert("WINDOWS-1252//TRANSLIT", "UTF-8", character, "?");
     uselocale(previous);
-    freelocale(loc);
     if (!r || r->empty() || r->find('?') != std::string::npos) return {};
     return *r;
 }
@@ -101,6 +110,7 @@ std::string DecodeCodePage(std::string_view bytes, const CodePage& page)
 std::string Text8Transliterated(std::string_view utf8, std::size_t maxBytes)
 {
     std::string out;
+    std::map<std::string, std::string, std::less<>> seen;
     for (std::size_t i = 0; i < utf8.size() && out.size() < maxBytes;) {
         auto b = static_cast<unsigned char>(utf8[i]);
         std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
@@ -112,11 +122,22 @@ std::string Text8Transliterated(std::string_view utf8, std::size_t maxBytes)
             out += one;
             continue;
         }
+        // A byte that begins no character, or a character cut short, has no transliteration.
+        bool whole = len > 1;
+        for (std::size_t k = 1; k < len; ++k) whole = whole && (static_cast<unsigned char>(character[k]) & 0xC0) == 0x80;
+        if (!whole) {
+            out += '?';
+            continue;
+        }
         // The locales differ in what they know: C.UTF-8 folds accented Latin letters, the C
-        // locale has tables for some other scripts.
-        std::string close = TransliterateIn("C.UTF-8", character);
-        if (close.empty()) close = TransliterateIn("C", character);
-        out += close.empty() ? "?" : close;
+        // locale has tables for some other scripts. A name repeats its letters: each is looked up once.
+        auto known = seen.find(character);
+        if (known == seen.end()) {
+            std::string close = TransliterateIn(TransliterationLocale(true), character);
+            if (close.empty()) close = TransliterateIn(TransliterationLocale(false), character);
+            known = seen.emplace(std::string(character), close.empty() ? "?" : close).first;
+        }
+        out += known->second;
     }
     if (out.size() > maxBytes) out.resize(maxBytes);
     return out;

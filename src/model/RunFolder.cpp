@@ -17,15 +17,23 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view Prefix = "tallyvale-run-";
+// Earlier builds made their session folders under this name and never held them; a killed one
+// left its folder behind, so the sweep takes these as well.
+constexpr std::string_view OldPrefix = "tallyvale-session-";
 
-bool IsRunFolderName(const std::string& name)
+bool HasRunFolderForm(const std::string& name, std::string_view prefix)
 {
-    if (name.size() != Prefix.size() + 6 || name.compare(0, Prefix.size(), Prefix) != 0) return false;
-    for (std::size_t i = Prefix.size(); i < name.size(); ++i) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         const char c = name[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
+}
+
+bool IsRunFolderName(const std::string& name)
+{
+    return HasRunFolderForm(name, Prefix) || HasRunFolderForm(name, OldPrefix);
 }
 
 int OpenFolder(const fs::path& folder)

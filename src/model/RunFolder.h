@@ -34,7 +34,7 @@ private:
 std::filesystem::path TemporaryFolder();
 
 // Removes the run folders under `base` (the system's temporary folder when empty) whose owner is
-// gone: folders of this user only, never one whose lock another process holds, and never one
+// gone, including the "tallyvale-session-XXXXXX" folders of earlier builds: folders of this user only, never one whose lock another process holds, and never one
 // made less than `youngerKeptSeconds` ago (its maker may be about to take the lock).
 // Returns the number of folders removed.
 std::size_t RemoveAbandonedRunFolders(const std::filesystem::path& base = {}, long youngerKeptSeconds = 60);

@@ -46,57 +46,50 @@ std::vector<std::string> Fields(const std::string& line)
     return out;
 }
 
-struct BudgetItem {
-    std::string name;
-    float yearly = 0;
-    float inflation = 0;
-};
-
 } // namespace
 
-BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
+BudgetReportInput ReadBudgetReportInput(std::istream& in)
 {
-    BudgetReportBuild build;
-    std::ifstream in(dir / "pbudout.tmp");
-    if (!in) {
-        build.failure = Message{"FILE OPEN ERROR", "Cannot open temporary print file - pbudout.tmp"};
-        return build;
-    }
+    BudgetReportInput input;
     std::string line;
     std::getline(in, line);
     const int count = WholeNumber(line);
-    if (count < 1 || count > MaxBudgetItems) return build;
+    if (count < 1 || count > MaxBudgetItems) return input;
+    input.valid = true;
     std::getline(in, line);
-    build.title = TrimRight(line);
+    input.title = TrimRight(line);
     std::getline(in, line);
-    int startAge = std::clamp(WholeNumber(line), -1000, 1000);
+    input.startAge = std::clamp(WholeNumber(line), -1000, 1000);
     std::getline(in, line);
-    int endAge = std::clamp(WholeNumber(line), -1000, 1000);
-    if (endAge > 120) endAge = 119;
-    if (startAge < 1) {
-        endAge = 1;
-        startAge = std::max(startAge, 0); // keeps a damaged file from asking for millions of rows
+    input.endAge = std::clamp(WholeNumber(line), -1000, 1000);
+    if (input.endAge > 120) input.endAge = 119;
+    if (input.startAge < 1) {
+        input.endAge = 1;
+        input.startAge = std::max(input.startAge, 0); // keeps a damaged file from asking for millions of rows
     }
-
-    std::vector<BudgetItem> items;
-    while (static_cast<int>(items.size()) < count && std::getline(in, line)) {
+    while (static_cast<int>(input.items.size()) < count && std::getline(in, line)) {
         if (line.rfind("Dooone", 0) == 0) break;
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 3) continue;
-        BudgetItem item;
+        BudgetReportItem item;
         item.name = f[0];
         const float amount = RealNumber(f[1]);
         item.yearly = WholeNumber(f[2]) == 1 ? 12.0f * amount : amount;
         if (f.size() > 4) item.inflation = RealNumber(f[4]);
-        items.push_back(item);
+        input.items.push_back(item);
     }
+    return input;
+}
 
+std::vector<std::vector<float>> BudgetReportTable(const BudgetReportInput& input)
+{
     // Each row shows one more year of inflation; the last column is the age's total.
-    const int ages = std::max(endAge - startAge + 1, 0);
+    const auto& items = input.items;
+    const int ages = std::max(input.endAge - input.startAge + 1, 0);
     const int columns = static_cast<int>(items.size()) + 1;
     std::vector<std::vector<float>> table(ages, std::vector<float>(columns, 0.0f));
     std::vector<float> current;
-    for (const BudgetItem& item : items) current.push_back(item.yearly);
+    for (const BudgetReportItem& item : items) current.push_back(item.yearly);
     for (int r = 0; r < ages; ++r) {
         float total = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -106,6 +99,25 @@ BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
         }
         table[r][columns - 1] = total;
     }
+    return table;
+}
+
+BudgetReportBuild BuildBudgetReport(const std::filesystem::path& dir)
+{
+    BudgetReportBuild build;
+    std::ifstream in(dir / "pbudout.tmp");
+    if (!in) {
+        build.failure = Message{"FILE OPEN ERROR", "Cannot open temporary print file - pbudout.tmp"};
+        return build;
+    }
+    const BudgetReportInput input = ReadBudgetReportInput(in);
+    if (!input.valid) return build;
+    build.title = input.title;
+    const auto& items = input.items;
+    const int startAge = input.startAge;
+    const std::vector<std::vector<float>> table = BudgetReportTable(input);
+    const int ages = static_cast<int>(table.size());
+    const int columns = static_cast<int>(items.size()) + 1;
 
     PageSequence pages(dir, "rpage", build, ItemPageEnd, FirstFailure());
     HeadedPages out(pages, CountStart, PageLimit);

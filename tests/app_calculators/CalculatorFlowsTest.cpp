@@ -197,8 +197,8 @@ TEST_F(CalculatorFlows, RefinanceAnalysisDetailsAndGraph)
     TypeLowerRate(&dialog);
     Press(&dialog, "doAnalysis");
     ASSERT_TRUE(messages.empty());
-    EXPECT_EQ(Shown(&dialog, "refinancedAmount"), "95069.85");
-    EXPECT_EQ(Shown(&dialog, "resultAmount"), "$95,069.85");
+    EXPECT_EQ(Shown(&dialog, "refinancedAmount"), "95069.86"); // the exact balance at 45, rounded
+    EXPECT_EQ(Shown(&dialog, "resultAmount"), "$95,069.86");
     EXPECT_EQ(Shown(&dialog, "paymentExisting"), "$733.76");
     EXPECT_EQ(Shown(&dialog, "paymentRefinanced"), "$555.77");
     EXPECT_EQ(Shown(&dialog, "totalCosts"), "$3,000.00");

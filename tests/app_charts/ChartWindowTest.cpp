@@ -1,4 +1,5 @@
 #include "app/ShellFixture.h"
+#include "../app_couple_walk/UserSteps.h"
 #include "../app_printing/PdfText.h"
 #include "CliRun.h"
 
@@ -773,6 +774,64 @@ TEST_F(Companions, ComparisonOfTwoExamples)
     EXPECT_EQ(messages.back().caption, "AGE ERROR");
     comparison.SetFigure(ColTotalOutgoing);
     EXPECT_EQ(comparison.chart()->chart().title, "Total Outgoing");
+}
+
+// The ages are read when Return is pressed in their field, each age whole by the number reader: a
+// piece that is not an age is refused with its rule and named, the text kept, the table as it was.
+TEST_F(Companions, ComparisonAgesAreReadWholeOrRefused)
+{
+    app::ScenarioComparison comparison;
+    comparison.resize(1000, 700);
+    comparison.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(comparison.AddFile(Example("couple")));
+    auto* ages = comparison.findChild<QLineEdit*>(QStringLiteral("ages"));
+    ASSERT_NE(ages, nullptr);
+    const auto enter = [&](const char* text) {
+        Type(comparison, "ages", QString::fromLatin1(text));
+        QTest::keyClick(ages, Qt::Key_Return);
+    };
+    enter("60, 65-67");
+    ASSERT_TRUE(messages.empty());
+    QTableWidget* table = comparison.table();
+    ASSERT_EQ(table->rowCount(), 4);
+
+    const std::string form = " Separate the ages with commas, as in 60, 65, 70-75.";
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"12abc", "\"12abc\": Each age must be between 0 and 120." + form},
+        {"1e400", "\"1e400\": Each age must be between 0 and 120." + form},
+        {"60, 121", "\"121\": Each age must be between 0 and 120." + form},
+        {"-5", "\"-5\": Each age must be between 0 and 120." + form},
+        {"60, 6o", "\"6o\": Each age must be between 0 and 120." + form},
+        {"62.5", "\"62.5\": Each age must be between 0 and 120." + form},
+        {"x-70", "\"x-70\": The first age of a span must be between 0 and 120." + form},
+        {"60-1e400", "\"60-1e400\": The last age of a span must be between 0 and 120." + form},
+        {"60, 70-65", "\"70-65\": The last age of a span must not be below the first age of a span." + form},
+        {"60,,65", "An age is missing between two commas or at an end." + form},
+        {"60,", "An age is missing between two commas or at an end." + form},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        enter(c.text);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "AGE ERROR");
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(ages->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(comparison.focusWidget(), ages);
+        ASSERT_EQ(table->rowCount(), 4);
+        EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("67"));
+    }
+
+    // An empty field goes back to every fifth age.
+    messages.clear();
+    enter("");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(table->rowCount(), static_cast<int>(charts::DefaultComparisonAges(comparison.scenarios()).size()));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("65"));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "model/StartupList.h"
 
 #include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 
@@ -72,6 +74,13 @@ protected:
         ASSERT_FALSE(actions.empty());
         actions.front()->trigger(); // File > Save
     }
+    fs::path plan_;
+    // Runs the event loop until `done` or 10 s have passed; whether it is done.
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
+        return done();
+    }
     int Warnings() const
     {
         int n = 0;
@@ -125,7 +134,9 @@ TEST_F(FileSafety, AChangeOnDiskIsToldOnceWhileEditing)
     StartWithLast(plan);
     ChangeElsewhere(plan, 52.0f);
     // The watcher reports through the event loop; the bound only keeps a broken watch from hanging.
-    QTRY_COMPARE_WITH_TIMEOUT(Warnings(), 1, 10000);
+    EXPECT_TRUE(WaitFor([this] { return !messages.empty(); }));
+    QTest::qWait(100); // and once only
+    ASSERT_EQ(messages.size(), 1u);
     const platform::MessageRequest& told = messages.back();
     EXPECT_EQ(told.buttons, Buttons::Ok);
     EXPECT_NE(told.text.find(plan.string() + " was changed on disk by another program."), std::string::npos);
@@ -332,6 +343,61 @@ TEST_F(FileSafety, AScenarioNamedOnTheCommandLineInAnyBytesIsOpenedAndSavedUnder
     StartupList list;
     ASSERT_TRUE(ReadStartupList(dir, list));
     EXPECT_EQ(list.currentScenario, plan.string());
+}
+
+// A name in bytes that are not UTF-8 (here Latin-1 "Café", as an older system wrote it) is shown
+// as the system decodes it, with a replacement mark for the byte it cannot read, and is kept and
+// used by its bytes everywhere else: the watch, Save and the recent list.
+TEST_F(FileSafety, AScenarioNamedInAnyBytesIsTitledWatchedAndRememberedByItsBytes)
+{
+    const fs::path plan = dir / "Caf\xE9.RET";
+    fs::copy_file(Example("couple"), plan);
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(dir.string())) + QStringLiteral("/Caf\uFFFD.RET");
+    Start();
+    files = {plan};
+    ChooseCommand(app::cmd::Open); // File > Open, the file chosen in the dialog
+    ASSERT_EQ(state->scenario.fileName, plan.string());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tallyvale - ") + shown);
+
+    // Another program saves the file: the watch on the real name tells, once.
+    auto told = [this] {
+        int n = 0;
+        for (const platform::MessageRequest& m : messages)
+            n += m.text == plan_.string() + " was changed on disk by another program.\n"
+                                            "Saving will ask whether to overwrite those changes.";
+        return n;
+    };
+    plan_ = plan;
+    messages.clear();
+    ChangeElsewhere(plan, 52.0f);
+    EXPECT_TRUE(WaitFor([&] { return told() > 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(told(), 1);
+
+    // Save asks first, then writes the file under its own bytes.
+    Edit(47.0f);
+    answers = {Answer::Yes};
+    ChooseSave();
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_EQ(StartAgeIn(plan), 47.0f);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tallyvale - ") + shown);
+
+    // Another scenario opened, the recent list names this one readably and opens it by its bytes.
+    files = {Example("young-saver")};
+    ChooseCommand(app::cmd::Open);
+    ASSERT_EQ(state->scenario.fileName, Example("young-saver").string());
+    QAction* recent = nullptr;
+    for (QAction* action : window->fileMenu()->actions())
+        if (app::cmd::RecentIndex(action->data().toInt()) >= 0 && action->text().contains(QStringLiteral("Caf\uFFFD.RET")))
+            recent = action;
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_EQ(state->scenario.fileName, plan.string());
+    EXPECT_EQ(StartAgeIn(plan), state->scenario.initial.startAge);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("Caf", 0) == 0) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"Caf\xE9.RET"}); // no second file under a decoded name
 }
 
 } // namespace

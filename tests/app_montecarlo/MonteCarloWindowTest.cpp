@@ -1,6 +1,7 @@
 // The Monte Carlo window on the couple example: a run off the GUI thread with its probability,
 // fan chart and histogram; cancel keeping the last results; edits marking them out of date.
 #include "app/ShellFixture.h"
+#include "../app_couple_walk/UserSteps.h"
 
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
@@ -113,10 +114,10 @@ TEST_F(MonteCarloWindowTest, RunsCancelsAndMarksStale)
     app::MonteCarloWindow* mc = Open();
     ASSERT_NE(mc, nullptr);
     EXPECT_TRUE(mc->isVisible());
-    EXPECT_EQ(mc->trialsField()->value(), 10000);
+    EXPECT_EQ(mc->trialsField()->text(), QStringLiteral("10,000"));
     EXPECT_EQ(mc->ratesField()->currentIndex(), 0); // the couple's groups have ranges
 
-    mc->trialsField()->setValue(400);
+    mc->trialsField()->setText(QStringLiteral("400"));
     mc->seedField()->setText(QStringLiteral("11"));
     ASSERT_TRUE(RunAndWait(mc));
     ASSERT_TRUE(mc->result().has_value());
@@ -135,7 +136,7 @@ TEST_F(MonteCarloWindowTest, RunsCancelsAndMarksStale)
     EXPECT_EQ(mc->histogram()->chart().xLabels.size(), first.ages.size());
 
     // A long run cancelled at once leaves the first results as they were.
-    mc->trialsField()->setValue(1000000);
+    mc->trialsField()->setText(QStringLiteral("1000000"));
     ASSERT_TRUE(RunAndWait(mc, true));
     ASSERT_TRUE(mc->result().has_value());
     EXPECT_EQ(mc->result()->trials, 400);
@@ -144,7 +145,7 @@ TEST_F(MonteCarloWindowTest, RunsCancelsAndMarksStale)
     EXPECT_TRUE(messages.empty());
 
     // The same seed again gives the same figures; an edit marks them out of date.
-    mc->trialsField()->setValue(400);
+    mc->trialsField()->setText(QStringLiteral("400"));
     ASSERT_TRUE(RunAndWait(mc));
     EXPECT_EQ(mc->result()->netWorth.p[3], first.netWorth.p[3]);
     EXPECT_FALSE(mc->stale());
@@ -157,12 +158,60 @@ TEST_F(MonteCarloWindowTest, RunsCancelsAndMarksStale)
     EXPECT_EQ(window->findChildren<app::MonteCarloWindow*>().size(), 1);
 }
 
+// The trials and the seed are read whole when Run is pressed: a typing mistake is refused with the
+// field's rule, the text kept and the field focused, and nothing runs.
+TEST_F(MonteCarloWindowTest, TrialsAndSeedAreReadWholeOrRefused)
+{
+    app::MonteCarloWindow* mc = Open();
+    ASSERT_NE(mc, nullptr);
+    const std::string trialsRule = "The number of trials must be between 1 and 1000000.";
+    const std::string seedRule = "The seed must be between 0 and 9007199254740991.";
+    struct Case {
+        const char* field;
+        const char* text;
+        const std::string& message;
+    };
+    const Case cases[] = {
+        {"trials", "12abc", trialsRule}, {"trials", "1e400", trialsRule},     {"trials", "", trialsRule},
+        {"trials", "0", trialsRule},     {"trials", "1,000,001", trialsRule}, {"trials", "2.5", trialsRule},
+        {"trials", "4,00", trialsRule},  {"seed", "12abc", seedRule},         {"seed", "1e400", seedRule},
+        {"seed", "", seedRule},          {"seed", "-1", seedRule},            {"seed", "9007199254740992", seedRule},
+        {"seed", "0x10", seedRule},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.text + "\"");
+        Type(*mc, "trials", QStringLiteral("40"));
+        Type(*mc, "seed", QStringLiteral("11"));
+        Type(*mc, c.field, QString::fromLatin1(c.text));
+        messages.clear();
+        mc->runButton()->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Monte Carlo");
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_FALSE(mc->result().has_value());
+        EXPECT_TRUE(mc->runButton()->isEnabled()); // nothing started
+        auto* field = mc->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(mc->focusWidget(), field);
+    }
+
+    // Whole numbers in the user's form run as typed, the largest seed exactly.
+    messages.clear();
+    Type(*mc, "trials", QStringLiteral("1,000"));
+    Type(*mc, "seed", QStringLiteral("9,007,199,254,740,991"));
+    ASSERT_TRUE(RunAndWait(mc));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(mc->result().has_value());
+    EXPECT_EQ(mc->result()->trials, 1000);
+    EXPECT_EQ(mc->result()->seed, 9007199254740991u);
+}
+
 TEST_F(MonteCarloWindowTest, ReadsOutTabulatesAndExportsThePercentiles)
 {
     app::MonteCarloWindow* mc = Open();
     ASSERT_NE(mc, nullptr);
     mc->resize(1000, 760);
-    mc->trialsField()->setValue(300);
+    mc->trialsField()->setText(QStringLiteral("300"));
     mc->seedField()->setText(QStringLiteral("5"));
     ASSERT_TRUE(RunAndWait(mc));
     ASSERT_TRUE(mc->result().has_value());

@@ -21,6 +21,14 @@ double AnnuityPayment(double principal, double yearlyRate, int years)
     return principal * r / (1.0 - std::pow(1.0 + r, -n));
 }
 
+// What is still owed on a loan after `months` payments of the annuity payment.
+double Owed(double principal, double yearlyRate, int years, int months)
+{
+    const double r = yearlyRate / 1200.0;
+    const double growth = std::pow(1.0 + r, months);
+    return principal * growth - AnnuityPayment(principal, yearlyRate, years) * (growth - 1.0) / r;
+}
+
 class MortgageAnalyses : public Workflow {
 protected:
     // A plan from 60 holding a 30-year mortgage taken at 50: 130,000 at 4.25 %, 100 a month more.
@@ -147,6 +155,10 @@ TEST_F(MortgageAnalyses, CreateFromTheToolsMenuRefinancesThePlansMortgage)
     EXPECT_EQ(mortgages[0]->applyRate, 66.0f);
     EXPECT_EQ(mortgages[1]->startAge, 66.0f);
     EXPECT_EQ(mortgages[1]->years, 10);
+    // The new mortgage is what is owed after the 192 payments from 50 to 66, to the cent
+    // (80,869.99); summed month by month in single precision it came out cents high.
+    const double owed = std::round(Owed(130000, 4.25, 30, 192) * 100.0) / 100.0;
+    EXPECT_NEAR(mortgages[1]->amount - mortgages[1]->secondAmount, owed, 0.005);
     EXPECT_TRUE(state->ScenarioModified());
 }
 

@@ -37,7 +37,7 @@ TEST(CalcCli, FiguresOfEachCalculator)
         {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
          "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Months to Break Even", "16"},
         {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
-         "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Refinanced Amount", "95069.85"},
+         "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Refinanced Amount", "95069.86"},
         {"refinance --start-age 40 --amount 100000 --rate 8 --years 30 --refinance-age 45 --new-rate 5 --new-years 25 "
          "--closing-costs 3000 --tax-rate 25 --savings-rate 5", "Existing Monthly Payment", "$733.76"},
         {"tradeoff --fixed-cost1 1000 --income-per-period1 150 --cost-per-period2 10 --periods 2", "Option 1", "-700.00"},

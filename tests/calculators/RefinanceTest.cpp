@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tv {
 namespace {
 
@@ -32,13 +34,16 @@ RefinanceInput LowerRate()
 
 TEST(Refinance, BreakEvenOfALowerRate)
 {
-    // Expected figures worked out month by month in single precision with a separate script.
+    // Expected figures worked out month by month in single precision with a separate script, but
+    // the principal still owed at 45: 100000 x 1.0066...^60 less 733.7646 x (1.0066...^60 - 1) /
+    // 0.0066... = 95,069.857 to the exact payment, so 95,069.86 (single precision summed month by
+    // month made it 95,069.85).
     test::TempDir dir;
     auto out = AnalyzeRefinance(LowerRate(), RefinanceMode::Analysis, dir.path());
     ASSERT_TRUE(out.ok());
     const RefinanceResult& r = out.result;
-    EXPECT_EQ(r.refinancedAmountField, "95069.85    "); // principal still owed at 45
-    EXPECT_EQ(r.refinancedAmount, "95069.85    ");
+    EXPECT_EQ(r.refinancedAmountField, "95069.86    ");
+    EXPECT_EQ(r.refinancedAmount, "95069.86    ");
     EXPECT_EQ(r.paymentExisting, "$733.76");
     EXPECT_EQ(r.paymentRefinanced, "555.77      ");
     EXPECT_EQ(r.totalCosts, "3000.00     ");
@@ -56,11 +61,14 @@ TEST(Refinance, GraphFile)
     ASSERT_TRUE(out.ok());
     const std::string text = dir.read("ref.tmp");
     // The refinanced mortgage ends with the existing one: 12 x (40 + 30 - 45) months shown.
-    EXPECT_EQ(text.substr(0, 150), std::string("1\nDummy\nDummy\nDummy\n300.000000\n2\n"
-                                               "Existing Mortgage\nRefinanced Mortgage\n"
-                                               "0.0\n0.0\n0.000000 3000.000000 0.000000\n"
-                                               "0.0\n0.0\n4.000000 3454.192383 1362.010986\n")
-                                       .substr(0, 150));
+    const std::string head = "1\nDummy\nDummy\nDummy\n300.000000\n2\n"
+                             "Existing Mortgage\nRefinanced Mortgage\n"
+                             "0.0\n0.0\n0.000000 3000.000000 0.000000\n"
+                             "0.0\n0.0\n4.000000 3454.192383 ";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    // The separate script started the refinanced mortgage from 95,069.85; a cent less owed moves
+    // this figure by far less than a cent.
+    EXPECT_NEAR(std::stod(text.substr(head.size(), 12)), 1362.010986, 0.005);
     // A point for every fourth of the 300 months after the first one, then the end marks.
     std::size_t points = 0;
     for (std::size_t at = text.find("0.0\n0.0\n"); at != std::string::npos;
@@ -222,9 +230,9 @@ TEST(Refinance, LeavingTheAgeOrCashOutField)
     RefinanceInput in = LowerRate();
     auto age = RefinancedAmountOnLeave(in, RefinanceField::RefinanceAge);
     ASSERT_TRUE(age.ok());
-    EXPECT_EQ(age.result, "95069.85    ");
+    EXPECT_EQ(age.result, "95069.86    "); // the balance at 45, as in BreakEvenOfALowerRate
     in.cashOut = "1000";
-    EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "96069.85    ");
+    EXPECT_EQ(RefinancedAmountOnLeave(in, RefinanceField::CashOut).result, "96069.86    ");
 
     in.refinanceAge = "0";
     auto none = RefinancedAmountOnLeave(in, RefinanceField::RefinanceAge);

@@ -61,10 +61,16 @@ TEST(Comparison, AgesAsTyped)
         {"121", std::nullopt},
         {"sixty", std::nullopt},
         {"99999999999", std::nullopt},
+        {"0, 120", std::vector<int>{0, 120}},
+        {"60.0", std::vector<int>{60}},
+        {"6o", std::nullopt},
+        {"1e2", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseAges(c.text), c.ages);
+        const AgesRead read = ParseAges(c.text);
+        EXPECT_EQ(read.ages, c.ages);
+        EXPECT_EQ(read.error.has_value(), !c.ages.has_value()); // a refusal always says why
     }
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -350,6 +351,53 @@ TEST_F(CliOutputs, TheNextCommandRemovesTheFoldersOfKilledRunsAndKeepsThoseOfRun
     ::kill(running.pid, SIGTERM);
     ::waitpid(running.pid, nullptr, 0);
     ::close(running.held);
+}
+
+// Earlier builds named their session folders "tallyvale-session-XXXXXX" and never held them, so a
+// killed one left its folder for good. The sweep takes these by the same rules as its own.
+TEST_F(CliOutputs, TheNextCommandRemovesOldNamedSessionFoldersByTheSameRules)
+{
+    const fs::path tmp = dir.path() / "tmp";
+    fs::create_directory(tmp);
+    const std::time_t longAgo = std::time(nullptr) - 3600;
+    struct utimbuf times{longAgo, longAgo};
+    auto makeOld = [&](const std::string& name) {
+        fs::create_directory(tmp / name);
+        std::ofstream(tmp / name / "plot.tmp") << "left by a killed session";
+        EXPECT_EQ(::utime((tmp / name).c_str(), &times), 0) << name;
+    };
+    makeOld("tallyvale-session-Kild01");
+    makeOld("tallyvale-session-Held01");
+    makeOld("tallyvale-session-Othr01");
+    makeOld("linked-folder");
+    fs::create_directory_symlink(tmp / "linked-folder", tmp / "tallyvale-session-Link01");
+    fs::create_directory(tmp / "tallyvale-session-Just01");
+    const int held = ::open((tmp / "tallyvale-session-Held01").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // Another user's folder can only be made by root; elsewhere that case is left out.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((tmp / "tallyvale-session-Othr01").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::utime((tmp / "tallyvale-session-Othr01").c_str(), &times), 0);
+    } else {
+        fs::remove_all(tmp / "tallyvale-session-Othr01");
+    }
+
+    test::CliRun r = Cli("run plan.RET", dir.path(), "TMPDIR=" + Quoted(tmp.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::set<std::string> expected{"tallyvale-session-Held01", "linked-folder", "tallyvale-session-Link01",
+                                   "tallyvale-session-Just01"};
+    if (root) expected.insert("tallyvale-session-Othr01");
+    EXPECT_EQ(Names(tmp), expected);
+    EXPECT_TRUE(fs::exists(tmp / "linked-folder" / "plot.tmp")); // nothing removed through the link
+    EXPECT_TRUE(fs::exists(tmp / "tallyvale-session-Held01" / "plot.tmp"));
+    ::close(held);
+
+    // Once its holder is gone the folder goes with the next command.
+    r = Cli("run plan.RET", dir.path(), "TMPDIR=" + Quoted(tmp.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(tmp / "tallyvale-session-Held01"));
 }
 
 } // namespace

@@ -154,14 +154,13 @@ void ScenarioComparison::SetFigure(int column)
 
 bool ScenarioComparison::SetAges(const std::string& text)
 {
-    auto ages = charts::ParseAges(text);
-    if (!ages) {
-        platform::ShowMessage(this, "AGE ERROR",
-                              "The ages must be whole ages from 0 to 120, separated by commas, as in 60, 65, 70-75.",
-                              platform::Buttons::Ok, platform::Icon::Exclamation);
+    charts::AgesRead read = charts::ParseAges(text);
+    if (!read.ages) {
+        platform::ShowMessage(this, *read.error, platform::Buttons::Ok, platform::Icon::Exclamation);
+        agesEdit_->setFocus();
         return false;
     }
-    ages_ = *ages;
+    ages_ = std::move(*read.ages);
     agesChosen_ = true;
     refresh();
     return true;

@@ -6,6 +6,7 @@
 #include "charts/ChartColours.h"
 #include "engine/MoneyText.h"
 #include "engine/MonteCarloTable.h"
+#include "model/FieldRules.h"
 #include "model/FileReplace.h"
 #include "model/MarketMix.h"
 #include "platform/FileDialog.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
+#include <utility>
 #include <cstdio>
 
 namespace tv::app {
@@ -196,14 +198,13 @@ MonteCarloWindow::MonteCarloWindow(AppState& state, QWidget* parent) : QWidget(p
     setWindowTitle(QStringLiteral("Monte Carlo"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    trials_ = new QSpinBox;
+    // Plain text fields read whole by the number reader when a run starts: a typing mistake is
+    // refused with its rule's message instead of being corrected out of sight.
+    trials_ = new QLineEdit;
     trials_->setObjectName(QStringLiteral("trials"));
-    trials_->setRange(1, MonteCarloMaxTrials);
-    trials_->setValue(MonteCarloDefaultTrials);
-    trials_->setGroupSeparatorShown(true);
+    trials_->setText(Thousands(MonteCarloDefaultTrials));
     seed_ = new QLineEdit;
     seed_->setObjectName(QStringLiteral("seed"));
-    seed_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), seed_));
     seed_->setText(QString::number(static_cast<qulonglong>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000000LL)));
     rates_ = new QComboBox;
     rates_->setObjectName(QStringLiteral("rates"));
@@ -404,14 +405,23 @@ void MonteCarloWindow::joinWorker()
 MonteCarloOptions MonteCarloWindow::fieldOptions(bool& ok)
 {
     MonteCarloOptions options;
-    const qulonglong seed = seed_->text().toULongLong(&ok);
-    if (!ok) {
-        platform::ShowMessage(this, Message{"Monte Carlo", "The seed must be a whole number from 0 up."});
-        return options;
-    }
     options.model = PickerModels[std::clamp(model_->currentIndex(), 0, 3)];
-    options.trials = trials_->value();
-    options.seed = seed;
+    ok = true;
+    // The historical model runs every start year once: its trials and seed do not apply.
+    if (options.model != ReturnModel::Historical) {
+        for (auto [field, edit] : {std::pair{Field::MonteCarloTrials, trials_}, std::pair{Field::MonteCarloSeed, seed_}}) {
+            const WideFieldRead read = ReadWideField(field, edit->text().toStdString());
+            if (!read.ok()) {
+                ok = false;
+                platform::ShowMessage(this, *read.error);
+                edit->setFocus();
+                edit->selectAll();
+                return options;
+            }
+            if (field == Field::MonteCarloTrials) options.trials = static_cast<int>(*read.value);
+            else options.seed = static_cast<std::uint64_t>(*read.value);
+        }
+    }
     options.rates = rates_->currentIndex() == 0 ? MonteCarloRates::Groups : MonteCarloRates::Accounts;
     options.cancel = &cancelFlag_;
     return options;

@@ -94,7 +94,7 @@ public:
     QProgressBar* progressBar() const { return progress_; }
     QPushButton* runButton() const { return run_; }
     QPushButton* cancelButton() const { return cancel_; }
-    QSpinBox* trialsField() const { return trials_; }
+    QLineEdit* trialsField() const { return trials_; }
     QLineEdit* seedField() const { return seed_; }
     QComboBox* ratesField() const { return rates_; }
     QComboBox* modelField() const { return model_; }
@@ -132,7 +132,7 @@ private:
     void joinWorker();
 
     AppState& state_;
-    QSpinBox* trials_ = nullptr;
+    QLineEdit* trials_ = nullptr;
     QLineEdit* seed_ = nullptr;
     QComboBox* rates_ = nullptr;
     QComboBox* model_ = nullptr;
