@@ -1,5 +1,6 @@
 #include "engine/MonteCarlo.h"
 
+#include "engine/CompiledTrial.h"
 #include "model/GroupRules.h"
 #include "engine/MarketHistory.h"
 #include "model/MarketMix.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -145,11 +147,42 @@ struct TrialStore {
 struct TrialWorker {
     RunResults results;
     std::vector<MarketYearRates> path;
+    CompiledTrialResult compiled;
 };
 
-void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan& market, std::uint64_t seed, int trial,
-              TrialWorker& w, TrialStore& store)
+// What trial `trial` leaves for the summary: its outcome and its rows.
+void StoreTrial(TrialStore& store, int trial, bool shortfall, int shortfallAge, float shortfallAmount, const YearRow* table,
+                int rowCount)
 {
+    const std::size_t index = static_cast<std::size_t>(trial);
+    store.shortfallAge[index] = static_cast<std::int16_t>(shortfall ? shortfallAge : -1);
+    store.shortfallAmount[index] = shortfall ? shortfallAmount : 0.0f;
+    store.endNetWorth[index] = rowCount > 0 ? table[rowCount - 1][ColNetWorth] : 0.0f;
+    const int rows = std::min(store.rows, rowCount);
+    if (trial < store.percentileTrials) {
+        for (int row = 0; row < rows; ++row) {
+            const YearRow& y = table[row];
+            store.netWorthOf(row)[trial] = y[ColNetWorth];
+            store.liquidOf(row)[trial] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
+        }
+    }
+    if (trial < store.medianTrials) {
+        for (int row = 0; row < rows; ++row) {
+            const YearRow& y = table[row];
+            for (int c = 0; c < YearRowSize; ++c) store.columnOf(row, c)[trial] = y[static_cast<std::size_t>(c)];
+        }
+    }
+}
+
+void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan& market, const CompiledTrial& compiled,
+              std::uint64_t seed, int trial, TrialWorker& w, TrialStore& store)
+{
+    if (compiled.compiled) {
+        CompiledTrialResult& c = w.compiled;
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), c);
+        StoreTrial(store, trial, c.shortfall, c.shortfallAge, c.shortfallAmount, c.rows.data(), static_cast<int>(c.rows.size()));
+        return;
+    }
     RunContext context;
     context.keepJournal = false;
     context.writeRunFiles = false;
@@ -161,24 +194,31 @@ void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan&
     RunProjection(base, options, context, w.results);
     const RunResults& r = w.results;
     const RedFlag& flag = r.redFlags.liquidDepleted;
-    const std::size_t index = static_cast<std::size_t>(trial);
-    store.shortfallAge[index] = static_cast<std::int16_t>(flag.raised ? flag.age : -1);
-    store.shortfallAmount[index] = flag.raised ? r.firstShortfallAmount : 0.0f;
-    store.endNetWorth[index] = r.rowCount() > 0 ? r.yearTable[static_cast<std::size_t>(r.rowCount() - 1)][ColNetWorth] : 0.0f;
-    const int rows = std::min(store.rows, r.rowCount());
-    if (trial < store.percentileTrials) {
-        for (int row = 0; row < rows; ++row) {
-            const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
-            store.netWorthOf(row)[trial] = y[ColNetWorth];
-            store.liquidOf(row)[trial] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
-        }
+    StoreTrial(store, trial, flag.raised, flag.age, r.firstShortfallAmount, r.yearTable.data(), r.rowCount());
+}
+
+// Whether the compiled trial gives the projection's figures for trials 0 and 1: a last guard
+// against a plan whose steps the compiler took for something they are not.
+bool CompiledTrialAgrees(const Scenario& scenario, const RunOptions& options, const CompiledTrial& compiled,
+                         std::uint64_t seed, TrialWorker& w)
+{
+    for (int trial = 0; trial < 2; ++trial) {
+        RunContext context;
+        context.keepJournal = false;
+        context.writeRunFiles = false;
+        context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+        if (RunProjection(scenario, options, context, w.results) != 1) return false;
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), w.compiled);
+        const RunResults& r = w.results;
+        const CompiledTrialResult& c = w.compiled;
+        const RedFlag& flag = r.redFlags.liquidDepleted;
+        if (flag.raised != c.shortfall || (flag.raised && (flag.age != c.shortfallAge ||
+                                                           std::memcmp(&r.firstShortfallAmount, &c.shortfallAmount, sizeof(float)) != 0)))
+            return false;
+        if (static_cast<std::size_t>(r.rowCount()) != c.rows.size()) return false;
+        if (std::memcmp(r.yearTable.data(), c.rows.data(), c.rows.size() * sizeof(YearRow)) != 0) return false;
     }
-    if (trial < store.medianTrials) {
-        for (int row = 0; row < rows; ++row) {
-            const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
-            for (int c = 0; c < YearRowSize; ++c) store.columnOf(row, c)[trial] = y[static_cast<std::size_t>(c)];
-        }
-    }
+    return true;
 }
 
 // The nearest-rank percentiles `percents` (ascending) of values[0..n), found by selection: each
@@ -329,9 +369,22 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
         return result;
     }
     const RunResults& shape = probe->results;
+    for (int row = 0; row < shape.rowCount(); ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
+    const int shapeRows = shape.rowCount();
+
+    // The uniform model's trials run compiled where the plan allows it.
+    CompiledTrial compiled;
+    if (uniform) {
+        compiled = CompileTrial(scenario, run);
+        if (compiled.compiled && (compiled.rows != shapeRows || !CompiledTrialAgrees(scenario, run, compiled, options.seed, *probe))) {
+            compiled.compiled = false;
+            compiled.unsupported = "a trial that differs from the projection";
+        }
+    }
+    result.compiledTrial = compiled.compiled;
 
     // Every projected row but the closing one is a plan year with its market returns.
-    const int planYears = std::max(shape.rowCount() - 1, 1);
+    const int planYears = std::max(shapeRows - 1, 1);
     const MarketPlan market = MakeMarketPlan(options.model, planYears);
     int trials = options.trials;
     if (options.model == ReturnModel::Historical) {
@@ -341,13 +394,14 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
             result.failure = Message{"Monte Carlo", "The projection runs " + std::to_string(planYears) +
                                                         " years, longer than the " + std::to_string(years) +
                                                         " years of market history."};
+            result.ages.clear();
             return result;
         }
         result.trials = trials;
     }
 
     TrialStore store;
-    store.rows = shape.rowCount();
+    store.rows = shapeRows;
     store.percentileTrials = options.outcomesOnly ? 0 : std::min(trials, MonteCarloPercentileTrials);
     store.medianTrials = options.outcomesOnly ? 0 : std::min(trials, MonteCarloMedianTrials);
     store.shortfallAge.assign(static_cast<std::size_t>(trials), -2);
@@ -357,7 +411,6 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     store.netWorth.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
     store.liquid.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
     store.columns.assign(static_cast<std::size_t>(store.medianTrials) * rows * YearRowSize, 0.0f);
-    for (int row = 0; row < store.rows; ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
 
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, 256);
@@ -380,7 +433,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
                     stop = true;
                     return;
                 }
-                RunTrial(scenario, run, market, options.seed, t, *worker, store);
+                RunTrial(scenario, run, market, compiled, options.seed, t, *worker, store);
                 done.fetch_add(1, std::memory_order_relaxed);
             }
         }

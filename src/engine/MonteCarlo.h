@@ -81,6 +81,7 @@ struct MonteCarloResult {
     std::optional<Message> failure; // bad trial count or a scenario that cannot run
     ReturnModel model = ReturnModel::Uniform;
     bool cancelled = false;
+    bool compiledTrial = false; // the trials ran compiled (else each ran the full projection)
     int trials = 0;    // asked for
     int completed = 0; // run (all of them unless cancelled)
     std::uint64_t seed = 0;

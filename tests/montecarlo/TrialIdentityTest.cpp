@@ -1,6 +1,7 @@
 // Every uniform Monte Carlo trial is the plain projection with the trial's seed, bit for bit, on
 // the examples and the fuzz seeds: the bands, medians and outcomes of a run are worked out here
 // again from those projections, with a full sort for the nearest ranks.
+#include "engine/CompiledTrial.h"
 #include "engine/MonteCarlo.h"
 #include "model/ScenarioLoad.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -37,8 +39,14 @@ float SortedRank(std::vector<float> values, int percent)
     return values[rank - 1];
 }
 
-// Whether the plan ran (a plan no projection takes is refused by both).
-bool ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
+// Whether the plan ran (a plan no projection takes is refused by both), and its trials ran
+// compiled.
+struct TrialsRan {
+    bool ran = false;
+    bool compiled = false;
+};
+
+TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
 {
     MonteCarloOptions options;
     options.trials = 40;
@@ -47,12 +55,16 @@ bool ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
     options.rates = rates;
     options.today = Today;
     const MonteCarloResult r = RunMonteCarlo(plan, options);
-    if (r.failure) return false;
+    if (r.failure) return {};
 
     RunOptions run;
     run.randomAccountRates = rates == MonteCarloRates::Accounts;
     run.randomGroupRates = rates == MonteCarloRates::Groups;
     run.today = Today;
+    // A plan the compiler takes runs its trials compiled: the run's own check of its first trials
+    // against the projection found nothing to fall back for.
+    const CompiledTrial compiled = CompileTrial(plan, run);
+    EXPECT_EQ(r.compiledTrial, compiled.compiled) << compiled.unsupported;
     auto results = std::make_unique<RunResults>();
     std::vector<std::vector<float>> netWorth, liquid; // [row][trial]
     std::vector<std::array<std::vector<float>, YearRowSize>> columns;
@@ -67,7 +79,7 @@ bool ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
         EXPECT_EQ(RunProjection(plan, run, context, *results), 1);
         const int rows = results->rowCount();
         EXPECT_EQ(static_cast<std::size_t>(rows), r.ages.size());
-        if (static_cast<std::size_t>(rows) != r.ages.size()) return true;
+        if (static_cast<std::size_t>(rows) != r.ages.size()) return {true, r.compiledTrial};
         netWorth.resize(static_cast<std::size_t>(rows));
         liquid.resize(static_cast<std::size_t>(rows));
         columns.resize(static_cast<std::size_t>(rows));
@@ -98,12 +110,12 @@ bool ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
         }
         for (std::size_t c = 0; c < YearRowSize; ++c) EXPECT_EQ(r.medianRows[row][c], SortedRank(columns[row][c], 50)) << c;
     }
-    return true;
+    return {true, r.compiledTrial};
 }
 
 TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
 {
-    int ran = 0, loaded = 0;
+    int ran = 0, loaded = 0, compiled = 0;
     const std::vector<std::filesystem::path> plans = Plans();
     for (const std::filesystem::path& file : plans) {
         SCOPED_TRACE(file.filename().string());
@@ -112,8 +124,10 @@ TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
         if (LoadScenarioAnyFormat(*plan, file)) continue; // refused whole: nothing to project
         ++loaded;
         // As stored (its own ranges, if any), then every account and group drawing.
-        if (!ExpectTrialsAreProjections(*plan, DefaultMonteCarloRates(*plan))) continue;
+        const TrialsRan stored = ExpectTrialsAreProjections(*plan, DefaultMonteCarloRates(*plan));
+        if (!stored.ran) continue;
         ++ran;
+        const bool couple = file.filename() == "couple.json";
         for (int i = 0; i < plan->accountCount(); ++i) {
             plan->account(i).randomMinRate = -6;
             plan->account(i).randomMaxRate = 14;
@@ -122,9 +136,15 @@ TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
             plan->groups.groupRandomMin[g] = -8;
             plan->groups.groupRandomMax[g] = 16;
         }
-        ExpectTrialsAreProjections(*plan, MonteCarloRates::Accounts);
-        ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups);
+        const TrialsRan accounts = ExpectTrialsAreProjections(*plan, MonteCarloRates::Accounts);
+        const TrialsRan groups = ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups);
+        compiled += stored.compiled + accounts.compiled + groups.compiled;
+        // The couple example is the plan the compiled trial is made for.
+        if (couple) {
+            EXPECT_TRUE(stored.compiled && accounts.compiled && groups.compiled);
+        }
     }
+    std::printf("%d of %d runs compiled\n", compiled, 3 * ran);
     // Every plan a reader takes (clamping what it must) projects.
     EXPECT_EQ(ran, loaded);
     EXPECT_GE(loaded, 15);

@@ -1,0 +1,1018 @@
+// The compiled Monte Carlo trial. The compiler walks the plan's years as the projection does,
+// keeping what no drawn rate changes (event states and amounts, rates and liabilities, mortgage
+// walks) and writing down, in order, every step that touches the balances, the kind totals or
+// the year's flows. Each expression on those values is the projection's own, operand for operand,
+// so that a trial rounds exactly as the projection does.
+#include "engine/CompiledTrial.h"
+
+#include "engine/EventSupport.h"
+#include "model/Birthday.h"
+#include "model/GroupRules.h"
+#include "model/RmdTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tv {
+
+namespace {
+
+float ClampAge(float age)
+{
+    if (!(age >= 0.0f)) return 0.0f;
+    return age > static_cast<float>(MaxAge) ? static_cast<float>(MaxAge) : age;
+}
+
+// The projection's event order: by kind, then start age, equal events keeping their order.
+void SortEventsByKindAndAge(Scenario& s, int count)
+{
+    for (int pass = 0; pass < count; ++pass) {
+        bool swapped = false;
+        for (int i = 0; i + 1 < count - pass; ++i) {
+            const ScenarioEvent& a = s.events[static_cast<std::size_t>(i)];
+            const ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
+            if (a.kind > b.kind || (a.kind == b.kind && a.startAge > b.startAge)) {
+                SwapEvents(s, i, i + 1);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+}
+
+struct PropertyTaxGrowth {
+    bool valid = false;
+    float base = 0;
+    float inflation = 0;
+    int year = 0;
+    float tax = 0;
+};
+
+// The plan's years as the projection walks them, without the balances.
+struct Compiler {
+    Scenario& s;
+    CompiledTrial& out;
+    int accountCount = 0;
+    int eventCount = 0;
+    float currentAge = 0;
+    float startAge = 0;
+    float projectionStartAge = 0;
+    float projectionEndAge = 0;
+    float loopStartAge = 0;
+    float firstYearFraction = 1.0f;
+    float taxRate = 0;
+    float inflationRate = 0;
+    float liabilities = 0;
+    float propertyEquitySum = 0;
+    bool closing = false; // steps go to the year's closing list
+    std::array<bool, EventTableSize> sold{};
+    std::array<bool, EventTableSize> settled{};
+    std::array<LoanWalk, EventTableSize> walks{};
+    std::array<PropertyTaxGrowth, EventTableSize> propertyTaxGrowth{};
+    std::vector<TrialOp> closeSteps;
+
+    Compiler(Scenario& scenario, CompiledTrial& compiled) : s(scenario), out(compiled) {}
+    int wholeAge() const { return static_cast<int>(currentAge); }
+    bool fail(const char* why)
+    {
+        if (out.unsupported.empty()) out.unsupported = why;
+        return false;
+    }
+    int position(unsigned id) const { return id == NoAccount ? -1 : AccountIndexById(s, id); }
+
+    void emit(TrialOp op)
+    {
+        op.taxRate = taxRate;
+        (closing ? closeSteps : out.steps).push_back(op);
+    }
+    void flow(TrialFlow f, float x, bool subtract = false)
+    {
+        TrialOp op;
+        op.step = TrialStep::AddFlow;
+        op.a = static_cast<std::int8_t>(f);
+        op.b = subtract ? 1 : 0;
+        op.x = x;
+        emit(op);
+    }
+    void total(unsigned kind, float x, bool subtract = false)
+    {
+        TrialOp op;
+        op.step = TrialStep::AddTotal;
+        op.a = static_cast<std::int8_t>(kind);
+        op.b = subtract ? 1 : 0;
+        op.x = x;
+        emit(op);
+    }
+    // payForEvent: from the account the event pays with (when chosen), the rest by access order.
+    int payingPosition(const ScenarioEvent& ev) const
+    {
+        const unsigned id = ev::payingAccount(ev);
+        if (!ev::payingAccountChosen(ev) || static_cast<std::int16_t>(id) < 0) return -1;
+        return position(id);
+    }
+    void pay(int index, float amount)
+    {
+        TrialOp op;
+        op.step = TrialStep::Pay;
+        op.a = static_cast<std::int8_t>(payingPosition(s.events[static_cast<std::size_t>(index)]));
+        op.x = amount;
+        emit(op);
+    }
+
+    bool setUp(const RunOptions& opt);
+    bool run();
+    bool processEvent(int index);
+    void startEvent(int index);
+    bool depositStep(int index);
+    bool withdrawalStep(int index);
+    bool transferStep(int index);
+    void distributionStep(int index);
+    void startMortgage(int index);
+    bool loanStep(int index);
+    void payPropertyTaxes(int index);
+    void payOffLoan(int index);
+    void settleAtTerm(int index);
+    void clearSettledLiabilities();
+    void closeYear();
+    void snapLiabilities()
+    {
+        if (std::fabs(liabilities) < 1.0f) liabilities = 0.0f;
+    }
+};
+
+bool Compiler::setUp(const RunOptions& opt)
+{
+    accountCount = s.accountCount();
+    eventCount = std::clamp(s.eventCount, 0, MaxEvents);
+    RecomputeInitialTotals(s);
+    const InitialValues& iv = s.initial;
+    taxRate = iv.taxRate;
+    inflationRate = iv.inflationRate;
+    ResetEventsForRun(s);
+    SortEventsByKindAndAge(s, eventCount);
+    projectionStartAge = ClampAge(iv.startAge);
+    projectionEndAge = ClampAge(iv.endAge);
+    loopStartAge = std::trunc(projectionStartAge);
+    float earliest = std::trunc(projectionEndAge);
+    for (int i = 0; i < eventCount; ++i) {
+        const float start = s.events[static_cast<std::size_t>(i)].startAge;
+        if (start < earliest) earliest = std::trunc(ClampAge(start));
+    }
+    if (earliest < projectionStartAge) loopStartAge = earliest;
+    for (int i = 0; i < eventCount; ++i) {
+        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (ev.kind == EventLoan || ev.kind == EventMortgage) ev::paidOff(ev) = 0;
+        if (ev::isCreditCard(ev)) ev.currentAmount = ev.amount;
+    }
+    SortAccountsByAccessOrder(s);
+    float start = std::trunc(ClampAge(iv.startAge));
+    const DateTime today = opt.today ? *opt.today : LocalNow();
+    if (iv.useBirthday == 1) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
+    s.initial.startAge = start;
+    startAge = start;
+    projectionStartAge = std::trunc(start);
+    if (loopStartAge != projectionStartAge) return fail("events before the start age");
+
+    for (int i = 0; i < accountCount; ++i)
+        if (s.account(i).kind >= AccountKindCount) return fail("an account of unknown kind");
+    const int method = s.accounts.tail.assetAllocMethod;
+    if (method == 1 || method == 2) return fail("asset allocation");
+    for (int i = 0; i < eventCount; ++i) {
+        const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (ev.kind == EventLoan) return fail(ev::isCreditCard(ev) ? "credit cards" : "loans");
+        if (ev.kind == EventMortgage && ev::saleAge(ev) > 0.0f) return fail("property sales");
+    }
+
+    out.accountCount = accountCount;
+    out.accounts.resize(static_cast<std::size_t>(accountCount));
+    for (int i = 0; i < accountCount; ++i) {
+        const Account& a = s.account(i);
+        TrialAccount& t = out.accounts[static_cast<std::size_t>(i)];
+        const std::uint16_t slot = a.slot < MaxAccounts ? a.slot : 0;
+        t.kind = a.kind;
+        t.group = static_cast<std::int8_t>(AccountGroup(s.groups, a));
+        t.randomRange = a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f;
+        t.penalty = a.penaltyFlag != 0;
+        t.rmdTable = static_cast<std::uint8_t>(s.slots.rmdAssignment[slot] / 10);
+        t.initialAmount = a.initialAmount;
+        t.randomMin = a.randomMinRate;
+        t.randomMax = a.randomMaxRate;
+        t.penaltyAge = s.slots.penaltyAge[slot];
+        t.penaltyRate = s.slots.penaltyRate[slot];
+        if (IsLiquidKind(a.kind)) out.liquid.push_back(static_cast<std::int8_t>(i));
+        if (out.firstInvestment < 0 && a.kind == KindInvestment) out.firstInvestment = i;
+    }
+    for (int g = 0; g < GroupCount; ++g) {
+        out.groupMin[static_cast<std::size_t>(g)] = s.groups.groupRandomMin[g];
+        out.groupMax[static_cast<std::size_t>(g)] = s.groups.groupRandomMax[g];
+        out.groupRange[static_cast<std::size_t>(g)] = s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f;
+    }
+    const int m = s.accounts.tail.rmdMethod;
+    out.rmdMethod = (m == 1 || m == 2) ? m : 3;
+    out.randomAccounts = opt.randomAccountRates;
+    out.randomGroups = opt.randomGroupRates;
+    // openBalances: the totals start from 0 and take the plan's.
+    KindTotals t;
+    t.investment = iv.investmentTotal;
+    t.taxFree = iv.taxFreeTotal;
+    t.retirement = iv.retirementTotal;
+    t.equity += iv.equityTotal;
+    t.asset += iv.assetTotal;
+    out.opening = t;
+    return true;
+}
+
+bool Compiler::run()
+{
+    std::array<std::int16_t, MaxEvents> live{};
+    int liveCount = eventCount;
+    for (int i = 0; i < liveCount; ++i) live[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    int years = 0;
+    int rows = -1;
+    for (currentAge = loopStartAge; currentAge < projectionEndAge && years <= MaxAge; currentAge += 1.0f, ++years) {
+        firstYearFraction = currentAge == projectionStartAge ? 1.0f - (startAge - projectionStartAge) : 1.0f;
+        if (currentAge == projectionStartAge)
+            for (int i = 0; i < accountCount; ++i) s.account(i).rate = s.account(i).initialRate;
+        const bool birthdayYear = s.initial.useBirthday == 1 && currentAge == projectionStartAge;
+        TrialYear y;
+        y.age = currentAge;
+        y.shownAge = birthdayYear ? ShownStartAge(startAge) : currentAge;
+        y.fraction = firstYearFraction;
+        if (rows + 1 < MaxYearRows) ++rows;
+        if (rows != years) return fail("more years than rows");
+        snapLiabilities();
+        y.liabilities = liabilities;
+        y.steps = static_cast<int>(out.steps.size());
+        for (int k = 0; k < liveCount; ++k) {
+            const std::int16_t i = live[static_cast<std::size_t>(k)];
+            if (!processEvent(i)) return false;
+        }
+        int kept = 0;
+        // The projection updates each event's state right after its step; no step reads another
+        // event's state, so doing it after all of them is the same.
+        for (int k = 0; k < liveCount; ++k) {
+            const std::int16_t i = live[static_cast<std::size_t>(k)];
+            ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            if (ev::state(ev) == 1 && ev.endAge < currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
+                ev::state(ev) = 2;
+            if (ev::state(ev) != 2) live[static_cast<std::size_t>(kept++)] = i;
+        }
+        liveCount = kept;
+        y.stepsEnd = static_cast<int>(out.steps.size());
+        y.taxRate = taxRate;
+        y.rates = static_cast<int>(out.rates.size());
+        for (int i = 0; i < accountCount; ++i) out.rates.push_back(s.account(i).rate);
+        closeYear();
+        y.closeSteps = static_cast<int>(out.steps.size());
+        out.steps.insert(out.steps.end(), closeSteps.begin(), closeSteps.end());
+        closeSteps.clear();
+        y.closeStepsEnd = static_cast<int>(out.steps.size());
+        out.years.push_back(y);
+        if (liabilities < 1.0f) liabilities = 0;
+    }
+    if (rows + 1 < MaxYearRows) ++rows;
+    snapLiabilities();
+    out.closingAge = currentAge;
+    out.closingLiabilities = liabilities;
+    out.rows = rows + 1;
+    if (static_cast<int>(out.years.size()) + 1 != out.rows) return fail("more years than rows");
+    return true;
+}
+
+bool Compiler::processEvent(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const std::uint16_t state = ev::state(ev);
+    if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return true;
+    if (state == 0) startEvent(index);
+    if (ev::state(ev) != 1) return true;
+    switch (ev.kind) {
+    case EventDeposit: return depositStep(index);
+    case EventLoan: return fail("loans");
+    case EventMortgage: return loanStep(index);
+    case EventTransfer: return transferStep(index);
+    case EventWithdrawal: return withdrawalStep(index);
+    case EventRmd: distributionStep(index); return true;
+    default: return true;
+    }
+}
+
+void Compiler::startEvent(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    if (ev::isBudget(ev) && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
+        Budget& b = s.budgets[ev.budgetNumber - 1u];
+        const int items = b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
+        for (int k = 0; k < items; ++k) b.itemCurrent[k] = b.itemYearly[k];
+    }
+    ev.currentAmount = ev.amount;
+    ev::state(ev) = 1;
+    sold[static_cast<std::size_t>(index)] = false;
+    settled[static_cast<std::size_t>(index)] = false;
+    if (ev.kind == EventRateChange) {
+        const int a = position(ev.account);
+        if (a >= 0 && s.account(a).rate != ev.rate) s.account(a).rate = ev.rate;
+        if (taxRate != ev::newTaxRate(ev)) taxRate = ev::newTaxRate(ev);
+        if (inflationRate != ev::newInflationRate(ev)) inflationRate = ev::newInflationRate(ev);
+        ev::state(ev) = 2;
+    } else if (ev.kind == EventMortgage) {
+        const float down = ev::downPayment(ev);
+        walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), TermMonths(ev));
+        ev.payment = PaymentToTheCent(ev.amount - down, ev.rate, TermMonths(ev));
+        startMortgage(index);
+    }
+}
+
+bool Compiler::depositStep(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    std::uint16_t& state = ev::state(ev);
+    const int whole = wholeAge();
+    const int wholeStart = WholeEventAge(ev.startAge);
+    if (ev.oneTime == 0) {
+        if (ev.endAge <= currentAge) state = 2;
+    } else if (wholeStart >= whole) {
+        state = 2;
+    }
+    if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return true;
+    const int a = position(ev.account);
+    if (a < 0) return fail("a deposit to an account the plan does not hold");
+    float amount = YearAmount(ev, inflationRate, firstYearFraction);
+    if (ev::depositTaxed(ev)) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
+    TrialOp op;
+    op.step = TrialStep::Deposit;
+    op.a = static_cast<std::int8_t>(a);
+    op.x = amount;
+    emit(op);
+    return true;
+}
+
+bool Compiler::withdrawalStep(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    std::uint16_t& state = ev::state(ev);
+    const double fraction = firstYearFraction;
+    const bool budget = ev::isBudget(ev);
+    if (ev.oneTime == 0) {
+        if (ev.endAge <= currentAge) state = 2;
+    } else if (currentAge <= ev.startAge) {
+        state = 2;
+    }
+    if (currentAge > ev.endAge && !(ev.oneTime != 0 && wholeAge() == WholeEventAge(ev.startAge))) return true;
+    float amount = budget ? ev.currentAmount
+                          : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount);
+    if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);
+    TrialOp op;
+    op.step = ev::reducedInShortfall(ev) ? TrialStep::WithdrawCut : TrialStep::Withdraw;
+    op.a = static_cast<std::int8_t>(payingPosition(ev));
+    op.x = amount;
+    op.y = ev::minimumAmount(ev);
+    op.propertyEquity = propertyEquitySum;
+    op.liabilities = liabilities;
+    emit(op);
+    if (budget && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
+        Budget& b = s.budgets[ev.budgetNumber - 1u];
+        const int items = b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
+        float sum = 0;
+        for (int k = 0; k < items; ++k) {
+            b.itemCurrent[k] = static_cast<float>(b.itemCurrent[k] * (1.0 + b.itemInflation[k] * 0.01));
+            sum += b.itemCurrent[k];
+        }
+        ev.currentAmount = sum;
+    } else if (!budget) {
+        RaiseCurrentAmount(ev, inflationRate);
+    }
+    return true;
+}
+
+bool Compiler::transferStep(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    std::uint16_t& state = ev::state(ev);
+    const bool lump = ev.oneTime != 0 || ev::transferAll(ev);
+    if (!lump) {
+        if (ev.endAge <= currentAge) state = 2;
+    } else if (currentAge <= ev.startAge) {
+        state = 2;
+    }
+    if (currentAge > ev.endAge && !(lump && wholeAge() == WholeEventAge(ev.startAge))) return true;
+    const float amount = ev::transferAll(ev) ? 0.0f : YearAmount(ev, inflationRate, firstYearFraction);
+    if (currentAge < projectionStartAge) return true;
+    const int from = position(ev::transferSource(ev));
+    const int to = position(ev.account);
+    if (from < 0 || to < 0) return fail("a transfer with an account the plan does not hold");
+    TrialOp op;
+    op.step = TrialStep::Transfer;
+    op.a = static_cast<std::int8_t>(to);
+    op.from = static_cast<std::int8_t>(from);
+    op.b = ev::transferAll(ev) ? 2 : 0;
+    op.x = amount;
+    emit(op);
+    return true;
+}
+
+void Compiler::distributionStep(int index)
+{
+    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    if (!(currentAge <= ev.endAge && WholeEventAge(ev.startAge) >= static_cast<int>(projectionStartAge))) return;
+    const int table = ev::distributionTable(ev);
+    if (table < 1 || table > RmdTableCount) return;
+    const int starts[RmdTableCount] = {s.slots.table1StartAge, s.slots.table2StartAge, s.slots.table3StartAge};
+    const int start = starts[table - 1];
+    long place = static_cast<long>(wholeAge()) - start;
+    if (place < 0) return;
+    if (place >= RmdTableValues) place = RmdTableValues - 1;
+    const float value = LifeExpectancyValue(s.slots, table - 1, static_cast<int>(place));
+    if (!(value > 0.0f)) return;
+    TrialOp op;
+    op.step = TrialStep::Distribute;
+    op.a = static_cast<std::int8_t>(position(static_cast<std::uint16_t>(s.slots.rmdToAccount)));
+    op.table = static_cast<std::uint8_t>(table);
+    op.x = value;
+    emit(op);
+}
+
+void Compiler::startMortgage(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const float down = ev::downPayment(ev);
+    liabilities += ev.amount - down;
+    total(KindAsset, ev.amount - down);
+    if (down > 0.0f) {
+        total(KindEquity, down);
+        if (ev.account == 0) pay(index, down);
+    }
+    if (ev.closingCosts > 0.0f) {
+        flow(FlowClosingCosts, ev.closingCosts);
+        pay(index, ev.closingCosts);
+    }
+}
+
+bool Compiler::loanStep(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const double fraction = firstYearFraction;
+    const int whole = wholeAge();
+    const int wholeStart = WholeEventAge(ev.startAge);
+    const float principal = ev.amount - ev::downPayment(ev);
+    std::uint16_t& paidOff = ev::paidOff(ev);
+    if (ev.startAge + static_cast<float>(ev.years) <= currentAge) paidOff = 1;
+    if (currentAge != ev::saleAge(ev) && currentAge < ev.endAge && paidOff == 0) {
+        const int monthsBefore = std::max(0, 12 * (static_cast<int>(projectionStartAge) - wholeStart));
+        const float r = MonthlyRate(ev);
+        const int first = ev::monthsPaid(ev);
+        float extra = 0;
+        int extraFrom = 0;
+        if (ev::extraPaymentOption(ev) == 1) {
+            extra = ev.acceleratedPayment;
+        } else if (ev::extraPaymentOption(ev) == 2 && whole >= static_cast<int>(projectionStartAge)) {
+            extra = ev.acceleratedPayment;
+            extraFrom = monthsBefore;
+        }
+        LoanWalk& walk = walks[static_cast<std::size_t>(index)];
+        if (walk.next != first || walk.principal != principal || walk.r != r || walk.months != TermMonths(ev))
+            walk = StartLoanWalk(principal, r, TermMonths(ev));
+        const AmortizedRange year = ContinueLoanWalk(walk, first, first + 11, extra, extraFrom);
+        ev::monthsPaid(ev) = static_cast<std::uint16_t>(std::min(first + 12, 65535));
+        ev::principalPaid(ev) += year.principal;
+        ev::interestPaid(ev) += year.interest;
+        const float payment = year.principal + year.interest;
+        flow(FlowInterestPaid, static_cast<float>((payment - year.principal) * fraction));
+        liabilities -= year.principal;
+        total(KindAsset, year.principal, true);
+        total(KindEquity, year.principal);
+        propertyEquitySum += year.principal;
+        if (year.principal > 0.0f) pay(index, static_cast<float>(payment * fraction));
+        if (!walk.cleared && walk.next >= walk.months) settleAtTerm(index);
+    }
+    payPropertyTaxes(index);
+    if (ev.endAge <= currentAge && paidOff == 0) {
+        paidOff = 1;
+        payOffLoan(index);
+    }
+    const float saleAge = ev::saleAge(ev);
+    if (saleAge > 0.0f && saleAge <= currentAge && saleAge > ev.startAge) return fail("property sales");
+    return true;
+}
+
+void Compiler::payPropertyTaxes(int index)
+{
+    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const double fraction = firstYearFraction;
+    if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(ev::propertyTax(ev) * fraction) >= 1.0f)) return;
+    float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
+    if (ev.applyInflation != 0) {
+        PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
+        const float base = tax;
+        int y = WholeEventAge(ev.startAge);
+        if (g.valid && g.base == base && g.inflation == inflationRate && g.year >= y && g.year <= wholeAge()) {
+            tax = g.tax;
+            y = g.year;
+        }
+        for (; y < wholeAge(); ++y) tax = static_cast<float>(tax * (1.0 + inflationRate * 0.01));
+        g = {true, base, inflationRate, y, tax};
+    }
+    flow(FlowTaxes, tax);
+    pay(index, tax);
+}
+
+void Compiler::payOffLoan(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const float principal = ev.amount - ev::downPayment(ev);
+    const float payoff = principal - ev::principalPaid(ev);
+    ev::ownedValue(ev) = ev.currentAmount;
+    liabilities -= payoff;
+    total(KindAsset, payoff, true);
+    total(KindEquity, payoff);
+    pay(index, payoff);
+    ev::principalPaid(ev) = principal;
+    settled[static_cast<std::size_t>(index)] = true;
+    clearSettledLiabilities();
+}
+
+void Compiler::settleAtTerm(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const float principal = ev.amount - ev::downPayment(ev);
+    const float residue = principal - ev::principalPaid(ev);
+    if (residue != 0.0f) {
+        liabilities -= residue;
+        total(KindAsset, residue, true);
+        total(KindEquity, residue);
+        ev::principalPaid(ev) = principal;
+    }
+    settled[static_cast<std::size_t>(index)] = true;
+    clearSettledLiabilities();
+}
+
+void Compiler::clearSettledLiabilities()
+{
+    for (int i = 0; i < eventCount; ++i) {
+        const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (ev.kind != EventLoan && ev.kind != EventMortgage) continue;
+        if (ev::isCreditCard(ev)) {
+            if (ev.currentAmount > 0.0f && std::trunc(ev.startAge) <= std::trunc(currentAge)) return;
+        } else if (ev::state(ev) == 1 && !settled[static_cast<std::size_t>(i)]) {
+            return;
+        }
+    }
+    liabilities = 0;
+}
+
+void Compiler::closeYear()
+{
+    const double fraction = firstYearFraction;
+    propertyEquitySum = 0;
+    closing = true;
+    for (int i = 0; i < eventCount; ++i) {
+        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        if (ev.kind != EventMortgage || !(ev.startAge <= currentAge)) continue;
+        const float rate = ev::appreciationRate(ev);
+        float value = ev.currentAmount;
+        const float change = static_cast<float>(rate * 0.01 * value * fraction);
+        total(KindEquity, change);
+        if (rate > 0.0f) {
+            flow(FlowAppreciation, change);
+            flow(FlowIncoming, change);
+        } else if (rate < 0.0f) {
+            flow(FlowDepreciation, change);
+        }
+        value += change;
+        ev.currentAmount = value;
+        ev::ownedValue(ev) = ev::paidOff(ev) ? value : value - ev.amount + ev::downPayment(ev) + ev::principalPaid(ev);
+    }
+    closing = false;
+}
+
+// ---- The trial ----
+
+// Every flow of the year: the ones the steps name first.
+enum TrialFlowAll : std::uint8_t {
+    FlowTaxableIncome = FlowCount,
+    FlowNonTaxableIncome,
+    FlowAssetSales,
+    FlowWithdrawals,
+    FlowPenalties,
+    FlowSavingsInterestTaxes,
+    FlowAll,
+};
+
+constexpr double BalanceLimit = 1e30;
+
+inline float WithinBalanceLimit(float balance, float change)
+{
+    const double to = static_cast<double>(balance) + change;
+    if (to <= BalanceLimit && to >= -BalanceLimit) return change;
+    return static_cast<float>((to > 0 ? BalanceLimit : -BalanceLimit) - balance);
+}
+
+inline float Interest(float balance, float rate)
+{
+    return static_cast<float>(static_cast<double>(balance) * rate * 0.01);
+}
+
+inline float DrawRate(float min, float max, RandomGenerator& random)
+{
+    const double span = static_cast<double>(max) - min;
+    if (!(span > -2e9 && span < 2e9)) return min;
+    const long n = static_cast<long>(span);
+    const long divisor = n + 1;
+    const long r = random.next();
+    if (divisor == 0) return min;
+    const auto magnitude = static_cast<std::uint32_t>(divisor < 0 ? -divisor : divisor);
+    return min + static_cast<float>(static_cast<std::uint32_t>(r) % magnitude);
+}
+
+struct Trial {
+    const CompiledTrial& c;
+    float currentAge = 0;
+    float bal[MaxAccounts];
+    float tot[AccountKindCount] = {};
+    float fl[FlowAll] = {};
+    int shortfallFlag = 0;
+    float shortfallAmount = 0;
+    int shortfallYears = 0;
+    bool depleted = false;
+    int depletedAge = 0;
+    float depletedAmount = 0;
+
+    explicit Trial(const CompiledTrial& compiled) : c(compiled) {}
+
+    float take(int i, float amount, int purpose, float taxRate)
+    {
+        const TrialAccount& a = c.accounts[static_cast<std::size_t>(i)];
+        float& balance = bal[i];
+        if (!IsLiquidKind(a.kind) || !(balance > 0.0f)) return amount;
+        float taken;
+        if (balance - amount > 0.0f) {
+            taken = amount;
+            balance -= amount;
+            tot[a.kind] -= amount;
+            amount = 0;
+        } else {
+            taken = balance;
+            tot[a.kind] -= balance;
+            balance = 0;
+            amount -= taken;
+        }
+        const bool early = currentAge < a.penaltyAge && a.penalty;
+        if (a.kind == KindRetirement && purpose < PurposePenalties && purpose != PurposeTaxes) {
+            const float tax = static_cast<float>(taxRate * 0.01 * taken);
+            fl[FlowTaxes] += tax;
+            fl[FlowWithdrawalTaxes] += tax;
+        }
+        if ((a.kind == KindTaxFree || a.kind == KindRetirement) && purpose < PurposePenalties && early)
+            fl[FlowPenalties] += static_cast<float>(static_cast<double>(taken) * a.penaltyRate * 0.01);
+        return amount;
+    }
+
+    void withdrawFromAccounts(float amount, int purpose, float taxRate)
+    {
+        for (std::int8_t i : c.liquid) {
+            if (!(bal[i] > 0.0f)) continue;
+            amount = take(i, amount, purpose, taxRate);
+            if (amount <= 0.0f) return;
+        }
+        if (!(amount > 0.0f)) return;
+        if (c.firstInvestment >= 0) {
+            bal[c.firstInvestment] -= amount;
+            tot[KindInvestment] -= amount;
+        }
+        if (!depleted) {
+            depleted = true;
+            depletedAge = static_cast<int>(currentAge);
+            depletedAmount = amount;
+        }
+    }
+
+    void pay(int chosen, float amount, float taxRate)
+    {
+        float left = amount;
+        if (chosen >= 0) {
+            const TrialAccount& a = c.accounts[static_cast<std::size_t>(chosen)];
+            float rest = amount;
+            if (IsLiquidKind(a.kind) && bal[chosen] > 0.0f) rest = take(chosen, rest, 0, taxRate);
+            left = rest > 0.0f ? rest : 0.0f;
+        }
+        if (left > 0.0f) withdrawFromAccounts(left, 0, taxRate);
+    }
+
+    void distribute(const TrialOp& op)
+    {
+        const int table = op.table;
+        double sum = 0;
+        int n = 0;
+        for (int i = 0; i < c.accountCount; ++i) {
+            if (c.accounts[static_cast<std::size_t>(i)].rmdTable == table && bal[i] > 0.0f) {
+                sum += bal[i];
+                ++n;
+            }
+        }
+        float shares[MaxAccounts] = {};
+        float base = 0;
+        if (sum > 0.0) {
+            if (c.rmdMethod != 3) {
+                for (int i = 0; i < c.accountCount; ++i) {
+                    if (c.accounts[static_cast<std::size_t>(i)].rmdTable != table || !(bal[i] > 0.0f)) continue;
+                    shares[i] = c.rmdMethod == 1 ? static_cast<float>(bal[i] / sum) : static_cast<float>((100.0 / n) * 0.01);
+                }
+            }
+            base = static_cast<float>(sum);
+        }
+        const float amount = base / op.x;
+        if (!(amount > 0.0f)) return;
+        const int receiver = op.a;
+        auto give = [&](int i, float t) {
+            bal[i] -= t;
+            tot[c.accounts[static_cast<std::size_t>(i)].kind] -= t;
+            if (receiver >= 0) {
+                bal[receiver] += t;
+                tot[c.accounts[static_cast<std::size_t>(receiver)].kind] += t;
+            }
+            const float tax = static_cast<float>(op.taxRate * 0.01 * t);
+            fl[FlowTaxes] += tax;
+            fl[FlowWithdrawalTaxes] += tax;
+        };
+        auto assigned = [&](int i) { return c.accounts[static_cast<std::size_t>(i)].rmdTable == table; };
+        auto retirement = [&](int i) { return c.accounts[static_cast<std::size_t>(i)].kind == KindRetirement; };
+        float due = amount;
+        if (c.rmdMethod == 3) {
+            for (int i = 0; i < c.accountCount && due > 0.0f; ++i) {
+                if (!assigned(i) || !(bal[i] > 0.0f)) continue;
+                const float t = std::min(bal[i], due);
+                give(i, t);
+                due -= t;
+            }
+            return;
+        }
+        float carry = 0;
+        for (int i = 0; i < c.accountCount; ++i) {
+            if (!assigned(i) || !retirement(i) || !(bal[i] > 0.0f)) continue;
+            const float portion = static_cast<float>(static_cast<double>(amount) * shares[i] + carry);
+            if (bal[i] < portion) {
+                carry = portion - bal[i];
+                give(i, bal[i]);
+            } else {
+                carry = 0;
+                give(i, portion);
+            }
+        }
+        for (int i = 0; i < c.accountCount && carry > 0.0f; ++i) {
+            if (!assigned(i) || !retirement(i) || !(bal[i] > 0.0f)) continue;
+            const float t = std::min(bal[i], carry);
+            give(i, t);
+            carry -= t;
+        }
+    }
+
+    void runSteps(int first, int last)
+    {
+        for (int k = first; k < last; ++k) {
+            const TrialOp& op = c.steps[static_cast<std::size_t>(k)];
+            switch (op.step) {
+            case TrialStep::AddFlow:
+                if (op.b) fl[op.a] -= op.x;
+                else fl[op.a] += op.x;
+                break;
+            case TrialStep::AddTotal:
+                if (op.b) tot[op.a] -= op.x;
+                else tot[op.a] += op.x;
+                break;
+            case TrialStep::Deposit:
+                fl[FlowIncoming] += op.x;
+                fl[FlowDeposits] += op.x;
+                bal[op.a] += op.x;
+                tot[c.accounts[static_cast<std::size_t>(op.a)].kind] += op.x;
+                break;
+            case TrialStep::Pay: pay(op.a, op.x, op.taxRate); break;
+            case TrialStep::Withdraw:
+                fl[FlowWithdrawals] += op.x;
+                pay(op.a, op.x, op.taxRate);
+                break;
+            case TrialStep::WithdrawCut: {
+                float amount = op.x;
+                const float requested = amount;
+                if (shortfallFlag == 1) {
+                    const float propertyAssetSum = 0;
+                    const float worth = tot[KindInvestment] + tot[KindTaxFree] + tot[KindRetirement] + tot[KindAsset] +
+                                        tot[KindEquity] + propertyAssetSum + op.propertyEquity - op.liabilities;
+                    if (13.0 * amount > worth) {
+                        const double p = shortfallYears < 2 ? shortfallAmount : 15.0;
+                        amount = static_cast<float>(amount - 2.66 * amount * p * 0.01);
+                    }
+                    if (amount < op.y) amount = op.y;
+                    if (amount > requested) amount = requested;
+                }
+                fl[FlowWithdrawals] += amount;
+                pay(op.a, amount, op.taxRate);
+                break;
+            }
+            case TrialStep::Transfer: {
+                const int from = op.from;
+                const int to = op.a;
+                const unsigned fromKind = c.accounts[static_cast<std::size_t>(from)].kind;
+                const unsigned toKind = c.accounts[static_cast<std::size_t>(to)].kind;
+                float moved = op.x;
+                if (op.b == 2) moved = bal[from];
+                else if (bal[from] - op.x < 0.0f) moved = bal[from];
+                if (fromKind == KindRetirement && toKind != KindRetirement) {
+                    const float tax = static_cast<float>(op.taxRate * 0.01 * moved);
+                    fl[FlowTaxes] += tax;
+                    fl[FlowWithdrawalTaxes] += tax;
+                }
+                bal[from] -= moved;
+                bal[to] += moved;
+                tot[fromKind] -= moved;
+                tot[toKind] += moved;
+                break;
+            }
+            case TrialStep::Distribute: distribute(op); break;
+            }
+        }
+    }
+
+    void closeYear(const TrialYear& y, RandomGenerator& random)
+    {
+        const double fraction = y.fraction;
+        fl[FlowAppreciation] = 0;
+        fl[FlowDepreciation] = 0;
+        fl[FlowSavingsInterestTaxes] = 0;
+        float randomSum = 0, fixedSum = 0, count = 0;
+        float groupRate[GroupCount];
+        for (int g = 0; g < GroupCount; ++g)
+            groupRate[g] = c.groupRange[static_cast<std::size_t>(g)]
+                               ? DrawRate(c.groupMin[static_cast<std::size_t>(g)], c.groupMax[static_cast<std::size_t>(g)], random)
+                               : -1000.0f;
+        const float* rates = c.rates.data() + y.rates;
+        const float taxRate = y.taxRate;
+        for (int i = 0; i < c.accountCount; ++i) {
+            const TrialAccount& a = c.accounts[static_cast<std::size_t>(i)];
+            float r = rates[i];
+            bool drawn = false;
+            if (c.randomGroups) {
+                if (a.group >= 0 && c.groupRange[static_cast<std::size_t>(a.group)]) {
+                    r = groupRate[a.group];
+                    drawn = true;
+                }
+            } else if (c.randomAccounts) {
+                if (a.randomRange) {
+                    r = DrawRate(a.randomMin, a.randomMax, random);
+                    drawn = true;
+                }
+            }
+            float& balance = bal[i];
+            if (balance <= 0.0f) continue;
+            if (drawn && IsLiquidKind(a.kind)) {
+                randomSum += r;
+                fixedSum += rates[i];
+                count += 1.0f;
+            }
+            switch (a.kind) {
+            case KindInvestment:
+            case KindTaxFree:
+            case KindRetirement: {
+                const float i1 = Interest(balance, r);
+                const float interest = WithinBalanceLimit(balance, static_cast<float>(i1 * fraction));
+                if (a.kind == KindInvestment) {
+                    if (interest > 0.0f) {
+                        const float tax = static_cast<float>(static_cast<double>(interest) * taxRate * 0.01);
+                        fl[FlowSavingsInterestTaxes] += tax;
+                        fl[FlowTaxes] += tax;
+                    }
+                    tot[KindInvestment] += interest;
+                    fl[FlowTaxableIncome] += interest;
+                } else {
+                    tot[a.kind] += interest;
+                    fl[FlowNonTaxableIncome] += interest;
+                }
+                balance += interest;
+                fl[FlowIncoming] += interest;
+                break;
+            }
+            default: { // asset and equity accounts
+                const float grown = static_cast<float>(static_cast<double>(balance) * r * 0.01 * fraction);
+                const float change = WithinBalanceLimit(balance, grown);
+                if (r > 0.0f) {
+                    fl[FlowAppreciation] += change;
+                    fl[FlowIncoming] += change;
+                } else if (r < 0.0f) {
+                    fl[FlowDepreciation] += change;
+                }
+                if (a.kind == KindEquity) tot[KindEquity] += change;
+                else tot[KindAsset] += change;
+                balance = change == grown ? static_cast<float>((r * 0.01 * fraction + 1.0) * balance) : balance + change;
+                break;
+            }
+            }
+        }
+        if (c.randomAccounts || c.randomGroups) {
+            float avgRandom = randomSum;
+            float avgFixed = fixedSum;
+            if (count > 0.0f) {
+                avgRandom = randomSum / count;
+                avgFixed = fixedSum / count;
+            }
+            if (avgFixed > avgRandom) {
+                shortfallFlag = 1;
+                shortfallAmount = avgFixed - avgRandom;
+                ++shortfallYears;
+            } else {
+                shortfallFlag = 0;
+                shortfallAmount = 0;
+                shortfallYears = 0;
+            }
+        }
+        runSteps(y.closeSteps, y.closeStepsEnd);
+        if (fl[FlowSavingsInterestTaxes] > 0.0f) withdrawFromAccounts(fl[FlowSavingsInterestTaxes], PurposeTaxes, taxRate);
+        if (fl[FlowWithdrawalTaxes] > 0.0f) withdrawFromAccounts(fl[FlowWithdrawalTaxes], PurposeTaxes, taxRate);
+        if (fl[FlowPenalties] > 0.0f) withdrawFromAccounts(fl[FlowPenalties], PurposePenalties, taxRate);
+    }
+
+    void openingRow(YearRow& r, float shownAge, float liabilities)
+    {
+        for (float& v : tot)
+            if (std::fabs(v) < 1.0f) v = 0.0f;
+        r[ColAge] = shownAge;
+        r[ColInvestment] = tot[KindInvestment];
+        r[ColTaxFree] = tot[KindTaxFree];
+        r[ColRetirement] = tot[KindRetirement];
+        r[ColAsset] = tot[KindAsset];
+        r[ColEquity] = tot[KindEquity];
+        r[ColNetWorth] = tot[KindInvestment] + tot[KindTaxFree] + tot[KindRetirement] + tot[KindEquity] + tot[KindAsset] -
+                         liabilities;
+    }
+
+    void flowsRow(YearRow& r) const
+    {
+        const float lost = std::fabs(fl[FlowDepreciation]) + fl[FlowClosingCosts];
+        const float outgoing = fl[FlowWithdrawals] + fl[FlowTaxes] + fl[FlowInterestPaid] + fl[FlowPenalties] + lost;
+        r[ColTotalIncoming] = fl[FlowIncoming];
+        r[ColDeposits] = fl[FlowDeposits];
+        r[ColTaxableIncome] = fl[FlowTaxableIncome];
+        r[ColNonTaxableIncome] = fl[FlowNonTaxableIncome];
+        r[ColTotalOutgoing] = outgoing;
+        r[ColWithdrawals] = fl[FlowWithdrawals];
+        r[ColTaxes] = fl[FlowTaxes];
+        r[ColInterestPaid] = fl[FlowInterestPaid];
+        r[ColPenalties] = fl[FlowPenalties];
+        r[ColLoans] = fl[FlowLoans];
+        r[ColAssetSales] = fl[FlowAssetSales];
+        r[ColAppreciation] = fl[FlowAppreciation];
+        r[ColDepreciation] = lost;
+    }
+};
+
+} // namespace
+
+CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options)
+{
+    CompiledTrial out;
+    auto s = std::make_unique<Scenario>(plan);
+    Compiler c(*s, out);
+    if (!c.setUp(options) || !c.run()) {
+        out.compiled = false;
+        out.years.clear();
+        out.steps.clear();
+        out.rates.clear();
+        return out;
+    }
+    out.compiled = true;
+    return out;
+}
+
+void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialResult& out)
+{
+    out.rows.resize(static_cast<std::size_t>(c.rows));
+    RandomGenerator random;
+    random.seed(seed);
+    Trial t(c);
+    // The balances open with the first projected year (a projection of no years has none).
+    if (!c.years.empty()) {
+        t.tot[KindInvestment] = c.opening.investment;
+        t.tot[KindTaxFree] = c.opening.taxFree;
+        t.tot[KindRetirement] = c.opening.retirement;
+        t.tot[KindEquity] = c.opening.equity;
+        t.tot[KindAsset] = c.opening.asset;
+    }
+    for (int i = 0; i < c.accountCount; ++i) t.bal[i] = c.accounts[static_cast<std::size_t>(i)].initialAmount;
+    std::size_t row = 0;
+    for (const TrialYear& y : c.years) {
+        t.currentAge = y.age;
+        std::fill(std::begin(t.fl), std::end(t.fl), 0.0f);
+        YearRow& r = out.rows[row++];
+        t.openingRow(r, y.shownAge, y.liabilities);
+        t.runSteps(y.steps, y.stepsEnd);
+        t.closeYear(y, random);
+        t.flowsRow(r);
+    }
+    YearRow& last = out.rows[row];
+    t.openingRow(last, c.closingAge, c.closingLiabilities);
+    for (int col = ColTotalIncoming; col < YearRowSize; ++col) last[static_cast<std::size_t>(col)] = 0.0f;
+    out.shortfall = t.depleted;
+    out.shortfallAge = t.depletedAge;
+    out.shortfallAmount = t.depletedAmount;
+}
+
+} // namespace tv
