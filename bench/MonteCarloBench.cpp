@@ -1,6 +1,7 @@
 // Monte Carlo speed: one trial of the couple example (no journal, no run files), 10,000 trials on
 // every core, and the maximal example's full journal kept in memory without run files.
 #include "BenchSupport.h"
+#include "engine/CompiledTrial.h"
 #include "engine/MonteCarlo.h"
 #include "model/MarketMix.h"
 #include "model/ScenarioLoad.h"
@@ -33,6 +34,23 @@ void BM_CoupleOneTrial(benchmark::State& state)
         context.random.seed(++seed);
         if (tv::RunProjection(base, options, context, *results) != 1) state.SkipWithError("run failed");
         benchmark::DoNotOptimize(results->yearTable[0][0]);
+    }
+}
+
+// One couple trial as the Monte Carlo run makes it when the plan compiles.
+void BM_CoupleOneCompiledTrial(benchmark::State& state)
+{
+    const tv::Scenario base = Example("couple");
+    tv::RunOptions options;
+    options.randomGroupRates = true;
+    options.today = Today;
+    const tv::CompiledTrial trial = tv::CompileTrial(base, options);
+    if (!trial.compiled) state.SkipWithError(("not compiled: " + trial.unsupported).c_str());
+    tv::CompiledTrialResult result;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        tv::RunCompiledTrial(trial, ++seed, result);
+        benchmark::DoNotOptimize(result.rows.data());
     }
 }
 
@@ -96,6 +114,7 @@ void BM_MaximalHistorical(benchmark::State& state)
 }
 
 BENCHMARK(BM_CoupleOneTrial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoupleOneCompiledTrial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoupleTenThousandTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CoupleMillionTrials)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MaximalHistorical)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

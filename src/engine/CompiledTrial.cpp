@@ -81,9 +81,34 @@ struct Compiler {
     }
     int position(unsigned id) const { return id == NoAccount ? -1 : AccountIndexById(s, id); }
 
+    TrialYear* compiling = nullptr; // the year being compiled
+    bool cutBack = false;      // a withdrawal of this year is cut back in shortfall years
+
     void emit(TrialOp op)
     {
         op.taxRate = taxRate;
+        if (!closing && compiling) {
+            // Before the close only these steps add to the year's incoming, deposits, interest paid,
+            // closing costs and loans: their sums are the year's opening values.
+            if (op.step == TrialStep::Deposit) {
+                compiling->incoming += op.x;
+                compiling->deposits += op.x;
+            } else if (op.step == TrialStep::AddFlow) {
+                float* to = op.a == FlowIncoming       ? &compiling->incoming
+                            : op.a == FlowDeposits     ? &compiling->deposits
+                            : op.a == FlowInterestPaid ? &compiling->interestPaid
+                            : op.a == FlowClosingCosts ? &compiling->closingCosts
+                            : op.a == FlowLoans        ? &compiling->loans
+                                                       : nullptr;
+                if (to) {
+                    if (op.b) *to -= op.x;
+                    else *to += op.x;
+                    return;
+                }
+            } else if (op.step == TrialStep::WithdrawCut) {
+                cutBack = true;
+            }
+        }
         (closing ? closeSteps : out.steps).push_back(op);
     }
     void flow(TrialFlow f, float x, bool subtract = false)
@@ -193,8 +218,10 @@ bool Compiler::setUp(const RunOptions& opt)
         t.kind = a.kind;
         t.group = static_cast<std::int8_t>(AccountGroup(s.groups, a));
         t.randomRange = a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f;
+        t.liquid = IsLiquidKind(a.kind);
         t.penalty = a.penaltyFlag != 0;
-        t.rmdTable = static_cast<std::uint8_t>(s.slots.rmdAssignment[slot] / 10);
+        const int table = s.slots.rmdAssignment[slot] / 10;
+        t.rmdTable = static_cast<std::uint8_t>(table >= 1 && table <= RmdTableCount ? table : 0);
         t.initialAmount = a.initialAmount;
         t.randomMin = a.randomMinRate;
         t.randomMax = a.randomMaxRate;
@@ -207,6 +234,17 @@ bool Compiler::setUp(const RunOptions& opt)
         out.groupMin[static_cast<std::size_t>(g)] = s.groups.groupRandomMin[g];
         out.groupMax[static_cast<std::size_t>(g)] = s.groups.groupRandomMax[g];
         out.groupRange[static_cast<std::size_t>(g)] = s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f;
+    }
+    for (int g = 0; g < GroupCount; ++g)
+        if (out.groupRange[static_cast<std::size_t>(g)]) out.drawnGroups.push_back(static_cast<std::int8_t>(g));
+    for (int i = 0; i < accountCount; ++i) {
+        TrialAccount& t = out.accounts[static_cast<std::size_t>(i)];
+        if (opt.randomGroupRates) {
+            if (t.group >= 0 && out.groupRange[static_cast<std::size_t>(t.group)]) t.draw = TrialDraw::Group;
+        } else if (opt.randomAccountRates) {
+            if (t.randomRange) t.draw = TrialDraw::Own;
+        }
+        out.rmdAccounts[t.rmdTable].push_back(static_cast<std::int8_t>(i));
     }
     const int m = s.accounts.tail.rmdMethod;
     out.rmdMethod = (m == 1 || m == 2) ? m : 3;
@@ -244,6 +282,8 @@ bool Compiler::run()
         snapLiabilities();
         y.liabilities = liabilities;
         y.steps = static_cast<int>(out.steps.size());
+        compiling = &y;
+        cutBack = false;
         for (int k = 0; k < liveCount; ++k) {
             const std::int16_t i = live[static_cast<std::size_t>(k)];
             if (!processEvent(i)) return false;
@@ -260,6 +300,16 @@ bool Compiler::run()
         }
         liveCount = kept;
         y.stepsEnd = static_cast<int>(out.steps.size());
+        compiling = nullptr;
+        if (!cutBack) {
+            // No withdrawal of the year depends on the draws: their sum opens the year too.
+            for (int k = y.steps; k < y.stepsEnd; ++k) {
+                TrialOp& op = out.steps[static_cast<std::size_t>(k)];
+                if (op.step != TrialStep::Withdraw) continue;
+                y.withdrawals += op.x;
+                op.step = TrialStep::Pay;
+            }
+        }
         y.taxRate = taxRate;
         y.rates = static_cast<int>(out.rates.size());
         for (int i = 0; i < accountCount; ++i) out.rates.push_back(s.account(i).rate);
@@ -644,7 +694,7 @@ struct Trial {
     {
         const TrialAccount& a = c.accounts[static_cast<std::size_t>(i)];
         float& balance = bal[i];
-        if (!IsLiquidKind(a.kind) || !(balance > 0.0f)) return amount;
+        if (!a.liquid || !(balance > 0.0f)) return amount;
         float taken;
         if (balance - amount > 0.0f) {
             taken = amount;
@@ -693,7 +743,7 @@ struct Trial {
         if (chosen >= 0) {
             const TrialAccount& a = c.accounts[static_cast<std::size_t>(chosen)];
             float rest = amount;
-            if (IsLiquidKind(a.kind) && bal[chosen] > 0.0f) rest = take(chosen, rest, 0, taxRate);
+            if (a.liquid && bal[chosen] > 0.0f) rest = take(chosen, rest, 0, taxRate);
             left = rest > 0.0f ? rest : 0.0f;
         }
         if (left > 0.0f) withdrawFromAccounts(left, 0, taxRate);
@@ -701,22 +751,25 @@ struct Trial {
 
     void distribute(const TrialOp& op)
     {
-        const int table = op.table;
+        const std::vector<std::int8_t>& assigned = c.rmdAccounts[op.table];
+        const std::size_t count = assigned.size();
         double sum = 0;
         int n = 0;
-        for (int i = 0; i < c.accountCount; ++i) {
-            if (c.accounts[static_cast<std::size_t>(i)].rmdTable == table && bal[i] > 0.0f) {
+        for (std::int8_t i : assigned) {
+            if (bal[i] > 0.0f) {
                 sum += bal[i];
                 ++n;
             }
         }
-        float shares[MaxAccounts] = {};
+        float shares[MaxAccounts]; // by place in `assigned`
+        std::fill_n(shares, count, 0.0f);
         float base = 0;
         if (sum > 0.0) {
             if (c.rmdMethod != 3) {
-                for (int i = 0; i < c.accountCount; ++i) {
-                    if (c.accounts[static_cast<std::size_t>(i)].rmdTable != table || !(bal[i] > 0.0f)) continue;
-                    shares[i] = c.rmdMethod == 1 ? static_cast<float>(bal[i] / sum) : static_cast<float>((100.0 / n) * 0.01);
+                for (std::size_t k = 0; k < count; ++k) {
+                    const int i = assigned[k];
+                    if (!(bal[i] > 0.0f)) continue;
+                    shares[k] = c.rmdMethod == 1 ? static_cast<float>(bal[i] / sum) : static_cast<float>((100.0 / n) * 0.01);
                 }
             }
             base = static_cast<float>(sum);
@@ -735,12 +788,12 @@ struct Trial {
             fl[FlowTaxes] += tax;
             fl[FlowWithdrawalTaxes] += tax;
         };
-        auto assigned = [&](int i) { return c.accounts[static_cast<std::size_t>(i)].rmdTable == table; };
         auto retirement = [&](int i) { return c.accounts[static_cast<std::size_t>(i)].kind == KindRetirement; };
         float due = amount;
         if (c.rmdMethod == 3) {
-            for (int i = 0; i < c.accountCount && due > 0.0f; ++i) {
-                if (!assigned(i) || !(bal[i] > 0.0f)) continue;
+            for (std::size_t k = 0; k < count && due > 0.0f; ++k) {
+                const int i = assigned[k];
+                if (!(bal[i] > 0.0f)) continue;
                 const float t = std::min(bal[i], due);
                 give(i, t);
                 due -= t;
@@ -748,9 +801,10 @@ struct Trial {
             return;
         }
         float carry = 0;
-        for (int i = 0; i < c.accountCount; ++i) {
-            if (!assigned(i) || !retirement(i) || !(bal[i] > 0.0f)) continue;
-            const float portion = static_cast<float>(static_cast<double>(amount) * shares[i] + carry);
+        for (std::size_t k = 0; k < count; ++k) {
+            const int i = assigned[k];
+            if (!retirement(i) || !(bal[i] > 0.0f)) continue;
+            const float portion = static_cast<float>(static_cast<double>(amount) * shares[k] + carry);
             if (bal[i] < portion) {
                 carry = portion - bal[i];
                 give(i, bal[i]);
@@ -759,8 +813,9 @@ struct Trial {
                 give(i, portion);
             }
         }
-        for (int i = 0; i < c.accountCount && carry > 0.0f; ++i) {
-            if (!assigned(i) || !retirement(i) || !(bal[i] > 0.0f)) continue;
+        for (std::size_t k = 0; k < count && carry > 0.0f; ++k) {
+            const int i = assigned[k];
+            if (!retirement(i) || !(bal[i] > 0.0f)) continue;
             const float t = std::min(bal[i], carry);
             give(i, t);
             carry -= t;
@@ -781,8 +836,6 @@ struct Trial {
                 else tot[op.a] += op.x;
                 break;
             case TrialStep::Deposit:
-                fl[FlowIncoming] += op.x;
-                fl[FlowDeposits] += op.x;
                 bal[op.a] += op.x;
                 tot[c.accounts[static_cast<std::size_t>(op.a)].kind] += op.x;
                 break;
@@ -841,30 +894,19 @@ struct Trial {
         fl[FlowSavingsInterestTaxes] = 0;
         float randomSum = 0, fixedSum = 0, count = 0;
         float groupRate[GroupCount];
-        for (int g = 0; g < GroupCount; ++g)
-            groupRate[g] = c.groupRange[static_cast<std::size_t>(g)]
-                               ? DrawRate(c.groupMin[static_cast<std::size_t>(g)], c.groupMax[static_cast<std::size_t>(g)], random)
-                               : -1000.0f;
+        for (std::int8_t g : c.drawnGroups)
+            groupRate[g] = DrawRate(c.groupMin[static_cast<std::size_t>(g)], c.groupMax[static_cast<std::size_t>(g)], random);
         const float* rates = c.rates.data() + y.rates;
         const float taxRate = y.taxRate;
         for (int i = 0; i < c.accountCount; ++i) {
             const TrialAccount& a = c.accounts[static_cast<std::size_t>(i)];
             float r = rates[i];
-            bool drawn = false;
-            if (c.randomGroups) {
-                if (a.group >= 0 && c.groupRange[static_cast<std::size_t>(a.group)]) {
-                    r = groupRate[a.group];
-                    drawn = true;
-                }
-            } else if (c.randomAccounts) {
-                if (a.randomRange) {
-                    r = DrawRate(a.randomMin, a.randomMax, random);
-                    drawn = true;
-                }
-            }
+            const bool drawn = a.draw != TrialDraw::None;
+            if (a.draw == TrialDraw::Group) r = groupRate[a.group];
+            else if (a.draw == TrialDraw::Own) r = DrawRate(a.randomMin, a.randomMax, random);
             float& balance = bal[i];
             if (balance <= 0.0f) continue;
-            if (drawn && IsLiquidKind(a.kind)) {
+            if (drawn && a.liquid) {
                 randomSum += r;
                 fixedSum += rates[i];
                 count += 1.0f;
@@ -1001,6 +1043,12 @@ void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialR
     for (const TrialYear& y : c.years) {
         t.currentAge = y.age;
         std::fill(std::begin(t.fl), std::end(t.fl), 0.0f);
+        t.fl[FlowIncoming] = y.incoming;
+        t.fl[FlowDeposits] = y.deposits;
+        t.fl[FlowInterestPaid] = y.interestPaid;
+        t.fl[FlowClosingCosts] = y.closingCosts;
+        t.fl[FlowLoans] = y.loans;
+        t.fl[FlowWithdrawals] = y.withdrawals;
         YearRow& r = out.rows[row++];
         t.openingRow(r, y.shownAge, y.liabilities);
         t.runSteps(y.steps, y.stepsEnd);

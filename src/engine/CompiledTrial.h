@@ -24,7 +24,7 @@ namespace tv {
 enum class TrialStep : std::uint8_t {
     AddFlow,      // flow `a` += x (or -= x when b is 1)
     AddTotal,     // kind total `a` += x (or -= x when b is 1)
-    Deposit,      // x into account a: incoming, deposits, its balance and kind total
+    Deposit,      // x into account a: its balance and kind total (the year's flows hold it already)
     Pay,          // x paid from account a (-1: none chosen), then the accounts by access order
     Withdraw,     // withdrawals += x, then Pay
     WithdrawCut,  // a withdrawal of x cut back in shortfall years (never below y), then Pay
@@ -71,12 +71,21 @@ struct TrialYear {
     int closeSteps = 0;     // first of its closing steps (property appreciation)
     int closeStepsEnd = 0;
     int rates = 0;          // first of its accounts' own rates at the close in CompiledTrial::rates
+    // The flows no drawn rate touches before the close, as the year's steps leave them: a trial
+    // starts its year from these instead of adding them up again.
+    float incoming = 0, deposits = 0, interestPaid = 0, closingCosts = 0, loans = 0;
+    float withdrawals = 0;  // when no withdrawal of the year is cut back in shortfall years
 };
+
+// How an account's rate is drawn at a year's close.
+enum class TrialDraw : std::uint8_t { None, Group, Own };
 
 struct TrialAccount {
     std::uint16_t kind = 0;
     std::int8_t group = -1;     // the group in use, -1 for none
-    bool randomRange = false;   // the account draws its own rate
+    bool randomRange = false;   // the account has a range of its own
+    bool liquid = false;        // investment, tax-free or retirement
+    TrialDraw draw = TrialDraw::None; // in the trials' way of drawing
     bool penalty = false;       // early withdrawals pay a penalty
     std::uint8_t rmdTable = 0;  // the distribution table it is assigned to (0 none)
     float initialAmount = 0;
@@ -94,6 +103,8 @@ struct CompiledTrial {
     std::vector<std::int8_t> liquid;     // the liquid accounts' positions, in access order
     int firstInvestment = -1;
     std::array<bool, GroupCount> groupRange{};
+    std::vector<std::int8_t> drawnGroups; // the groups with a range, drawn every year in order
+    std::array<std::vector<std::int8_t>, RmdTableCount + 1> rmdAccounts; // per table, its accounts in order
     std::array<float, GroupCount> groupMin{}, groupMax{};
     int rmdMethod = 3;
     KindTotals opening;                  // the kind totals at the start

@@ -231,6 +231,20 @@ void SelectPercentiles(float* values, std::size_t n, const std::array<int, N>& p
         out.fill(0.0f);
         return;
     }
+    // A column every trial gives the same value, bit for bit (an age, a deposit no draw changes),
+    // has it at every rank: no selection needed.
+    std::uint32_t first;
+    std::memcpy(&first, values, sizeof first);
+    std::size_t same = 1;
+    for (; same < n; ++same) {
+        std::uint32_t bits;
+        std::memcpy(&bits, values + same, sizeof bits);
+        if (bits != first) break;
+    }
+    if (same == n) {
+        out.fill(values[0]);
+        return;
+    }
     std::size_t from = 0;
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t rank = static_cast<std::size_t>(std::ceil(static_cast<double>(percents[k]) / 100.0 * static_cast<double>(n)));
