@@ -69,6 +69,7 @@ struct Compiler {
     std::array<bool, EventTableSize> sold{};
     std::array<bool, EventTableSize> settled{};
     std::array<LoanWalk, EventTableSize> walks{};
+    std::array<double, EventTableSize> cardBalance{};
     std::array<PropertyTaxGrowth, EventTableSize> propertyTaxGrowth{};
     std::vector<TrialOp> closeSteps;
 
@@ -89,25 +90,15 @@ struct Compiler {
         op.taxRate = taxRate;
         if (!closing && compiling) {
             // Before the close only these steps add to the year's incoming, deposits, interest paid,
-            // closing costs and loans: their sums are the year's opening values.
-            if (op.step == TrialStep::Deposit) {
-                compiling->incoming += op.x;
-                compiling->deposits += op.x;
-            } else if (op.step == TrialStep::AddFlow) {
-                float* to = op.a == FlowIncoming       ? &compiling->incoming
-                            : op.a == FlowDeposits     ? &compiling->deposits
-                            : op.a == FlowInterestPaid ? &compiling->interestPaid
-                            : op.a == FlowClosingCosts ? &compiling->closingCosts
-                            : op.a == FlowLoans        ? &compiling->loans
-                                                       : nullptr;
-                if (to) {
-                    if (op.b) *to -= op.x;
-                    else *to += op.x;
-                    return;
-                }
-            } else if (op.step == TrialStep::WithdrawCut) {
-                cutBack = true;
+            // closing costs, loans and asset sales: their sums are the year's opening values.
+            if (op.step == TrialStep::AddFlow && op.a != FlowTaxes && op.a != FlowWithdrawalTaxes &&
+                op.a != FlowWithdrawals) {
+                float& to = compiling->opening[static_cast<std::size_t>(op.a)];
+                if (op.b) to -= op.x;
+                else to += op.x;
+                return;
             }
+            if (op.step == TrialStep::WithdrawCut) cutBack = true;
         }
         (closing ? closeSteps : out.steps).push_back(op);
     }
@@ -148,13 +139,16 @@ struct Compiler {
     bool setUp(const RunOptions& opt);
     bool run();
     bool processEvent(int index);
-    void startEvent(int index);
+    bool startEvent(int index);
     bool depositStep(int index);
     bool withdrawalStep(int index);
     bool transferStep(int index);
     void distributionStep(int index);
     void startMortgage(int index);
     bool loanStep(int index);
+    bool creditCardStep(int index);
+    bool startLoan(int index);
+    bool sell(int index);
     void payPropertyTaxes(int index);
     void payOffLoan(int index);
     void settleAtTerm(int index);
@@ -201,13 +195,10 @@ bool Compiler::setUp(const RunOptions& opt)
 
     for (int i = 0; i < accountCount; ++i)
         if (s.account(i).kind >= AccountKindCount) return fail("an account of unknown kind");
-    const int method = s.accounts.tail.assetAllocMethod;
-    if (method == 1 || method == 2) return fail("asset allocation");
-    for (int i = 0; i < eventCount; ++i) {
-        const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-        if (ev.kind == EventLoan) return fail(ev::isCreditCard(ev) ? "credit cards" : "loans");
-        if (ev.kind == EventMortgage && ev::saleAge(ev) > 0.0f) return fail("property sales");
-    }
+    const AccountTableTail& tail = s.accounts.tail;
+    out.allocationMethod = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2 ? tail.assetAllocMethod : 0;
+    out.allocationStartAge = tail.assetAllocStartAge;
+    out.allocationMinimum = tail.assetAllocMinimum;
 
     out.accountCount = accountCount;
     out.accounts.resize(static_cast<std::size_t>(accountCount));
@@ -219,6 +210,7 @@ bool Compiler::setUp(const RunOptions& opt)
         t.group = static_cast<std::int8_t>(AccountGroup(s.groups, a));
         t.randomRange = a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f;
         t.liquid = IsLiquidKind(a.kind);
+        t.allocation = s.slots.assetAllocation[slot] != 0;
         t.penalty = a.penaltyFlag != 0;
         const int table = s.slots.rmdAssignment[slot] / 10;
         t.rmdTable = static_cast<std::uint8_t>(table >= 1 && table <= RmdTableCount ? table : 0);
@@ -245,6 +237,7 @@ bool Compiler::setUp(const RunOptions& opt)
             if (t.randomRange) t.draw = TrialDraw::Own;
         }
         out.rmdAccounts[t.rmdTable].push_back(static_cast<std::int8_t>(i));
+        if (t.allocation) out.allocationAccounts.push_back(static_cast<std::int8_t>(i));
     }
     const int m = s.accounts.tail.rmdMethod;
     out.rmdMethod = (m == 1 || m == 2) ? m : 3;
@@ -277,6 +270,11 @@ bool Compiler::run()
         y.age = currentAge;
         y.shownAge = birthdayYear ? ShownStartAge(startAge) : currentAge;
         y.fraction = firstYearFraction;
+        // Cards are owed from the opening of their first year.
+        for (int i = 0; i < eventCount; ++i) {
+            const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(currentAge)) liabilities += ev.currentAmount;
+        }
         if (rows + 1 < MaxYearRows) ++rows;
         if (rows != years) return fail("more years than rows");
         snapLiabilities();
@@ -303,12 +301,22 @@ bool Compiler::run()
         compiling = nullptr;
         if (!cutBack) {
             // No withdrawal of the year depends on the draws: their sum opens the year too.
+            float& withdrawals = y.opening[FlowWithdrawals];
+            int left = y.steps;
             for (int k = y.steps; k < y.stepsEnd; ++k) {
-                TrialOp& op = out.steps[static_cast<std::size_t>(k)];
-                if (op.step != TrialStep::Withdraw) continue;
-                y.withdrawals += op.x;
-                op.step = TrialStep::Pay;
+                TrialOp op = out.steps[static_cast<std::size_t>(k)];
+                if (op.step == TrialStep::Withdraw) {
+                    withdrawals += op.x;
+                    op.step = TrialStep::Pay;
+                } else if (op.step == TrialStep::AddFlow && op.a == FlowWithdrawals) {
+                    if (op.b) withdrawals -= op.x;
+                    else withdrawals += op.x;
+                    continue;
+                }
+                out.steps[static_cast<std::size_t>(left++)] = op;
             }
+            out.steps.resize(static_cast<std::size_t>(left));
+            y.stepsEnd = left;
         }
         y.taxRate = taxRate;
         y.rates = static_cast<int>(out.rates.size());
@@ -335,11 +343,13 @@ bool Compiler::processEvent(int index)
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const std::uint16_t state = ev::state(ev);
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return true;
-    if (state == 0) startEvent(index);
+    if (state == 0 && !startEvent(index)) return false;
     if (ev::state(ev) != 1) return true;
     switch (ev.kind) {
     case EventDeposit: return depositStep(index);
-    case EventLoan: return fail("loans");
+    case EventLoan:
+        if (ev::isCreditCard(ev)) return creditCardStep(index);
+        return loanStep(index);
     case EventMortgage: return loanStep(index);
     case EventTransfer: return transferStep(index);
     case EventWithdrawal: return withdrawalStep(index);
@@ -348,7 +358,7 @@ bool Compiler::processEvent(int index)
     }
 }
 
-void Compiler::startEvent(int index)
+bool Compiler::startEvent(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     if (ev::isBudget(ev) && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
@@ -357,6 +367,7 @@ void Compiler::startEvent(int index)
         for (int k = 0; k < items; ++k) b.itemCurrent[k] = b.itemYearly[k];
     }
     ev.currentAmount = ev.amount;
+    cardBalance[static_cast<std::size_t>(index)] = ev.amount;
     ev::state(ev) = 1;
     sold[static_cast<std::size_t>(index)] = false;
     settled[static_cast<std::size_t>(index)] = false;
@@ -366,12 +377,92 @@ void Compiler::startEvent(int index)
         if (taxRate != ev::newTaxRate(ev)) taxRate = ev::newTaxRate(ev);
         if (inflationRate != ev::newInflationRate(ev)) inflationRate = ev::newInflationRate(ev);
         ev::state(ev) = 2;
-    } else if (ev.kind == EventMortgage) {
-        const float down = ev::downPayment(ev);
-        walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), TermMonths(ev));
-        ev.payment = PaymentToTheCent(ev.amount - down, ev.rate, TermMonths(ev));
-        startMortgage(index);
+    } else if (ev.kind == EventLoan || ev.kind == EventMortgage) {
+        return startLoan(index);
     }
+    return true;
+}
+
+bool Compiler::startLoan(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    if (ev::isCreditCard(ev)) return true;
+    const float down = ev::downPayment(ev);
+    walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), TermMonths(ev));
+    ev.payment = PaymentToTheCent(ev.amount - down, ev.rate, TermMonths(ev));
+    if (ev.kind == EventMortgage) {
+        startMortgage(index);
+        return true;
+    }
+    const int a = position(ev.account);
+    if (a < 0) return fail("a loan into an account the plan does not hold");
+    liabilities += ev.amount;
+    TrialOp credit;
+    credit.step = TrialStep::Credit;
+    credit.a = static_cast<std::int8_t>(a);
+    credit.x = ev.amount;
+    emit(credit);
+    flow(FlowIncoming, ev.amount);
+    flow(FlowLoans, ev.amount);
+    if (IsLiquidKind(s.account(a).kind)) ev::appreciationRate(ev) = 0;
+    if (down > 0.0f) {
+        liabilities -= down;
+        flow(FlowIncoming, down, true);
+        flow(FlowLoans, down, true);
+        pay(index, down);
+    }
+    return true;
+}
+
+bool Compiler::creditCardStep(int index)
+{
+    constexpr double CardBalanceLimit = 1e30;
+    const auto i = static_cast<std::size_t>(index);
+    ScenarioEvent& ev = s.events[i];
+    double& balance = cardBalance[i];
+    const double fraction = firstYearFraction;
+    std::uint16_t& paidOff = ev::paidOff(ev);
+    if (currentAge < ev.endAge && paidOff == 0 && balance > 0.0) {
+        const double monthlyRate = static_cast<double>(ev.rate) * 0.01 / 12.0;
+        const double payment = ev.payment;
+        const double purchases = ev::monthlyCharges(ev);
+        double paid = 0;
+        double interestSum = 0;
+        double owedChange = 0;
+        const int months = static_cast<int>(12.0 * fraction);
+        for (int m = 0; m < months && balance > 0.0; ++m) {
+            balance += purchases;
+            owedChange += purchases;
+            const double interest = balance * monthlyRate;
+            interestSum += interest;
+            if (balance + interest <= payment) {
+                paid += balance + interest;
+                owedChange -= balance;
+                balance = 0;
+                break;
+            }
+            balance = std::min(balance + interest - payment, CardBalanceLimit);
+            owedChange -= payment - interest;
+            paid += payment;
+        }
+        ev.currentAmount = static_cast<float>(balance);
+        flow(FlowInterestPaid, static_cast<float>(interestSum));
+        flow(FlowWithdrawals, static_cast<float>(paid));
+        liabilities += static_cast<float>(owedChange);
+        if (paid > 0.0) pay(index, static_cast<float>(paid));
+    }
+    if (ev.endAge <= currentAge && paidOff == 0) {
+        paidOff = 1;
+        if (balance > 0.0) {
+            const float rest = static_cast<float>(balance);
+            liabilities -= rest;
+            flow(FlowWithdrawals, rest);
+            balance = 0;
+            ev.currentAmount = 0;
+            pay(index, rest);
+        }
+    }
+    return true;
 }
 
 bool Compiler::depositStep(int index)
@@ -390,8 +481,10 @@ bool Compiler::depositStep(int index)
     if (a < 0) return fail("a deposit to an account the plan does not hold");
     float amount = YearAmount(ev, inflationRate, firstYearFraction);
     if (ev::depositTaxed(ev)) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
+    flow(FlowIncoming, amount);
+    flow(FlowDeposits, amount);
     TrialOp op;
-    op.step = TrialStep::Deposit;
+    op.step = TrialStep::Credit;
     op.a = static_cast<std::int8_t>(a);
     op.x = amount;
     emit(op);
@@ -505,6 +598,7 @@ bool Compiler::loanStep(int index)
     const double fraction = firstYearFraction;
     const int whole = wholeAge();
     const int wholeStart = WholeEventAge(ev.startAge);
+    const bool mortgage = ev.kind == EventMortgage;
     const float principal = ev.amount - ev::downPayment(ev);
     std::uint16_t& paidOff = ev::paidOff(ev);
     if (ev.startAge + static_cast<float>(ev.years) <= currentAge) paidOff = 1;
@@ -530,19 +624,82 @@ bool Compiler::loanStep(int index)
         const float payment = year.principal + year.interest;
         flow(FlowInterestPaid, static_cast<float>((payment - year.principal) * fraction));
         liabilities -= year.principal;
-        total(KindAsset, year.principal, true);
-        total(KindEquity, year.principal);
-        propertyEquitySum += year.principal;
+        if (mortgage) {
+            total(KindAsset, year.principal, true);
+            total(KindEquity, year.principal);
+            propertyEquitySum += year.principal;
+        }
         if (year.principal > 0.0f) pay(index, static_cast<float>(payment * fraction));
         if (!walk.cleared && walk.next >= walk.months) settleAtTerm(index);
     }
-    payPropertyTaxes(index);
+    if (mortgage) payPropertyTaxes(index);
     if (ev.endAge <= currentAge && paidOff == 0) {
         paidOff = 1;
         payOffLoan(index);
     }
     const float saleAge = ev::saleAge(ev);
-    if (saleAge > 0.0f && saleAge <= currentAge && saleAge > ev.startAge) return fail("property sales");
+    if (saleAge > 0.0f && saleAge <= currentAge && saleAge > ev.startAge) return sell(index);
+    return true;
+}
+
+bool Compiler::sell(int index)
+{
+    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const bool mortgage = ev.kind == EventMortgage;
+    const float down = ev::downPayment(ev);
+    const float unpaid = ev.amount - down - ev::principalPaid(ev);
+    const float value = ev.currentAmount;
+    const int a = position(ev.account);
+    const unsigned kind = a >= 0 ? s.account(a).kind : AccountKindCount;
+    const bool holding = kind == KindAsset || kind == KindEquity;
+    ev::state(ev) = 2;
+    ev::ownedValue(ev) = 0;
+    // The proceeds go to the first Investment account, and count there whether it exists or not.
+    auto deposit = [&](float proceeds) {
+        if (out.firstInvestment >= 0) {
+            TrialOp op;
+            op.step = TrialStep::AddBalance;
+            op.a = static_cast<std::int8_t>(out.firstInvestment);
+            op.x = proceeds;
+            emit(op);
+        }
+        total(KindInvestment, proceeds);
+    };
+    if (mortgage) {
+        const float expenses = static_cast<float>(ev.sellingExpenses * 0.01 * value);
+        sold[static_cast<std::size_t>(index)] = true;
+        liabilities -= unpaid;
+        total(KindAsset, unpaid, true);
+        total(KindEquity, ev::principalPaid(ev) + down + (value - ev.amount), true);
+        if (value - ev.amount > 0.0f) {
+            flow(FlowIncoming, value - unpaid - expenses);
+            flow(FlowAssetSales, value - unpaid - expenses);
+        }
+        deposit(value - expenses);
+        ev.currentAmount = 0;
+    } else if (holding) {
+        total(kind, value, true);
+        liabilities -= unpaid;
+        deposit(value);
+        TrialOp op;
+        op.step = TrialStep::AddBalance;
+        op.a = static_cast<std::int8_t>(a);
+        op.b = 1;
+        op.x = value;
+        emit(op);
+        ev.currentAmount = 0;
+    }
+    std::uint16_t& paidOff = ev::paidOff(ev);
+    if (paidOff == 0) {
+        paidOff = 1;
+        if (!mortgage && !holding) liabilities -= unpaid;
+        pay(index, unpaid);
+    }
+    const float principal = ev.amount - down;
+    paidOff = 1;
+    if (!mortgage && kind == KindAsset) ev::principalPaid(ev) = principal;
+    settled[static_cast<std::size_t>(index)] = true;
+    clearSettledLiabilities();
     return true;
 }
 
@@ -572,12 +729,22 @@ void Compiler::payOffLoan(int index)
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const float principal = ev.amount - ev::downPayment(ev);
     const float payoff = principal - ev::principalPaid(ev);
-    ev::ownedValue(ev) = ev.currentAmount;
-    liabilities -= payoff;
-    total(KindAsset, payoff, true);
-    total(KindEquity, payoff);
+    const bool mortgage = ev.kind == EventMortgage;
+    const int a = position(ev.account);
+    const unsigned kind = a >= 0 ? s.account(a).kind : AccountKindCount;
+    const bool assetLoan = !mortgage && kind == KindAsset;
+    const bool propertyLoan = !mortgage && (kind == KindAsset || kind == KindEquity);
+    if (mortgage) {
+        ev::ownedValue(ev) = ev.currentAmount;
+        liabilities -= payoff;
+        total(KindAsset, payoff, true);
+        total(KindEquity, payoff);
+    } else {
+        if (assetLoan) ev::ownedValue(ev) = ev.currentAmount;
+        liabilities -= payoff;
+    }
     pay(index, payoff);
-    ev::principalPaid(ev) = principal;
+    if (propertyLoan || mortgage) ev::principalPaid(ev) = principal;
     settled[static_cast<std::size_t>(index)] = true;
     clearSettledLiabilities();
 }
@@ -589,8 +756,10 @@ void Compiler::settleAtTerm(int index)
     const float residue = principal - ev::principalPaid(ev);
     if (residue != 0.0f) {
         liabilities -= residue;
-        total(KindAsset, residue, true);
-        total(KindEquity, residue);
+        if (ev.kind == EventMortgage) {
+            total(KindAsset, residue, true);
+            total(KindEquity, residue);
+        }
         ev::principalPaid(ev) = principal;
     }
     settled[static_cast<std::size_t>(index)] = true;
@@ -618,7 +787,15 @@ void Compiler::closeYear()
     closing = true;
     for (int i = 0; i < eventCount; ++i) {
         ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-        if (ev.kind != EventMortgage || !(ev.startAge <= currentAge)) continue;
+        if ((ev.kind != EventMortgage && ev.kind != EventLoan) || !(ev.startAge <= currentAge)) continue;
+        if (ev.kind == EventLoan) {
+            // A card's account is where its payments come from, not an asset it bought.
+            if (ev::isCreditCard(ev)) continue;
+            const int a = position(ev.account);
+            if (a >= 0 && (s.account(a).kind == KindAsset || s.account(a).kind == KindEquity))
+                ev.currentAmount = static_cast<float>((s.account(a).rate * 0.01 + 1.0) * ev.currentAmount);
+            continue;
+        }
         const float rate = ev::appreciationRate(ev);
         float value = ev.currentAmount;
         const float change = static_cast<float>(rate * 0.01 * value * fraction);
@@ -642,8 +819,6 @@ void Compiler::closeYear()
 enum TrialFlowAll : std::uint8_t {
     FlowTaxableIncome = FlowCount,
     FlowNonTaxableIncome,
-    FlowAssetSales,
-    FlowWithdrawals,
     FlowPenalties,
     FlowSavingsInterestTaxes,
     FlowAll,
@@ -718,10 +893,55 @@ struct Trial {
         return amount;
     }
 
+    // The accounts that share withdrawals by asset allocation, from position `first` on, each
+    // its share (by balance or evenly) of `amount`; what one cannot give passes to the next.
+    float withdrawByAllocation(int first, float amount, int purpose, float taxRate)
+    {
+        const std::vector<std::int8_t>& shared = c.allocationAccounts;
+        const std::size_t count = shared.size();
+        double total = 0;
+        int n = 0;
+        for (std::int8_t i : shared) {
+            if (bal[i] > 0.0f) {
+                total += bal[i];
+                ++n;
+            }
+        }
+        float shares[MaxAccounts]; // by place in `shared`
+        std::fill_n(shares, count, 0.0f);
+        if (total > 0.0) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const int i = shared[k];
+                if (!(bal[i] > 0.0f)) continue;
+                shares[k] = c.allocationMethod == 1 ? static_cast<float>(bal[i] / total) : static_cast<float>((100.0 / n) * 0.01);
+            }
+        }
+        float withdrawn = 0;
+        float carry = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const int i = shared[k];
+            const float share = shares[k];
+            if (i < first || !(share > 0.0f) || !(bal[i] > 0.0f)) continue;
+            const float portion = static_cast<float>(static_cast<double>(amount) * share + carry);
+            const float left = take(i, portion, purpose, taxRate);
+            carry = left;
+            withdrawn += portion - left;
+            if (withdrawn >= amount) return 0;
+        }
+        if (amount - withdrawn <= 1.0f) return 0;
+        return amount - withdrawn;
+    }
+
     void withdrawFromAccounts(float amount, int purpose, float taxRate)
     {
+        const bool allocating = c.allocationMethod != 0 && currentAge >= c.allocationStartAge;
         for (std::int8_t i : c.liquid) {
             if (!(bal[i] > 0.0f)) continue;
+            if (allocating && amount >= c.allocationMinimum && c.accounts[static_cast<std::size_t>(i)].allocation) {
+                const float left = withdrawByAllocation(i, amount, purpose, taxRate);
+                if (left <= 0.0f) return;
+                amount = left;
+            }
             amount = take(i, amount, purpose, taxRate);
             if (amount <= 0.0f) return;
         }
@@ -835,7 +1055,11 @@ struct Trial {
                 if (op.b) tot[op.a] -= op.x;
                 else tot[op.a] += op.x;
                 break;
-            case TrialStep::Deposit:
+            case TrialStep::AddBalance:
+                if (op.b) bal[op.a] -= op.x;
+                else bal[op.a] += op.x;
+                break;
+            case TrialStep::Credit:
                 bal[op.a] += op.x;
                 tot[c.accounts[static_cast<std::size_t>(op.a)].kind] += op.x;
                 break;
@@ -1042,13 +1266,8 @@ void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialR
     std::size_t row = 0;
     for (const TrialYear& y : c.years) {
         t.currentAge = y.age;
-        std::fill(std::begin(t.fl), std::end(t.fl), 0.0f);
-        t.fl[FlowIncoming] = y.incoming;
-        t.fl[FlowDeposits] = y.deposits;
-        t.fl[FlowInterestPaid] = y.interestPaid;
-        t.fl[FlowClosingCosts] = y.closingCosts;
-        t.fl[FlowLoans] = y.loans;
-        t.fl[FlowWithdrawals] = y.withdrawals;
+        std::copy(y.opening.begin(), y.opening.end(), t.fl);
+        std::fill(t.fl + FlowCount, t.fl + FlowAll, 0.0f);
         YearRow& r = out.rows[row++];
         t.openingRow(r, y.shownAge, y.liabilities);
         t.runSteps(y.steps, y.stepsEnd);

@@ -6,9 +6,9 @@
 // operations in the same order as the projection, so its figures are those of the projection bit
 // for bit.
 //
-// Plans with something the compiled form does not take (credit cards and loans, property sales,
-// asset allocation, events before the start age, accounts the events cannot find, market
-// returns) are not compiled: their trials run the full projection.
+// Plans with something the compiled form does not take (events before the start age, events on
+// accounts the plan does not hold, accounts of no known kind, market returns) are not compiled:
+// their trials run the full projection.
 #pragma once
 
 #include "engine/Projection.h"
@@ -24,7 +24,8 @@ namespace tv {
 enum class TrialStep : std::uint8_t {
     AddFlow,      // flow `a` += x (or -= x when b is 1)
     AddTotal,     // kind total `a` += x (or -= x when b is 1)
-    Deposit,      // x into account a: its balance and kind total (the year's flows hold it already)
+    AddBalance,   // account a's balance += x (or -= x when b is 1)
+    Credit,       // x into account a: its balance and kind total
     Pay,          // x paid from account a (-1: none chosen), then the accounts by access order
     Withdraw,     // withdrawals += x, then Pay
     WithdrawCut,  // a withdrawal of x cut back in shortfall years (never below y), then Pay
@@ -43,6 +44,8 @@ enum TrialFlow : std::uint8_t {
     FlowAppreciation,
     FlowDepreciation,
     FlowLoans,
+    FlowWithdrawals,
+    FlowAssetSales,
     FlowCount,
 };
 
@@ -71,10 +74,11 @@ struct TrialYear {
     int closeSteps = 0;     // first of its closing steps (property appreciation)
     int closeStepsEnd = 0;
     int rates = 0;          // first of its accounts' own rates at the close in CompiledTrial::rates
-    // The flows no drawn rate touches before the close, as the year's steps leave them: a trial
-    // starts its year from these instead of adding them up again.
-    float incoming = 0, deposits = 0, interestPaid = 0, closingCosts = 0, loans = 0;
-    float withdrawals = 0;  // when no withdrawal of the year is cut back in shortfall years
+    // The flows no drawn rate touches before the close (incoming, deposits, interest paid,
+    // closing costs, loans, asset sales; withdrawals when none of the year is cut back in
+    // shortfall years), as the year's steps leave them: a trial opens its year with these
+    // instead of adding them up again.
+    std::array<float, FlowCount> opening{};
 };
 
 // How an account's rate is drawn at a year's close.
@@ -87,6 +91,7 @@ struct TrialAccount {
     bool liquid = false;        // investment, tax-free or retirement
     TrialDraw draw = TrialDraw::None; // in the trials' way of drawing
     bool penalty = false;       // early withdrawals pay a penalty
+    bool allocation = false;    // withdrawals share by asset allocation
     std::uint8_t rmdTable = 0;  // the distribution table it is assigned to (0 none)
     float initialAmount = 0;
     float randomMin = 0, randomMax = 0;
@@ -107,6 +112,10 @@ struct CompiledTrial {
     std::array<std::vector<std::int8_t>, RmdTableCount + 1> rmdAccounts; // per table, its accounts in order
     std::array<float, GroupCount> groupMin{}, groupMax{};
     int rmdMethod = 3;
+    int allocationMethod = 0;            // 1 by balance, 2 evenly, else none
+    std::vector<std::int8_t> allocationAccounts; // the accounts that share by allocation, in order
+    float allocationStartAge = 0;
+    float allocationMinimum = 0;
     KindTotals opening;                  // the kind totals at the start
     std::vector<TrialYear> years;
     std::vector<TrialOp> steps;
