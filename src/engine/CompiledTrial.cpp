@@ -8,6 +8,7 @@
 #include "engine/EventSupport.h"
 #include "model/Birthday.h"
 #include "model/GroupRules.h"
+#include "model/MarketMix.h"
 #include "model/RmdTables.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ struct Compiler {
     float liabilities = 0;
     float propertyEquitySum = 0;
     bool closing = false; // steps go to the year's closing list
+    bool market = false;  // the year's inflation is the market's
     std::array<bool, EventTableSize> sold{};
     std::array<bool, EventTableSize> settled{};
     std::array<LoanWalk, EventTableSize> walks{};
@@ -82,25 +84,44 @@ struct Compiler {
     }
     int position(unsigned id) const { return id == NoAccount ? -1 : AccountIndexById(s, id); }
 
-    TrialYear* compiling = nullptr; // the year being compiled
-    bool cutBack = false;      // a withdrawal of this year is cut back in shortfall years
-
     void emit(TrialOp op)
     {
         op.taxRate = taxRate;
-        if (!closing && compiling) {
-            // Before the close only these steps add to the year's incoming, deposits, interest paid,
-            // closing costs, loans and asset sales: their sums are the year's opening values.
-            if (op.step == TrialStep::AddFlow && op.a != FlowTaxes && op.a != FlowWithdrawalTaxes &&
-                op.a != FlowWithdrawals) {
-                float& to = compiling->opening[static_cast<std::size_t>(op.a)];
+        (closing ? closeSteps : out.steps).push_back(op);
+    }
+
+    // Nothing reads the year's flows before its close, and the close starts from what the events
+    // left. A flow no step of the year's events adds a drawn amount to (interest paid, say, or
+    // the deposits of a plan without market returns) is added up here, in the same order, and
+    // opens the year; the others are left to the trial, all of their steps in order.
+    void foldOpeningFlows(TrialYear& y)
+    {
+        std::array<bool, FlowCount> drawn{};
+        drawn[FlowTaxes] = drawn[FlowWithdrawalTaxes] = true; // payments add their taxes
+        drawn[FlowAppreciation] = drawn[FlowDepreciation] = true; // the close starts them again
+        for (int k = y.steps; k < y.stepsEnd; ++k) {
+            const TrialOp& op = out.steps[static_cast<std::size_t>(k)];
+            if (op.step == TrialStep::AddFlow && op.useAmount) drawn[static_cast<std::size_t>(op.a)] = true;
+            if (op.step == TrialStep::WithdrawCut || (op.step == TrialStep::Withdraw && op.useAmount))
+                drawn[FlowWithdrawals] = true;
+        }
+        int kept = y.steps;
+        for (int k = y.steps; k < y.stepsEnd; ++k) {
+            TrialOp op = out.steps[static_cast<std::size_t>(k)];
+            if (op.step == TrialStep::AddFlow && !drawn[static_cast<std::size_t>(op.a)]) {
+                float& to = y.opening[static_cast<std::size_t>(op.a)];
                 if (op.b) to -= op.x;
                 else to += op.x;
-                return;
+                continue;
             }
-            if (op.step == TrialStep::WithdrawCut) cutBack = true;
+            if (op.step == TrialStep::Withdraw && !drawn[FlowWithdrawals]) {
+                y.opening[FlowWithdrawals] += op.x;
+                op.step = TrialStep::Pay;
+            }
+            out.steps[static_cast<std::size_t>(kept++)] = op;
         }
-        (closing ? closeSteps : out.steps).push_back(op);
+        out.steps.resize(static_cast<std::size_t>(kept));
+        y.stepsEnd = kept;
     }
     void flow(TrialFlow f, float x, bool subtract = false)
     {
@@ -127,12 +148,34 @@ struct Compiler {
         if (!ev::payingAccountChosen(ev) || static_cast<std::int16_t>(id) < 0) return -1;
         return position(id);
     }
-    void pay(int index, float amount)
+    void pay(int index, float amount, bool useAmount = false)
     {
         TrialOp op;
         op.step = TrialStep::Pay;
         op.a = static_cast<std::int8_t>(payingPosition(s.events[static_cast<std::size_t>(index)]));
         op.x = amount;
+        op.useAmount = useAmount;
+        emit(op);
+    }
+    // Whether the event's amount follows the market's inflation in the trial.
+    bool followsMarket(const ScenarioEvent& ev) const { return market && ev.applyInflation != 0; }
+    void amountStep(TrialStep step, int index, float x = 0, bool b = false, bool taxed = false)
+    {
+        TrialOp op;
+        op.step = step;
+        op.reg = static_cast<std::int16_t>(index);
+        op.x = x;
+        op.y = firstYearFraction;
+        op.b = b ? 1 : 0;
+        op.table = taxed ? 1 : 0;
+        emit(op);
+    }
+    void flowOfAmount(TrialFlow f)
+    {
+        TrialOp op;
+        op.step = TrialStep::AddFlow;
+        op.a = static_cast<std::int8_t>(f);
+        op.useAmount = true;
         emit(op);
     }
 
@@ -210,6 +253,10 @@ bool Compiler::setUp(const RunOptions& opt)
         t.group = static_cast<std::int8_t>(AccountGroup(s.groups, a));
         t.randomRange = a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f;
         t.liquid = IsLiquidKind(a.kind);
+        const MarketMix& mix = AccountMarketMix(s, a);
+        t.mixed = market && mix.any();
+        t.stocks = mix.stocks;
+        t.bonds = mix.bonds;
         t.allocation = s.slots.assetAllocation[slot] != 0;
         t.penalty = a.penaltyFlag != 0;
         const int table = s.slots.rmdAssignment[slot] / 10;
@@ -241,6 +288,9 @@ bool Compiler::setUp(const RunOptions& opt)
     }
     const int m = s.accounts.tail.rmdMethod;
     out.rmdMethod = (m == 1 || m == 2) ? m : 3;
+    out.market = market;
+    out.baseInflation = iv.inflationRate;
+    out.startWholeAge = static_cast<int>(projectionStartAge);
     out.randomAccounts = opt.randomAccountRates;
     out.randomGroups = opt.randomGroupRates;
     // openBalances: the totals start from 0 and take the plan's.
@@ -280,8 +330,6 @@ bool Compiler::run()
         snapLiabilities();
         y.liabilities = liabilities;
         y.steps = static_cast<int>(out.steps.size());
-        compiling = &y;
-        cutBack = false;
         for (int k = 0; k < liveCount; ++k) {
             const std::int16_t i = live[static_cast<std::size_t>(k)];
             if (!processEvent(i)) return false;
@@ -298,26 +346,7 @@ bool Compiler::run()
         }
         liveCount = kept;
         y.stepsEnd = static_cast<int>(out.steps.size());
-        compiling = nullptr;
-        if (!cutBack) {
-            // No withdrawal of the year depends on the draws: their sum opens the year too.
-            float& withdrawals = y.opening[FlowWithdrawals];
-            int left = y.steps;
-            for (int k = y.steps; k < y.stepsEnd; ++k) {
-                TrialOp op = out.steps[static_cast<std::size_t>(k)];
-                if (op.step == TrialStep::Withdraw) {
-                    withdrawals += op.x;
-                    op.step = TrialStep::Pay;
-                } else if (op.step == TrialStep::AddFlow && op.a == FlowWithdrawals) {
-                    if (op.b) withdrawals -= op.x;
-                    else withdrawals += op.x;
-                    continue;
-                }
-                out.steps[static_cast<std::size_t>(left++)] = op;
-            }
-            out.steps.resize(static_cast<std::size_t>(left));
-            y.stepsEnd = left;
-        }
+        foldOpeningFlows(y);
         y.taxRate = taxRate;
         y.rates = static_cast<int>(out.rates.size());
         for (int i = 0; i < accountCount; ++i) out.rates.push_back(s.account(i).rate);
@@ -369,13 +398,15 @@ bool Compiler::startEvent(int index)
     ev.currentAmount = ev.amount;
     cardBalance[static_cast<std::size_t>(index)] = ev.amount;
     ev::state(ev) = 1;
+    if (followsMarket(ev) && (ev.kind == EventDeposit || ev.kind == EventTransfer || (ev.kind == EventWithdrawal && !ev::isBudget(ev))))
+        amountStep(TrialStep::SetAmount, index, ev.amount);
     sold[static_cast<std::size_t>(index)] = false;
     settled[static_cast<std::size_t>(index)] = false;
     if (ev.kind == EventRateChange) {
         const int a = position(ev.account);
         if (a >= 0 && s.account(a).rate != ev.rate) s.account(a).rate = ev.rate;
         if (taxRate != ev::newTaxRate(ev)) taxRate = ev::newTaxRate(ev);
-        if (inflationRate != ev::newInflationRate(ev)) inflationRate = ev::newInflationRate(ev);
+        if (!market && inflationRate != ev::newInflationRate(ev)) inflationRate = ev::newInflationRate(ev);
         ev::state(ev) = 2;
     } else if (ev.kind == EventLoan || ev.kind == EventMortgage) {
         return startLoan(index);
@@ -479,6 +510,18 @@ bool Compiler::depositStep(int index)
     if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return true;
     const int a = position(ev.account);
     if (a < 0) return fail("a deposit to an account the plan does not hold");
+    if (followsMarket(ev)) {
+        amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0, ev::depositTaxed(ev));
+        amountStep(TrialStep::Raise, index, ev.applyRate);
+        flowOfAmount(FlowIncoming);
+        flowOfAmount(FlowDeposits);
+        TrialOp op;
+        op.step = TrialStep::Credit;
+        op.a = static_cast<std::int8_t>(a);
+        op.useAmount = true;
+        emit(op);
+        return true;
+    }
     float amount = YearAmount(ev, inflationRate, firstYearFraction);
     if (ev::depositTaxed(ev)) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
     flow(FlowIncoming, amount);
@@ -506,7 +549,10 @@ bool Compiler::withdrawalStep(int index)
     float amount = budget ? ev.currentAmount
                           : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount);
     if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);
+    const bool follows = !budget && followsMarket(ev);
+    if (follows) amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0);
     TrialOp op;
+    op.useAmount = follows;
     op.step = ev::reducedInShortfall(ev) ? TrialStep::WithdrawCut : TrialStep::Withdraw;
     op.a = static_cast<std::int8_t>(payingPosition(ev));
     op.x = amount;
@@ -523,6 +569,8 @@ bool Compiler::withdrawalStep(int index)
             sum += b.itemCurrent[k];
         }
         ev.currentAmount = sum;
+    } else if (follows) {
+        amountStep(TrialStep::Raise, index, ev.applyRate);
     } else if (!budget) {
         RaiseCurrentAmount(ev, inflationRate);
     }
@@ -540,7 +588,12 @@ bool Compiler::transferStep(int index)
         state = 2;
     }
     if (currentAge > ev.endAge && !(lump && wholeAge() == WholeEventAge(ev.startAge))) return true;
-    const float amount = ev::transferAll(ev) ? 0.0f : YearAmount(ev, inflationRate, firstYearFraction);
+    const bool follows = !ev::transferAll(ev) && followsMarket(ev);
+    if (follows) {
+        amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0);
+        amountStep(TrialStep::Raise, index, ev.applyRate);
+    }
+    const float amount = ev::transferAll(ev) || follows ? 0.0f : YearAmount(ev, inflationRate, firstYearFraction);
     if (currentAge < projectionStartAge) return true;
     const int from = position(ev::transferSource(ev));
     const int to = position(ev.account);
@@ -551,6 +604,7 @@ bool Compiler::transferStep(int index)
     op.from = static_cast<std::int8_t>(from);
     op.b = ev::transferAll(ev) ? 2 : 0;
     op.x = amount;
+    op.useAmount = follows;
     emit(op);
     return true;
 }
@@ -709,6 +763,26 @@ void Compiler::payPropertyTaxes(int index)
     const double fraction = firstYearFraction;
     if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(ev::propertyTax(ev) * fraction) >= 1.0f)) return;
     float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
+    if (market && ev.applyInflation != 0) {
+        // Each year's inflation is the market's: the tax grows in the trial, by each past year's.
+        PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
+        const float base = tax;
+        int y = WholeEventAge(ev.startAge);
+        const bool cached = g.valid && g.base == base && g.year >= y && g.year <= wholeAge();
+        if (cached) y = g.year;
+        TrialOp op;
+        op.step = TrialStep::GrowTax;
+        op.reg = static_cast<std::int16_t>(index);
+        op.b = cached ? 1 : 0;
+        op.x = base;
+        op.yearFrom = static_cast<std::int16_t>(y);
+        op.yearTo = static_cast<std::int16_t>(wholeAge());
+        emit(op);
+        g = {true, base, inflationRate, std::max(y, wholeAge()), 0.0f};
+        flowOfAmount(FlowTaxes);
+        pay(index, 0, true);
+        return;
+    }
     if (ev.applyInflation != 0) {
         PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
         const float base = tax;
@@ -862,8 +936,22 @@ struct Trial {
     bool depleted = false;
     int depletedAge = 0;
     float depletedAmount = 0;
+    // Market runs: the market's returns by plan year, this year's, and the amounts that follow
+    // its inflation.
+    std::span<const MarketYearRates> market;
+    const MarketYearRates* year = nullptr;
+    float inflation = 0;
+    float worked = 0; // the amount the last LoadAmount or GrowTax worked out
+    float reg[EventTableSize];
 
     explicit Trial(const CompiledTrial& compiled) : c(compiled) {}
+
+    float inflationOfYear(int age) const
+    {
+        const int k = age - c.startWholeAge;
+        if (k >= 0 && static_cast<std::size_t>(k) < market.size()) return market[static_cast<std::size_t>(k)].inflation;
+        return c.baseInflation;
+    }
 
     float take(int i, float amount, int purpose, float taxRate)
     {
@@ -1046,10 +1134,11 @@ struct Trial {
     {
         for (int k = first; k < last; ++k) {
             const TrialOp& op = c.steps[static_cast<std::size_t>(k)];
+            const float x = op.useAmount ? worked : op.x;
             switch (op.step) {
             case TrialStep::AddFlow:
-                if (op.b) fl[op.a] -= op.x;
-                else fl[op.a] += op.x;
+                if (op.b) fl[op.a] -= x;
+                else fl[op.a] += x;
                 break;
             case TrialStep::AddTotal:
                 if (op.b) tot[op.a] -= op.x;
@@ -1060,16 +1149,16 @@ struct Trial {
                 else bal[op.a] += op.x;
                 break;
             case TrialStep::Credit:
-                bal[op.a] += op.x;
-                tot[c.accounts[static_cast<std::size_t>(op.a)].kind] += op.x;
+                bal[op.a] += x;
+                tot[c.accounts[static_cast<std::size_t>(op.a)].kind] += x;
                 break;
-            case TrialStep::Pay: pay(op.a, op.x, op.taxRate); break;
+            case TrialStep::Pay: pay(op.a, x, op.taxRate); break;
             case TrialStep::Withdraw:
-                fl[FlowWithdrawals] += op.x;
-                pay(op.a, op.x, op.taxRate);
+                fl[FlowWithdrawals] += x;
+                pay(op.a, x, op.taxRate);
                 break;
             case TrialStep::WithdrawCut: {
-                float amount = op.x;
+                float amount = x;
                 const float requested = amount;
                 if (shortfallFlag == 1) {
                     const float propertyAssetSum = 0;
@@ -1091,9 +1180,9 @@ struct Trial {
                 const int to = op.a;
                 const unsigned fromKind = c.accounts[static_cast<std::size_t>(from)].kind;
                 const unsigned toKind = c.accounts[static_cast<std::size_t>(to)].kind;
-                float moved = op.x;
+                float moved = x;
                 if (op.b == 2) moved = bal[from];
-                else if (bal[from] - op.x < 0.0f) moved = bal[from];
+                else if (bal[from] - x < 0.0f) moved = bal[from];
                 if (fromKind == KindRetirement && toKind != KindRetirement) {
                     const float tax = static_cast<float>(op.taxRate * 0.01 * moved);
                     fl[FlowTaxes] += tax;
@@ -1106,6 +1195,25 @@ struct Trial {
                 break;
             }
             case TrialStep::Distribute: distribute(op); break;
+            case TrialStep::SetAmount: reg[op.reg] = op.x; break;
+            case TrialStep::LoadAmount:
+                worked = reg[op.reg];
+                if (op.b) worked = static_cast<float>(static_cast<double>(worked) * op.y);
+                if (op.table) worked = static_cast<float>((1.0 - op.taxRate * 0.01) * worked);
+                break;
+            case TrialStep::Raise: {
+                double factor = op.x * 0.01;
+                factor += inflation * 0.01;
+                if (factor != 0.0) reg[op.reg] = static_cast<float>(reg[op.reg] * (1.0 + factor));
+                break;
+            }
+            case TrialStep::GrowTax: {
+                float tax = op.b ? reg[op.reg] : op.x;
+                for (int y = op.yearFrom; y < op.yearTo; ++y) tax = static_cast<float>(tax * (1.0 + inflationOfYear(y) * 0.01));
+                reg[op.reg] = tax;
+                worked = tax;
+                break;
+            }
             }
         }
     }
@@ -1125,6 +1233,10 @@ struct Trial {
         for (int i = 0; i < c.accountCount; ++i) {
             const TrialAccount& a = c.accounts[static_cast<std::size_t>(i)];
             float r = rates[i];
+            if (year && a.mixed)
+                r = static_cast<float>((static_cast<double>(r) * (100.0 - a.stocks - a.bonds) +
+                                        static_cast<double>(year->stocks) * a.stocks + static_cast<double>(year->bonds) * a.bonds) *
+                                       0.01);
             const bool drawn = a.draw != TrialDraw::None;
             if (a.draw == TrialDraw::Group) r = groupRate[a.group];
             else if (a.draw == TrialDraw::Own) r = DrawRate(a.randomMin, a.randomMax, random);
@@ -1232,11 +1344,12 @@ struct Trial {
 
 } // namespace
 
-CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options)
+CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market)
 {
     CompiledTrial out;
     auto s = std::make_unique<Scenario>(plan);
     Compiler c(*s, out);
+    c.market = market;
     if (!c.setUp(options) || !c.run()) {
         out.compiled = false;
         out.years.clear();
@@ -1248,12 +1361,15 @@ CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options)
     return out;
 }
 
-void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialResult& out)
+void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialResult& out,
+                      std::span<const MarketYearRates> market)
 {
     out.rows.resize(static_cast<std::size_t>(c.rows));
     RandomGenerator random;
     random.seed(seed);
     Trial t(c);
+    if (c.market) t.market = market;
+    t.inflation = c.baseInflation;
     // The balances open with the first projected year (a projection of no years has none).
     if (!c.years.empty()) {
         t.tot[KindInvestment] = c.opening.investment;
@@ -1266,6 +1382,9 @@ void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialR
     std::size_t row = 0;
     for (const TrialYear& y : c.years) {
         t.currentAge = y.age;
+        // Past the market's years a run keeps the plan's own rates (and the last inflation).
+        t.year = row < t.market.size() ? &t.market[row] : nullptr;
+        if (t.year) t.inflation = t.year->inflation;
         std::copy(y.opening.begin(), y.opening.end(), t.fl);
         std::fill(t.fl + FlowCount, t.fl + FlowAll, 0.0f);
         YearRow& r = out.rows[row++];

@@ -6,9 +6,13 @@
 // operations in the same order as the projection, so its figures are those of the projection bit
 // for bit.
 //
+// With market returns (the market models) the year's inflation is the market's: the amounts that
+// follow inflation (deposits, transfers, withdrawals, property taxes) are then worked out in the
+// trial, from the register each of them keeps.
+//
 // Plans with something the compiled form does not take (events before the start age, events on
-// accounts the plan does not hold, accounts of no known kind, market returns) are not compiled:
-// their trials run the full projection.
+// accounts the plan does not hold, accounts of no known kind) are not compiled: their trials run
+// the full projection.
 #pragma once
 
 #include "engine/Projection.h"
@@ -31,6 +35,13 @@ enum class TrialStep : std::uint8_t {
     WithdrawCut,  // a withdrawal of x cut back in shortfall years (never below y), then Pay
     Transfer,     // x (all of it when b is 2) moved from account b0 to account a
     Distribute,   // the minimum distribution of table c (life expectancy x) into account a
+    // Amounts that follow the market's inflation, kept in a register per event:
+    SetAmount,    // register `reg` = x (the event starts)
+    LoadAmount,   // the amount = register `reg`, times the year's fraction y when b is 1, less the
+                  // deposit tax when table is 1
+    Raise,        // register `reg` grows by x % and the year's inflation
+    GrowTax,      // the amount = register `reg` (b 1) or x (b 0), grown by the inflation of whole
+                  // ages yearFrom..yearTo-1, kept in register `reg`
 };
 
 // The yearly flows a step may add to, by number.
@@ -60,6 +71,9 @@ struct TrialOp {
     float taxRate = 0;          // the tax rate when the step runs
     float propertyEquity = 0;   // WithdrawCut: the property equity of the year so far
     float liabilities = 0;      // WithdrawCut: the liabilities then
+    std::int16_t reg = -1;      // the amount register (the event's place)
+    bool useAmount = false;     // the step takes the amount worked out before it instead of x
+    std::int16_t yearFrom = 0, yearTo = 0;
 };
 
 // A year of the compiled trial.
@@ -90,6 +104,8 @@ struct TrialAccount {
     bool randomRange = false;   // the account has a range of its own
     bool liquid = false;        // investment, tax-free or retirement
     TrialDraw draw = TrialDraw::None; // in the trials' way of drawing
+    bool mixed = false;         // part of it follows the market (market runs)
+    float stocks = 0, bonds = 0;
     bool penalty = false;       // early withdrawals pay a penalty
     bool allocation = false;    // withdrawals share by asset allocation
     std::uint8_t rmdTable = 0;  // the distribution table it is assigned to (0 none)
@@ -101,6 +117,9 @@ struct TrialAccount {
 struct CompiledTrial {
     bool compiled = false;
     std::string unsupported; // why not, when not compiled
+    bool market = false;                 // compiled for market returns
+    float baseInflation = 0;             // the plan's inflation before and after the market's years
+    int startWholeAge = 0;               // the whole age of the first market year
     bool randomAccounts = false;
     bool randomGroups = false;
     int accountCount = 0;
@@ -133,10 +152,13 @@ struct CompiledTrialResult {
     float shortfallAmount = 0;
 };
 
-// Compiles the plan for trials run with `options` (its random ranges; no market returns).
-CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options);
+// Compiles the plan for trials run with `options` (its random ranges), with market returns when
+// `market` is set.
+CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market = false);
 
-// Runs one trial, its generator seeded with `seed`. `out.rows` is sized on first use.
-void RunCompiledTrial(const CompiledTrial& trial, std::uint64_t seed, CompiledTrialResult& out);
+// Runs one trial, its generator seeded with `seed`, on the market's returns by plan year when
+// the trial was compiled for them. `out.rows` is sized on first use.
+void RunCompiledTrial(const CompiledTrial& trial, std::uint64_t seed, CompiledTrialResult& out,
+                      std::span<const MarketYearRates> market = {});
 
 } // namespace tv

@@ -179,7 +179,8 @@ void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan&
 {
     if (compiled.compiled) {
         CompiledTrialResult& c = w.compiled;
-        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), c);
+        if (market.model != ReturnModel::Uniform) DrawMarketPath(market, seed, trial, w.path);
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), c, w.path);
         StoreTrial(store, trial, c.shortfall, c.shortfallAge, c.shortfallAmount, c.rows.data(), static_cast<int>(c.rows.size()));
         return;
     }
@@ -197,18 +198,22 @@ void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan&
     StoreTrial(store, trial, flag.raised, flag.age, r.firstShortfallAmount, r.yearTable.data(), r.rowCount());
 }
 
-// Whether the compiled trial gives the projection's figures for trials 0 and 1: a last guard
-// against a plan whose steps the compiler took for something they are not.
-bool CompiledTrialAgrees(const Scenario& scenario, const RunOptions& options, const CompiledTrial& compiled,
-                         std::uint64_t seed, TrialWorker& w)
+// Whether the compiled trial gives the projection's figures for the first two trials: a last
+// guard against a plan whose steps the compiler took for something they are not.
+bool CompiledTrialAgrees(const Scenario& scenario, const RunOptions& options, const MarketPlan& market,
+                         const CompiledTrial& compiled, std::uint64_t seed, int trials, TrialWorker& w)
 {
-    for (int trial = 0; trial < 2; ++trial) {
+    for (int trial = 0; trial < std::min(trials, 2); ++trial) {
         RunContext context;
         context.keepJournal = false;
         context.writeRunFiles = false;
         context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+        if (market.model != ReturnModel::Uniform) {
+            DrawMarketPath(market, seed, trial, w.path);
+            context.market = w.path;
+        }
         if (RunProjection(scenario, options, context, w.results) != 1) return false;
-        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), w.compiled);
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), w.compiled, w.path);
         const RunResults& r = w.results;
         const CompiledTrialResult& c = w.compiled;
         const RedFlag& flag = r.redFlags.liquidDepleted;
@@ -386,17 +391,6 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     for (int row = 0; row < shape.rowCount(); ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
     const int shapeRows = shape.rowCount();
 
-    // The uniform model's trials run compiled where the plan allows it.
-    CompiledTrial compiled;
-    if (uniform) {
-        compiled = CompileTrial(scenario, run);
-        if (compiled.compiled && (compiled.rows != shapeRows || !CompiledTrialAgrees(scenario, run, compiled, options.seed, *probe))) {
-            compiled.compiled = false;
-            compiled.unsupported = "a trial that differs from the projection";
-        }
-    }
-    result.compiledTrial = compiled.compiled;
-
     // Every projected row but the closing one is a plan year with its market returns.
     const int planYears = std::max(shapeRows - 1, 1);
     const MarketPlan market = MakeMarketPlan(options.model, planYears);
@@ -413,6 +407,15 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
         }
         result.trials = trials;
     }
+
+    // The trials run compiled where the plan allows it.
+    CompiledTrial compiled = CompileTrial(scenario, run, !uniform);
+    if (compiled.compiled &&
+        (compiled.rows != shapeRows || !CompiledTrialAgrees(scenario, run, market, compiled, options.seed, trials, *probe))) {
+        compiled.compiled = false;
+        compiled.unsupported = "a trial that differs from the projection";
+    }
+    result.compiledTrial = compiled.compiled;
 
     TrialStore store;
     store.rows = shapeRows;

@@ -3,6 +3,7 @@
 // again from those projections, with a full sort for the nearest ranks.
 #include "engine/CompiledTrial.h"
 #include "engine/MonteCarlo.h"
+#include "model/MarketMix.h"
 #include "model/ScenarioLoad.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,11 @@ struct TrialsRan {
     bool compiled = false;
 };
 
-TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates)
+TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates,
+                                     ReturnModel model = ReturnModel::Uniform)
 {
     MonteCarloOptions options;
+    options.model = model;
     options.trials = 40;
     options.jobs = 2;
     options.seed = 977;
@@ -56,14 +59,16 @@ TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates
     options.today = Today;
     const MonteCarloResult r = RunMonteCarlo(plan, options);
     if (r.failure) return {};
+    const bool uniform = model == ReturnModel::Uniform;
+    const int trials = r.trials; // every start year for the historical model
 
     RunOptions run;
-    run.randomAccountRates = rates == MonteCarloRates::Accounts;
-    run.randomGroupRates = rates == MonteCarloRates::Groups;
+    run.randomAccountRates = uniform && rates == MonteCarloRates::Accounts;
+    run.randomGroupRates = uniform && rates == MonteCarloRates::Groups;
     run.today = Today;
     // A plan the compiler takes runs its trials compiled: the run's own check of its first trials
     // against the projection found nothing to fall back for.
-    const CompiledTrial compiled = CompileTrial(plan, run);
+    const CompiledTrial compiled = CompileTrial(plan, run, !uniform);
     EXPECT_EQ(r.compiledTrial, compiled.compiled) << compiled.unsupported;
     auto results = std::make_unique<RunResults>();
     std::vector<std::vector<float>> netWorth, liquid; // [row][trial]
@@ -71,11 +76,14 @@ TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates
     std::vector<float> amounts;
     std::map<int, int> ages;
     int successes = 0;
-    for (int t = 0; t < options.trials; ++t) {
+    for (int t = 0; t < trials; ++t) {
         RunContext context;
         context.keepJournal = false;
         context.writeRunFiles = false;
         context.random.seed(MonteCarloTrialSeed(options.seed, t));
+        const std::vector<MarketYearRates> path =
+            MarketPathOfTrial(model, options.seed, t, std::max(static_cast<int>(r.ages.size()) - 1, 1));
+        context.market = path;
         EXPECT_EQ(RunProjection(plan, run, context, *results), 1);
         const int rows = results->rowCount();
         EXPECT_EQ(static_cast<std::size_t>(rows), r.ages.size());
@@ -115,7 +123,7 @@ TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates
 
 TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
 {
-    int ran = 0, loaded = 0, compiled = 0;
+    int ran = 0, loaded = 0, compiled = 0, runCount = 0;
     const std::vector<std::filesystem::path> plans = Plans();
     for (const std::filesystem::path& file : plans) {
         SCOPED_TRACE(file.filename().string());
@@ -136,15 +144,25 @@ TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
             plan->groups.groupRandomMin[g] = -8;
             plan->groups.groupRandomMax[g] = 16;
         }
-        const TrialsRan accounts = ExpectTrialsAreProjections(*plan, MonteCarloRates::Accounts);
-        const TrialsRan groups = ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups);
-        compiled += stored.compiled + accounts.compiled + groups.compiled;
-        // The couple example is the plan the compiled trial is made for.
-        if (couple) {
-            EXPECT_TRUE(stored.compiled && accounts.compiled && groups.compiled);
+        std::vector<TrialsRan> runs = {stored, ExpectTrialsAreProjections(*plan, MonteCarloRates::Accounts),
+                                       ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups)};
+        // The market models, on accounts that follow the market wholly, in part or not at all.
+        const MarketMix mixes[] = {{60, 30}, {100, 0}, {0, 50}, {0, 0}};
+        for (int i = 0; i < plan->accountCount(); ++i) AccountMarketMix(*plan, plan->account(i)) = mixes[i % 4];
+        for (ReturnModel model : {ReturnModel::Historical, ReturnModel::Bootstrap, ReturnModel::Lognormal}) {
+            SCOPED_TRACE(ReturnModelName(model));
+            runs.push_back(ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups, model));
+        }
+        for (const TrialsRan& run : runs) {
+            compiled += run.compiled;
+            ++runCount;
+            // The couple example is the plan the compiled trial is made for.
+            if (couple) {
+                EXPECT_TRUE(run.ran && run.compiled);
+            }
         }
     }
-    std::printf("%d of %d runs compiled\n", compiled, 3 * ran);
+    std::printf("%d of %d runs compiled\n", compiled, runCount);
     // Every plan a reader takes (clamping what it must) projects.
     EXPECT_EQ(ran, loaded);
     EXPECT_GE(loaded, 15);
