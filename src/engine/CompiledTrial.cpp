@@ -1130,11 +1130,13 @@ struct Trial {
         }
     }
 
+    // Market: the trial runs on market returns (amounts worked out in it, mixed accounts).
+    template <bool Market>
     void runSteps(int first, int last)
     {
         for (int k = first; k < last; ++k) {
             const TrialOp& op = c.steps[static_cast<std::size_t>(k)];
-            const float x = op.useAmount ? worked : op.x;
+            const float x = Market && op.useAmount ? worked : op.x;
             switch (op.step) {
             case TrialStep::AddFlow:
                 if (op.b) fl[op.a] -= x;
@@ -1218,6 +1220,7 @@ struct Trial {
         }
     }
 
+    template <bool Market>
     void closeYear(const TrialYear& y, RandomGenerator& random)
     {
         const double fraction = y.fraction;
@@ -1233,7 +1236,7 @@ struct Trial {
         for (int i = 0; i < c.accountCount; ++i) {
             const TrialAccount& a = c.accounts[static_cast<std::size_t>(i)];
             float r = rates[i];
-            if (year && a.mixed)
+            if (Market && year && a.mixed)
                 r = static_cast<float>((static_cast<double>(r) * (100.0 - a.stocks - a.bonds) +
                                         static_cast<double>(year->stocks) * a.stocks + static_cast<double>(year->bonds) * a.bonds) *
                                        0.01);
@@ -1302,7 +1305,7 @@ struct Trial {
                 shortfallYears = 0;
             }
         }
-        runSteps(y.closeSteps, y.closeStepsEnd);
+        runSteps<Market>(y.closeSteps, y.closeStepsEnd);
         if (fl[FlowSavingsInterestTaxes] > 0.0f) withdrawFromAccounts(fl[FlowSavingsInterestTaxes], PurposeTaxes, taxRate);
         if (fl[FlowWithdrawalTaxes] > 0.0f) withdrawFromAccounts(fl[FlowWithdrawalTaxes], PurposeTaxes, taxRate);
         if (fl[FlowPenalties] > 0.0f) withdrawFromAccounts(fl[FlowPenalties], PurposePenalties, taxRate);
@@ -1361,6 +1364,34 @@ CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool
     return out;
 }
 
+namespace {
+
+template <bool Market>
+void RunYears(const CompiledTrial& c, Trial& t, RandomGenerator& random, CompiledTrialResult& out)
+{
+    std::size_t row = 0;
+    for (const TrialYear& y : c.years) {
+        t.currentAge = y.age;
+        if (Market) {
+            // Past the market's years a run keeps the plan's own rates (and the last inflation).
+            t.year = row < t.market.size() ? &t.market[row] : nullptr;
+            if (t.year) t.inflation = t.year->inflation;
+        }
+        std::copy(y.opening.begin(), y.opening.end(), t.fl);
+        std::fill(t.fl + FlowCount, t.fl + FlowAll, 0.0f);
+        YearRow& r = out.rows[row++];
+        t.openingRow(r, y.shownAge, y.liabilities);
+        t.runSteps<Market>(y.steps, y.stepsEnd);
+        t.closeYear<Market>(y, random);
+        t.flowsRow(r);
+    }
+    YearRow& last = out.rows[row];
+    t.openingRow(last, c.closingAge, c.closingLiabilities);
+    for (int col = ColTotalIncoming; col < YearRowSize; ++col) last[static_cast<std::size_t>(col)] = 0.0f;
+}
+
+} // namespace
+
 void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialResult& out,
                       std::span<const MarketYearRates> market)
 {
@@ -1379,23 +1410,8 @@ void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialR
         t.tot[KindAsset] = c.opening.asset;
     }
     for (int i = 0; i < c.accountCount; ++i) t.bal[i] = c.accounts[static_cast<std::size_t>(i)].initialAmount;
-    std::size_t row = 0;
-    for (const TrialYear& y : c.years) {
-        t.currentAge = y.age;
-        // Past the market's years a run keeps the plan's own rates (and the last inflation).
-        t.year = row < t.market.size() ? &t.market[row] : nullptr;
-        if (t.year) t.inflation = t.year->inflation;
-        std::copy(y.opening.begin(), y.opening.end(), t.fl);
-        std::fill(t.fl + FlowCount, t.fl + FlowAll, 0.0f);
-        YearRow& r = out.rows[row++];
-        t.openingRow(r, y.shownAge, y.liabilities);
-        t.runSteps(y.steps, y.stepsEnd);
-        t.closeYear(y, random);
-        t.flowsRow(r);
-    }
-    YearRow& last = out.rows[row];
-    t.openingRow(last, c.closingAge, c.closingLiabilities);
-    for (int col = ColTotalIncoming; col < YearRowSize; ++col) last[static_cast<std::size_t>(col)] = 0.0f;
+    if (c.market) RunYears<true>(c, t, random, out);
+    else RunYears<false>(c, t, random, out);
     out.shortfall = t.depleted;
     out.shortfallAge = t.depletedAge;
     out.shortfallAmount = t.depletedAmount;

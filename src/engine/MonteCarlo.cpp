@@ -129,15 +129,16 @@ struct TrialStore {
     std::vector<std::int16_t> shortfallAge; // per trial: -1 when the plan held, -2 when not run
     std::vector<float> shortfallAmount;     // per trial: what no account could cover at the first shortfall
     std::vector<float> endNetWorth;         // per trial: net worth at the closing row
-    std::vector<float> netWorth;            // [row * percentileTrials + trial]
-    std::vector<float> liquid;
-    std::vector<float> columns;             // [(row * YearRowSize + column) * medianTrials + trial]
+    // Not cleared when made: every trial writes all of its entries, every row of them.
+    std::unique_ptr<float[]> netWorth;      // [row * percentileTrials + trial]
+    std::unique_ptr<float[]> liquid;
+    std::unique_ptr<float[]> columns;       // [(row * YearRowSize + column) * medianTrials + trial]
 
-    float* netWorthOf(int row) { return netWorth.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
-    float* liquidOf(int row) { return liquid.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
+    float* netWorthOf(int row) { return netWorth.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
+    float* liquidOf(int row) { return liquid.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
     float* columnOf(int row, int column)
     {
-        return columns.data() + (static_cast<std::size_t>(row) * YearRowSize + static_cast<std::size_t>(column)) *
+        return columns.get() + (static_cast<std::size_t>(row) * YearRowSize + static_cast<std::size_t>(column)) *
                                     static_cast<std::size_t>(medianTrials);
     }
 };
@@ -158,17 +159,19 @@ void StoreTrial(TrialStore& store, int trial, bool shortfall, int shortfallAge, 
     store.shortfallAge[index] = static_cast<std::int16_t>(shortfall ? shortfallAge : -1);
     store.shortfallAmount[index] = shortfall ? shortfallAmount : 0.0f;
     store.endNetWorth[index] = rowCount > 0 ? table[rowCount - 1][ColNetWorth] : 0.0f;
+    // Rows the trial does not have (every trial of a plan has the same) are 0.
     const int rows = std::min(store.rows, rowCount);
+    static const YearRow none{};
     if (trial < store.percentileTrials) {
-        for (int row = 0; row < rows; ++row) {
-            const YearRow& y = table[row];
+        for (int row = 0; row < store.rows; ++row) {
+            const YearRow& y = row < rows ? table[row] : none;
             store.netWorthOf(row)[trial] = y[ColNetWorth];
             store.liquidOf(row)[trial] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
         }
     }
     if (trial < store.medianTrials) {
-        for (int row = 0; row < rows; ++row) {
-            const YearRow& y = table[row];
+        for (int row = 0; row < store.rows; ++row) {
+            const YearRow& y = row < rows ? table[row] : none;
             for (int c = 0; c < YearRowSize; ++c) store.columnOf(row, c)[trial] = y[static_cast<std::size_t>(c)];
         }
     }
@@ -425,9 +428,9 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     store.shortfallAmount.assign(static_cast<std::size_t>(trials), 0.0f);
     store.endNetWorth.assign(static_cast<std::size_t>(trials), 0.0f);
     const std::size_t rows = static_cast<std::size_t>(store.rows);
-    store.netWorth.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
-    store.liquid.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
-    store.columns.assign(static_cast<std::size_t>(store.medianTrials) * rows * YearRowSize, 0.0f);
+    store.netWorth.reset(new float[static_cast<std::size_t>(store.percentileTrials) * rows]);
+    store.liquid.reset(new float[static_cast<std::size_t>(store.percentileTrials) * rows]);
+    store.columns.reset(new float[static_cast<std::size_t>(store.medianTrials) * rows * YearRowSize]);
 
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, 256);
