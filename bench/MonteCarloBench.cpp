@@ -54,7 +54,8 @@ void BM_CoupleOneCompiledTrial(benchmark::State& state)
     }
 }
 
-// `trials` couple trials on `state.range(0)` threads, as tallyvale-cli runs them.
+// `trials` couple trials on `state.range(0)` threads, as tallyvale-cli runs them (each trial a
+// full projection when `state.range(1)` is 0).
 void CoupleTrials(benchmark::State& state, int trials)
 {
     const tv::Scenario base = Example("couple");
@@ -62,6 +63,7 @@ void CoupleTrials(benchmark::State& state, int trials)
     options.trials = trials;
     options.seed = 1;
     options.jobs = static_cast<int>(state.range(0));
+    options.compiledTrials = state.range(1) != 0;
     options.today = Today;
     double probability = 0;
     for (auto _ : state) {
@@ -103,6 +105,7 @@ void BM_MaximalHistorical(benchmark::State& state)
     tv::MonteCarloOptions options;
     options.model = tv::ReturnModel::Historical;
     options.jobs = static_cast<int>(state.range(0));
+    options.compiledTrials = state.range(1) != 0;
     options.today = Today;
     int trials = 0;
     for (auto _ : state) {
@@ -115,9 +118,11 @@ void BM_MaximalHistorical(benchmark::State& state)
 
 BENCHMARK(BM_CoupleOneTrial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoupleOneCompiledTrial)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CoupleTenThousandTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CoupleMillionTrials)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_MaximalHistorical)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CoupleTenThousandTrials)
+    ->Args({1, 1})->Args({2, 1})->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CoupleMillionTrials)->Args({2, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MaximalHistorical)->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_MaximalJournalInMemory)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -229,6 +229,49 @@ bool CompiledTrialAgrees(const Scenario& scenario, const RunOptions& options, co
     return true;
 }
 
+// What std::nth_element does for values without NaN: *nth becomes the value a full sort would put
+// there, with nothing greater before it and nothing smaller after it. The partitions move every
+// value without a branch on its size, which on the spread of trial outcomes is several times
+// quicker than a partition that branches on each comparison.
+void SelectNth(float* first, float* nth, float* last)
+{
+    while (last - first > 16) {
+        const float a = *first, b = first[(last - first) / 2], c = last[-1];
+        const float pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        // [first, below) < pivot <= [below, last)
+        float* below = first;
+        for (float* j = first; j < last; ++j) {
+            const float v = *j;
+            const bool less = v < pivot;
+            *j = *below;
+            *below = v;
+            below += less;
+        }
+        if (nth < below) {
+            last = below;
+            continue;
+        }
+        // [below, equal) == pivot < [equal, last); the pivot is one of the values, so this part
+        // is never empty.
+        float* equal = below;
+        for (float* j = below; j < last; ++j) {
+            const float v = *j;
+            const bool same = !(pivot < v);
+            *j = *equal;
+            *equal = v;
+            equal += same;
+        }
+        if (nth < equal) return;
+        first = equal;
+    }
+    for (float* i = first + 1; i < last; ++i) {
+        const float v = *i;
+        float* j = i;
+        for (; j > first && v < j[-1]; --j) *j = j[-1];
+        *j = v;
+    }
+}
+
 // The nearest-rank percentiles `percents` (ascending) of values[0..n), found by selection: each
 // rank is selected in the part above the one before, which the selection leaves holding the
 // larger values. The values are reordered.
@@ -253,12 +296,15 @@ void SelectPercentiles(float* values, std::size_t n, const std::array<int, N>& p
         out.fill(values[0]);
         return;
     }
+    bool nan = false;
+    for (std::size_t i = 0; i < n; ++i) nan |= values[i] != values[i];
     std::size_t from = 0;
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t rank = static_cast<std::size_t>(std::ceil(static_cast<double>(percents[k]) / 100.0 * static_cast<double>(n)));
         rank = std::clamp<std::size_t>(rank, 1, n) - 1;
         if (rank >= from) {
-            std::nth_element(values + from, values + rank, values + n);
+            if (nan) std::nth_element(values + from, values + rank, values + n);
+            else SelectNth(values + from, values + rank, values + n);
             from = rank + 1;
         }
         out[k] = values[rank];
@@ -412,7 +458,8 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
     }
 
     // The trials run compiled where the plan allows it.
-    CompiledTrial compiled = CompileTrial(scenario, run, !uniform);
+    CompiledTrial compiled;
+    if (options.compiledTrials) compiled = CompileTrial(scenario, run, !uniform);
     if (compiled.compiled &&
         (compiled.rows != shapeRows || !CompiledTrialAgrees(scenario, run, market, compiled, options.seed, trials, *probe))) {
         compiled.compiled = false;

@@ -60,6 +60,9 @@ struct MonteCarloOptions {
     const std::atomic<bool>* cancel = nullptr;
     std::optional<DateTime> today; // birthday fraction; LocalNow() if empty
     bool outcomesOnly = false;     // only whether and when each trial held: no bands or medians
+    // Trials run compiled where the plan allows it (the same figures, bit for bit); false runs
+    // every trial as a full projection, to measure one against the other.
+    bool compiledTrials = true;
 };
 
 // The 5th, 10th, 25th, 50th, 75th, 90th and 95th percentiles per projected row.
