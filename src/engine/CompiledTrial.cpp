@@ -1367,7 +1367,7 @@ CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool
 namespace {
 
 template <bool Market>
-void RunYears(const CompiledTrial& c, Trial& t, RandomGenerator& random, CompiledTrialResult& out)
+void RunYears(const CompiledTrial& c, Trial& t, RandomGenerator& random, CompiledTrialResult& out, bool flows)
 {
     std::size_t row = 0;
     for (const TrialYear& y : c.years) {
@@ -1383,7 +1383,7 @@ void RunYears(const CompiledTrial& c, Trial& t, RandomGenerator& random, Compile
         t.openingRow(r, y.shownAge, y.liabilities);
         t.runSteps<Market>(y.steps, y.stepsEnd);
         t.closeYear<Market>(y, random);
-        t.flowsRow(r);
+        if (flows) t.flowsRow(r);
     }
     YearRow& last = out.rows[row];
     t.openingRow(last, c.closingAge, c.closingLiabilities);
@@ -1393,7 +1393,7 @@ void RunYears(const CompiledTrial& c, Trial& t, RandomGenerator& random, Compile
 } // namespace
 
 void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialResult& out,
-                      std::span<const MarketYearRates> market)
+                      std::span<const MarketYearRates> market, bool flows)
 {
     out.rows.resize(static_cast<std::size_t>(c.rows));
     RandomGenerator random;
@@ -1410,8 +1410,8 @@ void RunCompiledTrial(const CompiledTrial& c, std::uint64_t seed, CompiledTrialR
         t.tot[KindAsset] = c.opening.asset;
     }
     for (int i = 0; i < c.accountCount; ++i) t.bal[i] = c.accounts[static_cast<std::size_t>(i)].initialAmount;
-    if (c.market) RunYears<true>(c, t, random, out);
-    else RunYears<false>(c, t, random, out);
+    if (c.market) RunYears<true>(c, t, random, out, flows);
+    else RunYears<false>(c, t, random, out, flows);
     out.shortfall = t.depleted;
     out.shortfallAge = t.depletedAge;
     out.shortfallAmount = t.depletedAmount;

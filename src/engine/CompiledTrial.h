@@ -157,8 +157,9 @@ struct CompiledTrialResult {
 CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market = false);
 
 // Runs one trial, its generator seeded with `seed`, on the market's returns by plan year when
-// the trial was compiled for them. `out.rows` is sized on first use.
+// the trial was compiled for them. `out.rows` is sized on first use; without `flows` the rows
+// keep only their balances (the outcome and the closing net worth are the same).
 void RunCompiledTrial(const CompiledTrial& trial, std::uint64_t seed, CompiledTrialResult& out,
-                      std::span<const MarketYearRates> market = {});
+                      std::span<const MarketYearRates> market = {}, bool flows = true);
 
 } // namespace tv

@@ -183,7 +183,9 @@ void RunTrial(const Scenario& base, const RunOptions& options, const MarketPlan&
     if (compiled.compiled) {
         CompiledTrialResult& c = w.compiled;
         if (market.model != ReturnModel::Uniform) DrawMarketPath(market, seed, trial, w.path);
-        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), c, w.path);
+        // Past the trials the bands and medians take, only the outcome is kept.
+        const bool kept = trial < store.percentileTrials || trial < store.medianTrials;
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), c, w.path, kept);
         StoreTrial(store, trial, c.shortfall, c.shortfallAge, c.shortfallAmount, c.rows.data(), static_cast<int>(c.rows.size()));
         return;
     }
