@@ -231,6 +231,8 @@ bool CompiledTrialAgrees(const Scenario& scenario, const RunOptions& options, co
     return true;
 }
 
+float MedianOfThree(float a, float b, float c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
 // What std::nth_element does for values without NaN: *nth becomes the value a full sort would put
 // there, with nothing greater before it and nothing smaller after it. The partitions move every
 // value without a branch on its size, which on the spread of trial outcomes is several times
@@ -238,8 +240,17 @@ bool CompiledTrialAgrees(const Scenario& scenario, const RunOptions& options, co
 void SelectNth(float* first, float* nth, float* last)
 {
     while (last - first > 16) {
-        const float a = *first, b = first[(last - first) / 2], c = last[-1];
-        const float pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        const std::ptrdiff_t n = last - first;
+        // The pivot: the median of three, or of three such medians on a long range.
+        float pivot;
+        if (n > 256) {
+            const std::ptrdiff_t step = n / 8;
+            const float* m = first + n / 2;
+            pivot = MedianOfThree(MedianOfThree(first[0], first[step], first[2 * step]), MedianOfThree(m[-step], m[0], m[step]),
+                                  MedianOfThree(last[-1 - 2 * step], last[-1 - step], last[-1]));
+        } else {
+            pivot = MedianOfThree(first[0], first[n / 2], last[-1]);
+        }
         // [first, below) < pivot <= [below, last)
         float* below = first;
         for (float* j = first; j < last; ++j) {
@@ -253,10 +264,14 @@ void SelectNth(float* first, float* nth, float* last)
             last = below;
             continue;
         }
-        // [below, equal) == pivot < [equal, last); the pivot is one of the values, so this part
-        // is never empty.
-        float* equal = below;
-        for (float* j = below; j < last; ++j) {
+        if (below > first) {
+            first = below;
+            continue;
+        }
+        // The pivot is the smallest value: [first, equal) == pivot < [equal, last). The pivot is
+        // one of the values, so this part is never empty.
+        float* equal = first;
+        for (float* j = first; j < last; ++j) {
             const float v = *j;
             const bool same = !(pivot < v);
             *j = *equal;
