@@ -48,11 +48,11 @@ struct TrialsRan {
 };
 
 TrialsRan ExpectTrialsAreProjections(const Scenario& plan, MonteCarloRates rates,
-                                     ReturnModel model = ReturnModel::Uniform)
+                                     ReturnModel model = ReturnModel::Uniform, int trialCount = 40)
 {
     MonteCarloOptions options;
     options.model = model;
-    options.trials = 40;
+    options.trials = trialCount;
     options.jobs = 2;
     options.seed = 977;
     options.rates = rates;
@@ -136,6 +136,10 @@ TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
         if (!stored.ran) continue;
         ++ran;
         const bool couple = file.filename() == "couple.json";
+        // Enough trials that the summary's selection takes its long-column path.
+        if (couple) {
+            EXPECT_TRUE(ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups, ReturnModel::Uniform, 700).compiled);
+        }
         for (int i = 0; i < plan->accountCount(); ++i) {
             plan->account(i).randomMinRate = -6;
             plan->account(i).randomMaxRate = 14;
