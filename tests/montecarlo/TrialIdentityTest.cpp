@@ -172,5 +172,23 @@ TEST(TrialIdentity, EveryTrialIsTheProjectionWithItsSeed)
     EXPECT_GE(loaded, 15);
 }
 
+// A plan the compiled trial does not take (an event before the start age) runs every trial as
+// the projection, with the same figures.
+TEST(TrialIdentity, APlanTheCompilerDoesNotTakeRunsItsTrialsAsProjections)
+{
+    auto plan = std::make_unique<Scenario>();
+    NewScenario(*plan);
+    ASSERT_FALSE(LoadScenarioAnyFormat(*plan, std::filesystem::path(TV_EXAMPLES_JSON) / "couple.json"));
+    ASSERT_GT(plan->eventCount, 0);
+    plan->events[0].startAge = plan->initial.startAge - 2.0f;
+    RunOptions run;
+    run.randomGroupRates = true;
+    run.today = Today;
+    EXPECT_FALSE(CompileTrial(*plan, run).compiled);
+    const TrialsRan r = ExpectTrialsAreProjections(*plan, MonteCarloRates::Groups);
+    EXPECT_TRUE(r.ran);
+    EXPECT_FALSE(r.compiled);
+}
+
 } // namespace
 } // namespace tv
