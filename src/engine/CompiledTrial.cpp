@@ -21,17 +21,9 @@ namespace {
 
 // The stored records' roles, as the compiler still reads them from its copy of the scenario.
 namespace ev {
-inline float& ownedValue(ScenarioEvent& e) { return e.runField1; }
-inline float& principalPaid(ScenarioEvent& e) { return e.runField2; }
-inline float& interestPaid(ScenarioEvent& e) { return e.runField3; }
-inline std::uint16_t& monthsPaid(ScenarioEvent& e) { return e.allFunds; }
-inline std::uint16_t& state(ScenarioEvent& e) { return e.done; }
-inline std::uint16_t& paidOff(ScenarioEvent& e) { return e.oneTime; }
-inline std::uint16_t state(const ScenarioEvent& e) { return e.done; }
-inline std::uint16_t paidOff(const ScenarioEvent& e) { return e.oneTime; }
 inline float saleAge(const ScenarioEvent& e) { return e.applyRate; }
+inline float appreciationPercent(const ScenarioEvent& e) { return e.secondRate; }
 inline float downPayment(const ScenarioEvent& e) { return e.secondAmount; }
-inline float& appreciationRate(ScenarioEvent& e) { return e.secondRate; }
 inline bool isCreditCard(const ScenarioEvent& e)
 {
     return e.kind == EventLoan && e.applyInflation == CreditCardMark;
@@ -69,19 +61,19 @@ inline int extraPaymentOption(const ScenarioEvent& e) { return e.option; }
 } // namespace ev
 
 // The yearly rise of a deposit's, transfer's or withdrawal's current amount.
-inline void RaiseCurrentAmount(ScenarioEvent& ev, float inflationRate)
+inline void RaiseCurrentAmount(const ScenarioEvent& ev, float& current, float inflationRate)
 {
     double factor = ev.applyRate * 0.01;
     if (ev.applyInflation != 0) factor += inflationRate * 0.01;
-    if (factor != 0.0) ev.currentAmount = static_cast<float>(ev.currentAmount * (1.0 + factor));
+    if (factor != 0.0) current = static_cast<float>(current * (1.0 + factor));
 }
 
 // This year's amount of a deposit or transfer: the base amount unless it changes over the years;
 // a yearly amount covers only the part of the year projected.
-inline float YearAmount(ScenarioEvent& ev, float inflationRate, float fraction)
+inline float YearAmount(const ScenarioEvent& ev, float& current, float inflationRate, float fraction)
 {
-    float amount = (ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount;
-    RaiseCurrentAmount(ev, inflationRate);
+    float amount = (ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : current;
+    RaiseCurrentAmount(ev, current, inflationRate);
     if (ev.oneTime == 0) amount = static_cast<float>(static_cast<double>(amount) * fraction);
     return amount;
 }
@@ -130,6 +122,18 @@ struct PropertyTaxGrowth {
     float tax = 0;
 };
 
+// What the walk changes of an event, kept apart from its record.
+struct EventRun {
+    std::uint16_t state = 0; // 0 still to come, 1 running, 2 finished
+    std::uint16_t paidOff = 0;
+    std::uint16_t monthsPaid = 0;
+    float current = 0;       // this year's amount of a flow, a card's balance, a property's value
+    float ownedValue = 0;
+    float principalPaid = 0;
+    float interestPaid = 0;
+    float appreciation = 0;  // a mortgage's, cleared for a loan into a liquid account
+};
+
 // The plan's years as the projection walks them, without the balances.
 struct Compiler {
     Scenario& s;
@@ -153,7 +157,9 @@ struct Compiler {
     std::array<LoanWalk, EventTableSize> walks{};
     std::array<double, EventTableSize> cardBalance{};
     std::array<PropertyTaxGrowth, EventTableSize> propertyTaxGrowth{};
+    std::array<EventRun, EventTableSize> runs{};
     std::vector<TrialOp> closeSteps;
+    EventRun& runOf(const ScenarioEvent& ev) { return runs[static_cast<std::size_t>(&ev - s.events.data())]; }
 
     Compiler(Scenario& scenario, CompiledTrial& compiled) : s(scenario), out(compiled) {}
     int wholeAge() const { return static_cast<int>(currentAge); }
@@ -291,7 +297,6 @@ bool Compiler::setUp(const RunOptions& opt)
     const InitialValues& iv = s.initial;
     taxRate = iv.taxRate;
     inflationRate = iv.inflationRate;
-    ResetEventsForRun(s);
     SortEventsByKindAndAge(s, eventCount);
     projectionStartAge = ClampAge(iv.startAge);
     projectionEndAge = ClampAge(iv.endAge);
@@ -304,8 +309,8 @@ bool Compiler::setUp(const RunOptions& opt)
     if (earliest < projectionStartAge) loopStartAge = earliest;
     for (int i = 0; i < eventCount; ++i) {
         ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-        if (ev.kind == EventLoan || ev.kind == EventMortgage) ev::paidOff(ev) = 0;
-        if (ev::isCreditCard(ev)) ev.currentAmount = ev.amount;
+        runOf(ev).appreciation = ev::appreciationPercent(ev);
+        if (ev::isCreditCard(ev)) runOf(ev).current = ev.amount;
     }
     SortAccountsByAccessOrder(s);
     float start = std::trunc(ClampAge(iv.startAge));
@@ -403,7 +408,7 @@ bool Compiler::run()
         // Cards are owed from the opening of their first year.
         for (int i = 0; i < eventCount; ++i) {
             const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-            if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(currentAge)) liabilities += ev.currentAmount;
+            if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(currentAge)) liabilities += runOf(ev).current;
         }
         if (rows + 1 < MaxYearRows) ++rows;
         if (rows != years) return fail("more years than rows");
@@ -420,9 +425,9 @@ bool Compiler::run()
         for (int k = 0; k < liveCount; ++k) {
             const std::int16_t i = live[static_cast<std::size_t>(k)];
             ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-            if (ev::state(ev) == 1 && ev.endAge < currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
-                ev::state(ev) = 2;
-            if (ev::state(ev) != 2) live[static_cast<std::size_t>(kept++)] = i;
+            if (runOf(ev).state == 1 && ev.endAge < currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
+                runOf(ev).state = 2;
+            if (runOf(ev).state != 2) live[static_cast<std::size_t>(kept++)] = i;
         }
         liveCount = kept;
         y.stepsEnd = static_cast<int>(out.steps.size());
@@ -450,10 +455,10 @@ bool Compiler::run()
 bool Compiler::processEvent(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    const std::uint16_t state = ev::state(ev);
+    const std::uint16_t state = runOf(ev).state;
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return true;
     if (state == 0 && !startEvent(index)) return false;
-    if (ev::state(ev) != 1) return true;
+    if (runOf(ev).state != 1) return true;
     switch (ev.kind) {
     case EventDeposit: return depositStep(index);
     case EventLoan:
@@ -475,9 +480,9 @@ bool Compiler::startEvent(int index)
         const int items = b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
         for (int k = 0; k < items; ++k) b.itemCurrent[k] = b.itemYearly[k];
     }
-    ev.currentAmount = ev.amount;
+    runOf(ev).current = ev.amount;
     cardBalance[static_cast<std::size_t>(index)] = ev.amount;
-    ev::state(ev) = 1;
+    runOf(ev).state = 1;
     if (followsMarket(ev) && (ev.kind == EventDeposit || ev.kind == EventTransfer || (ev.kind == EventWithdrawal && !ev::isBudget(ev))))
         amountStep(TrialStep::SetAmount, index, ev.amount);
     sold[static_cast<std::size_t>(index)] = false;
@@ -487,7 +492,7 @@ bool Compiler::startEvent(int index)
         if (a >= 0 && s.account(a).rate != ev.rate) s.account(a).rate = ev.rate;
         if (taxRate != ev::newTaxRate(ev)) taxRate = ev::newTaxRate(ev);
         if (!market && inflationRate != ev::newInflationRate(ev)) inflationRate = ev::newInflationRate(ev);
-        ev::state(ev) = 2;
+        runOf(ev).state = 2;
     } else if (ev.kind == EventLoan || ev.kind == EventMortgage) {
         return startLoan(index);
     }
@@ -515,7 +520,7 @@ bool Compiler::startLoan(int index)
     emit(credit);
     flow(FlowIncoming, ev.amount);
     flow(FlowLoans, ev.amount);
-    if (IsLiquidKind(s.account(a).kind)) ev::appreciationRate(ev) = 0;
+    if (IsLiquidKind(s.account(a).kind)) runOf(ev).appreciation = 0;
     if (down > 0.0f) {
         liabilities -= down;
         flow(FlowIncoming, down, true);
@@ -532,7 +537,7 @@ bool Compiler::creditCardStep(int index)
     ScenarioEvent& ev = s.events[i];
     double& balance = cardBalance[i];
     const double fraction = firstYearFraction;
-    std::uint16_t& paidOff = ev::paidOff(ev);
+    std::uint16_t& paidOff = runOf(ev).paidOff;
     if (currentAge < ev.endAge && paidOff == 0 && balance > 0.0) {
         const double monthlyRate = static_cast<double>(ev.rate) * 0.01 / 12.0;
         const double payment = ev.payment;
@@ -556,7 +561,7 @@ bool Compiler::creditCardStep(int index)
             owedChange -= payment - interest;
             paid += payment;
         }
-        ev.currentAmount = static_cast<float>(balance);
+        runOf(ev).current = static_cast<float>(balance);
         flow(FlowInterestPaid, static_cast<float>(interestSum));
         flow(FlowWithdrawals, static_cast<float>(paid));
         liabilities += static_cast<float>(owedChange);
@@ -569,7 +574,7 @@ bool Compiler::creditCardStep(int index)
             liabilities -= rest;
             flow(FlowWithdrawals, rest);
             balance = 0;
-            ev.currentAmount = 0;
+            runOf(ev).current = 0;
             pay(index, rest);
         }
     }
@@ -579,7 +584,7 @@ bool Compiler::creditCardStep(int index)
 bool Compiler::depositStep(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    std::uint16_t& state = ev::state(ev);
+    std::uint16_t& state = runOf(ev).state;
     const int whole = wholeAge();
     const int wholeStart = WholeEventAge(ev.startAge);
     if (ev.oneTime == 0) {
@@ -602,7 +607,7 @@ bool Compiler::depositStep(int index)
         emit(op);
         return true;
     }
-    float amount = YearAmount(ev, inflationRate, firstYearFraction);
+    float amount = YearAmount(ev, runOf(ev).current, inflationRate, firstYearFraction);
     if (ev::depositTaxed(ev)) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
     flow(FlowIncoming, amount);
     flow(FlowDeposits, amount);
@@ -617,7 +622,7 @@ bool Compiler::depositStep(int index)
 bool Compiler::withdrawalStep(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    std::uint16_t& state = ev::state(ev);
+    std::uint16_t& state = runOf(ev).state;
     const double fraction = firstYearFraction;
     const bool budget = ev::isBudget(ev);
     if (ev.oneTime == 0) {
@@ -626,8 +631,8 @@ bool Compiler::withdrawalStep(int index)
         state = 2;
     }
     if (currentAge > ev.endAge && !(ev.oneTime != 0 && wholeAge() == WholeEventAge(ev.startAge))) return true;
-    float amount = budget ? ev.currentAmount
-                          : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : ev.currentAmount);
+    float amount = budget ? runOf(ev).current
+                          : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : runOf(ev).current);
     if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);
     const bool follows = !budget && followsMarket(ev);
     if (follows) amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0);
@@ -648,11 +653,11 @@ bool Compiler::withdrawalStep(int index)
             b.itemCurrent[k] = static_cast<float>(b.itemCurrent[k] * (1.0 + b.itemInflation[k] * 0.01));
             sum += b.itemCurrent[k];
         }
-        ev.currentAmount = sum;
+        runOf(ev).current = sum;
     } else if (follows) {
         amountStep(TrialStep::Raise, index, ev.applyRate);
     } else if (!budget) {
-        RaiseCurrentAmount(ev, inflationRate);
+        RaiseCurrentAmount(ev, runOf(ev).current, inflationRate);
     }
     return true;
 }
@@ -660,7 +665,7 @@ bool Compiler::withdrawalStep(int index)
 bool Compiler::transferStep(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    std::uint16_t& state = ev::state(ev);
+    std::uint16_t& state = runOf(ev).state;
     const bool lump = ev.oneTime != 0 || ev::transferAll(ev);
     if (!lump) {
         if (ev.endAge <= currentAge) state = 2;
@@ -673,7 +678,7 @@ bool Compiler::transferStep(int index)
         amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0);
         amountStep(TrialStep::Raise, index, ev.applyRate);
     }
-    const float amount = ev::transferAll(ev) || follows ? 0.0f : YearAmount(ev, inflationRate, firstYearFraction);
+    const float amount = ev::transferAll(ev) || follows ? 0.0f : YearAmount(ev, runOf(ev).current, inflationRate, firstYearFraction);
     if (currentAge < projectionStartAge) return true;
     const int from = position(ev::transferSource(ev));
     const int to = position(ev.account);
@@ -734,12 +739,12 @@ bool Compiler::loanStep(int index)
     const int wholeStart = WholeEventAge(ev.startAge);
     const bool mortgage = ev.kind == EventMortgage;
     const float principal = ev.amount - ev::downPayment(ev);
-    std::uint16_t& paidOff = ev::paidOff(ev);
+    std::uint16_t& paidOff = runOf(ev).paidOff;
     if (ev.startAge + static_cast<float>(ev.years) <= currentAge) paidOff = 1;
     if (currentAge != ev::saleAge(ev) && currentAge < ev.endAge && paidOff == 0) {
         const int monthsBefore = std::max(0, 12 * (static_cast<int>(projectionStartAge) - wholeStart));
         const float r = MonthlyRate(ev);
-        const int first = ev::monthsPaid(ev);
+        const int first = runOf(ev).monthsPaid;
         float extra = 0;
         int extraFrom = 0;
         if (ev::extraPaymentOption(ev) == 1) {
@@ -752,9 +757,9 @@ bool Compiler::loanStep(int index)
         if (walk.next != first || walk.principal != principal || walk.r != r || walk.months != TermMonths(ev))
             walk = StartLoanWalk(principal, r, TermMonths(ev));
         const AmortizedRange year = ContinueLoanWalk(walk, first, first + 11, extra, extraFrom);
-        ev::monthsPaid(ev) = static_cast<std::uint16_t>(std::min(first + 12, 65535));
-        ev::principalPaid(ev) += year.principal;
-        ev::interestPaid(ev) += year.interest;
+        runOf(ev).monthsPaid = static_cast<std::uint16_t>(std::min(first + 12, 65535));
+        runOf(ev).principalPaid += year.principal;
+        runOf(ev).interestPaid += year.interest;
         const float payment = year.principal + year.interest;
         flow(FlowInterestPaid, static_cast<float>((payment - year.principal) * fraction));
         liabilities -= year.principal;
@@ -781,13 +786,13 @@ bool Compiler::sell(int index)
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const bool mortgage = ev.kind == EventMortgage;
     const float down = ev::downPayment(ev);
-    const float unpaid = ev.amount - down - ev::principalPaid(ev);
-    const float value = ev.currentAmount;
+    const float unpaid = ev.amount - down - runOf(ev).principalPaid;
+    const float value = runOf(ev).current;
     const int a = position(ev.account);
     const unsigned kind = a >= 0 ? s.account(a).kind : AccountKindCount;
     const bool holding = kind == KindAsset || kind == KindEquity;
-    ev::state(ev) = 2;
-    ev::ownedValue(ev) = 0;
+    runOf(ev).state = 2;
+    runOf(ev).ownedValue = 0;
     // The proceeds go to the first Investment account, and count there whether it exists or not.
     auto deposit = [&](float proceeds) {
         if (out.firstInvestment >= 0) {
@@ -804,13 +809,13 @@ bool Compiler::sell(int index)
         sold[static_cast<std::size_t>(index)] = true;
         liabilities -= unpaid;
         total(KindAsset, unpaid, true);
-        total(KindEquity, ev::principalPaid(ev) + down + (value - ev.amount), true);
+        total(KindEquity, runOf(ev).principalPaid + down + (value - ev.amount), true);
         if (value - ev.amount > 0.0f) {
             flow(FlowIncoming, value - unpaid - expenses);
             flow(FlowAssetSales, value - unpaid - expenses);
         }
         deposit(value - expenses);
-        ev.currentAmount = 0;
+        runOf(ev).current = 0;
     } else if (holding) {
         total(kind, value, true);
         liabilities -= unpaid;
@@ -821,9 +826,9 @@ bool Compiler::sell(int index)
         op.b = 1;
         op.x = value;
         emit(op);
-        ev.currentAmount = 0;
+        runOf(ev).current = 0;
     }
-    std::uint16_t& paidOff = ev::paidOff(ev);
+    std::uint16_t& paidOff = runOf(ev).paidOff;
     if (paidOff == 0) {
         paidOff = 1;
         if (!mortgage && !holding) liabilities -= unpaid;
@@ -831,7 +836,7 @@ bool Compiler::sell(int index)
     }
     const float principal = ev.amount - down;
     paidOff = 1;
-    if (!mortgage && kind == KindAsset) ev::principalPaid(ev) = principal;
+    if (!mortgage && kind == KindAsset) runOf(ev).principalPaid = principal;
     settled[static_cast<std::size_t>(index)] = true;
     clearSettledLiabilities();
     return true;
@@ -882,23 +887,23 @@ void Compiler::payOffLoan(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const float principal = ev.amount - ev::downPayment(ev);
-    const float payoff = principal - ev::principalPaid(ev);
+    const float payoff = principal - runOf(ev).principalPaid;
     const bool mortgage = ev.kind == EventMortgage;
     const int a = position(ev.account);
     const unsigned kind = a >= 0 ? s.account(a).kind : AccountKindCount;
     const bool assetLoan = !mortgage && kind == KindAsset;
     const bool propertyLoan = !mortgage && (kind == KindAsset || kind == KindEquity);
     if (mortgage) {
-        ev::ownedValue(ev) = ev.currentAmount;
+        runOf(ev).ownedValue = runOf(ev).current;
         liabilities -= payoff;
         total(KindAsset, payoff, true);
         total(KindEquity, payoff);
     } else {
-        if (assetLoan) ev::ownedValue(ev) = ev.currentAmount;
+        if (assetLoan) runOf(ev).ownedValue = runOf(ev).current;
         liabilities -= payoff;
     }
     pay(index, payoff);
-    if (propertyLoan || mortgage) ev::principalPaid(ev) = principal;
+    if (propertyLoan || mortgage) runOf(ev).principalPaid = principal;
     settled[static_cast<std::size_t>(index)] = true;
     clearSettledLiabilities();
 }
@@ -907,14 +912,14 @@ void Compiler::settleAtTerm(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const float principal = ev.amount - ev::downPayment(ev);
-    const float residue = principal - ev::principalPaid(ev);
+    const float residue = principal - runOf(ev).principalPaid;
     if (residue != 0.0f) {
         liabilities -= residue;
         if (ev.kind == EventMortgage) {
             total(KindAsset, residue, true);
             total(KindEquity, residue);
         }
-        ev::principalPaid(ev) = principal;
+        runOf(ev).principalPaid = principal;
     }
     settled[static_cast<std::size_t>(index)] = true;
     clearSettledLiabilities();
@@ -926,8 +931,8 @@ void Compiler::clearSettledLiabilities()
         const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
         if (ev.kind != EventLoan && ev.kind != EventMortgage) continue;
         if (ev::isCreditCard(ev)) {
-            if (ev.currentAmount > 0.0f && std::trunc(ev.startAge) <= std::trunc(currentAge)) return;
-        } else if (ev::state(ev) == 1 && !settled[static_cast<std::size_t>(i)]) {
+            if (runOf(ev).current > 0.0f && std::trunc(ev.startAge) <= std::trunc(currentAge)) return;
+        } else if (runOf(ev).state == 1 && !settled[static_cast<std::size_t>(i)]) {
             return;
         }
     }
@@ -947,11 +952,11 @@ void Compiler::closeYear()
             if (ev::isCreditCard(ev)) continue;
             const int a = position(ev.account);
             if (a >= 0 && (s.account(a).kind == KindAsset || s.account(a).kind == KindEquity))
-                ev.currentAmount = static_cast<float>((s.account(a).rate * 0.01 + 1.0) * ev.currentAmount);
+                runOf(ev).current = static_cast<float>((s.account(a).rate * 0.01 + 1.0) * runOf(ev).current);
             continue;
         }
-        const float rate = ev::appreciationRate(ev);
-        float value = ev.currentAmount;
+        const float rate = runOf(ev).appreciation;
+        float value = runOf(ev).current;
         const float change = static_cast<float>(rate * 0.01 * value * fraction);
         total(KindEquity, change);
         if (rate > 0.0f) {
@@ -961,8 +966,8 @@ void Compiler::closeYear()
             flow(FlowDepreciation, change);
         }
         value += change;
-        ev.currentAmount = value;
-        ev::ownedValue(ev) = ev::paidOff(ev) ? value : value - ev.amount + ev::downPayment(ev) + ev::principalPaid(ev);
+        runOf(ev).current = value;
+        runOf(ev).ownedValue = runOf(ev).paidOff ? value : value - ev.amount + ev::downPayment(ev) + runOf(ev).principalPaid;
     }
     closing = false;
 }
