@@ -9,6 +9,7 @@
 #include "model/Birthday.h"
 #include "model/GroupRules.h"
 #include "model/MarketMix.h"
+#include "model/PlanCodec.h"
 #include "model/RmdTables.h"
 
 #include <algorithm>
@@ -61,20 +62,20 @@ inline int extraPaymentOption(const ScenarioEvent& e) { return e.option; }
 } // namespace ev
 
 // The yearly rise of a deposit's, transfer's or withdrawal's current amount.
-inline void RaiseCurrentAmount(const ScenarioEvent& ev, float& current, float inflationRate)
+inline void RaiseCurrentAmount(const plan::Growth& growth, float& current, float inflationRate)
 {
-    double factor = ev.applyRate * 0.01;
-    if (ev.applyInflation != 0) factor += inflationRate * 0.01;
+    double factor = growth.applyRatePercent * 0.01;
+    if (growth.inflate) factor += inflationRate * 0.01;
     if (factor != 0.0) current = static_cast<float>(current * (1.0 + factor));
 }
 
 // This year's amount of a deposit or transfer: the base amount unless it changes over the years;
 // a yearly amount covers only the part of the year projected.
-inline float YearAmount(const ScenarioEvent& ev, float& current, float inflationRate, float fraction)
+inline float YearAmount(const ScenarioEvent& ev, const plan::Growth& growth, float& current, float inflationRate, float fraction)
 {
-    float amount = (ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : current;
-    RaiseCurrentAmount(ev, current, inflationRate);
-    if (ev.oneTime == 0) amount = static_cast<float>(static_cast<double>(amount) * fraction);
+    float amount = (growth.applyRatePercent == 0.0f && !growth.inflate) ? ev.amount : current;
+    RaiseCurrentAmount(growth, current, inflationRate);
+    if (!growth.oneTime) amount = static_cast<float>(static_cast<double>(amount) * fraction);
     return amount;
 }
 
@@ -98,7 +99,7 @@ float ClampAge(float age)
 }
 
 // The projection's event order: by kind, then start age, equal events keeping their order.
-void SortEventsByKindAndAge(Scenario& s, int count)
+void SortEventsByKindAndAge(Scenario& s, int count, std::array<std::int16_t, EventTableSize>& order)
 {
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
@@ -107,6 +108,7 @@ void SortEventsByKindAndAge(Scenario& s, int count)
             const ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
             if (a.kind > b.kind || (a.kind == b.kind && a.startAge > b.startAge)) {
                 SwapEvents(s, i, i + 1);
+                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(i) + 1]);
                 swapped = true;
             }
         }
@@ -137,6 +139,7 @@ struct EventRun {
 // The plan's years as the projection walks them, without the balances.
 struct Compiler {
     Scenario& s;
+    const plan::Plan& plan;
     CompiledTrial& out;
     int accountCount = 0;
     int eventCount = 0;
@@ -161,7 +164,27 @@ struct Compiler {
     std::vector<TrialOp> closeSteps;
     EventRun& runOf(const ScenarioEvent& ev) { return runs[static_cast<std::size_t>(&ev - s.events.data())]; }
 
-    Compiler(Scenario& scenario, CompiledTrial& compiled) : s(scenario), out(compiled) {}
+    std::array<std::int16_t, EventTableSize> typedIndex{}; // per event in the run's order: its place in the plan
+
+    Compiler(Scenario& scenario, const plan::Plan& p, CompiledTrial& compiled) : s(scenario), plan(p), out(compiled) {}
+    const plan::Event& typed(const ScenarioEvent& ev) const
+    {
+        return plan.events[static_cast<std::size_t>(typedIndex[static_cast<std::size_t>(&ev - s.events.data())])];
+    }
+    // How a deposit's, withdrawal's or transfer's amount changes over the years; none for others.
+    plan::Growth growth(const ScenarioEvent& ev) const
+    {
+        const plan::EventDetail& d = typed(ev).detail;
+        if (const auto* x = std::get_if<plan::Deposit>(&d)) return x->growth;
+        if (const auto* x = std::get_if<plan::Withdrawal>(&d)) return x->growth;
+        if (const auto* x = std::get_if<plan::Transfer>(&d)) return x->growth;
+        return {};
+    }
+    bool inflatesPropertyTax(const ScenarioEvent& ev) const
+    {
+        const auto* m = std::get_if<plan::Mortgage>(&typed(ev).detail);
+        return m && m->inflatePropertyTax;
+    }
     int wholeAge() const { return static_cast<int>(currentAge); }
     bool fail(const char* why)
     {
@@ -244,7 +267,7 @@ struct Compiler {
         emit(op);
     }
     // Whether the event's amount follows the market's inflation in the trial.
-    bool followsMarket(const ScenarioEvent& ev) const { return market && ev.applyInflation != 0; }
+    bool followsMarket(const ScenarioEvent& ev) const { return market && growth(ev).inflate; }
     void amountStep(TrialStep step, int index, float x = 0, bool b = false, bool taxed = false)
     {
         TrialOp op;
@@ -297,7 +320,9 @@ bool Compiler::setUp(const RunOptions& opt)
     const InitialValues& iv = s.initial;
     taxRate = iv.taxRate;
     inflationRate = iv.inflationRate;
-    SortEventsByKindAndAge(s, eventCount);
+    if (static_cast<int>(plan.events.size()) != eventCount) return fail("a plan whose events the records do not hold");
+    for (int i = 0; i < eventCount; ++i) typedIndex[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    SortEventsByKindAndAge(s, eventCount, typedIndex);
     projectionStartAge = ClampAge(iv.startAge);
     projectionEndAge = ClampAge(iv.endAge);
     loopStartAge = std::trunc(projectionStartAge);
@@ -587,17 +612,17 @@ bool Compiler::depositStep(int index)
     std::uint16_t& state = runOf(ev).state;
     const int whole = wholeAge();
     const int wholeStart = WholeEventAge(ev.startAge);
-    if (ev.oneTime == 0) {
+    if (!growth(ev).oneTime) {
         if (ev.endAge <= currentAge) state = 2;
     } else if (wholeStart >= whole) {
         state = 2;
     }
-    if (currentAge > ev.endAge && !(ev.oneTime != 0 && whole == wholeStart)) return true;
+    if (currentAge > ev.endAge && !(growth(ev).oneTime && whole == wholeStart)) return true;
     const int a = position(ev.account);
     if (a < 0) return fail("a deposit to an account the plan does not hold");
     if (followsMarket(ev)) {
-        amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0, ev::depositTaxed(ev));
-        amountStep(TrialStep::Raise, index, ev.applyRate);
+        amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime, ev::depositTaxed(ev));
+        amountStep(TrialStep::Raise, index, growth(ev).applyRatePercent);
         flowOfAmount(FlowIncoming);
         flowOfAmount(FlowDeposits);
         TrialOp op;
@@ -607,7 +632,7 @@ bool Compiler::depositStep(int index)
         emit(op);
         return true;
     }
-    float amount = YearAmount(ev, runOf(ev).current, inflationRate, firstYearFraction);
+    float amount = YearAmount(ev, growth(ev), runOf(ev).current, inflationRate, firstYearFraction);
     if (ev::depositTaxed(ev)) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
     flow(FlowIncoming, amount);
     flow(FlowDeposits, amount);
@@ -625,17 +650,17 @@ bool Compiler::withdrawalStep(int index)
     std::uint16_t& state = runOf(ev).state;
     const double fraction = firstYearFraction;
     const bool budget = ev::isBudget(ev);
-    if (ev.oneTime == 0) {
+    if (!growth(ev).oneTime) {
         if (ev.endAge <= currentAge) state = 2;
     } else if (currentAge <= ev.startAge) {
         state = 2;
     }
-    if (currentAge > ev.endAge && !(ev.oneTime != 0 && wholeAge() == WholeEventAge(ev.startAge))) return true;
+    if (currentAge > ev.endAge && !(growth(ev).oneTime && wholeAge() == WholeEventAge(ev.startAge))) return true;
     float amount = budget ? runOf(ev).current
-                          : ((ev.applyRate == 0.0f && ev.applyInflation == 0) ? ev.amount : runOf(ev).current);
-    if (ev.oneTime == 0) amount = static_cast<float>(amount * fraction);
+                          : ((growth(ev).applyRatePercent == 0.0f && !growth(ev).inflate) ? ev.amount : runOf(ev).current);
+    if (!growth(ev).oneTime) amount = static_cast<float>(amount * fraction);
     const bool follows = !budget && followsMarket(ev);
-    if (follows) amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0);
+    if (follows) amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime);
     TrialOp op;
     op.useAmount = follows;
     op.step = ev::reducedInShortfall(ev) ? TrialStep::WithdrawCut : TrialStep::Withdraw;
@@ -655,9 +680,9 @@ bool Compiler::withdrawalStep(int index)
         }
         runOf(ev).current = sum;
     } else if (follows) {
-        amountStep(TrialStep::Raise, index, ev.applyRate);
+        amountStep(TrialStep::Raise, index, growth(ev).applyRatePercent);
     } else if (!budget) {
-        RaiseCurrentAmount(ev, runOf(ev).current, inflationRate);
+        RaiseCurrentAmount(growth(ev), runOf(ev).current, inflationRate);
     }
     return true;
 }
@@ -666,7 +691,7 @@ bool Compiler::transferStep(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     std::uint16_t& state = runOf(ev).state;
-    const bool lump = ev.oneTime != 0 || ev::transferAll(ev);
+    const bool lump = growth(ev).oneTime || ev::transferAll(ev);
     if (!lump) {
         if (ev.endAge <= currentAge) state = 2;
     } else if (currentAge <= ev.startAge) {
@@ -675,10 +700,10 @@ bool Compiler::transferStep(int index)
     if (currentAge > ev.endAge && !(lump && wholeAge() == WholeEventAge(ev.startAge))) return true;
     const bool follows = !ev::transferAll(ev) && followsMarket(ev);
     if (follows) {
-        amountStep(TrialStep::LoadAmount, index, 0, ev.oneTime == 0);
-        amountStep(TrialStep::Raise, index, ev.applyRate);
+        amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime);
+        amountStep(TrialStep::Raise, index, growth(ev).applyRatePercent);
     }
-    const float amount = ev::transferAll(ev) || follows ? 0.0f : YearAmount(ev, runOf(ev).current, inflationRate, firstYearFraction);
+    const float amount = ev::transferAll(ev) || follows ? 0.0f : YearAmount(ev, growth(ev), runOf(ev).current, inflationRate, firstYearFraction);
     if (currentAge < projectionStartAge) return true;
     const int from = position(ev::transferSource(ev));
     const int to = position(ev.account);
@@ -848,7 +873,7 @@ void Compiler::payPropertyTaxes(int index)
     const double fraction = firstYearFraction;
     if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(ev::propertyTax(ev) * fraction) >= 1.0f)) return;
     float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
-    if (market && ev.applyInflation != 0) {
+    if (market && inflatesPropertyTax(ev)) {
         // Each year's inflation is the market's: the tax grows in the trial, by each past year's.
         PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
         const float base = tax;
@@ -868,7 +893,7 @@ void Compiler::payPropertyTaxes(int index)
         pay(index, 0, true);
         return;
     }
-    if (ev.applyInflation != 0) {
+    if (inflatesPropertyTax(ev)) {
         PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
         const float base = tax;
         int y = WholeEventAge(ev.startAge);
@@ -1434,9 +1459,14 @@ struct Trial {
 
 CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market)
 {
+    return CompileTrial(plan, plan::DecodePlan(plan), options, market);
+}
+
+CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, const RunOptions& options, bool market)
+{
     CompiledTrial out;
-    auto s = std::make_unique<Scenario>(plan);
-    Compiler c(*s, out);
+    auto s = std::make_unique<Scenario>(records);
+    Compiler c(*s, plan, out);
     c.market = market;
     if (!c.setUp(options) || !c.run()) {
         out.compiled = false;
