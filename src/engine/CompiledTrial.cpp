@@ -20,46 +20,84 @@ namespace tv {
 
 namespace {
 
-// The stored records' roles, as the compiler still reads them from its copy of the scenario.
-namespace ev {
-inline float saleAge(const ScenarioEvent& e) { return e.applyRate; }
-inline float appreciationPercent(const ScenarioEvent& e) { return e.secondRate; }
-inline float downPayment(const ScenarioEvent& e) { return e.secondAmount; }
-inline bool isCreditCard(const ScenarioEvent& e)
+// The roles the compiler reads of an event, from its typed values.
+namespace role {
+template <class T>
+const T* as(const plan::Event& e)
 {
-    return e.kind == EventLoan && e.applyInflation == CreditCardMark;
+    return std::get_if<T>(&e.detail);
 }
-inline bool isBudget(const ScenarioEvent& e) { return e.kind == EventWithdrawal && e.option == 1; }
-// Loans and mortgages are paid from their payment account; withdrawals and cards from their own.
-inline bool paidLikeLoan(const ScenarioEvent& e)
+inline float saleAge(const plan::Event& e)
 {
-    return (e.kind == EventLoan && !isCreditCard(e)) || e.kind == EventMortgage;
+    if (const auto* m = as<plan::Mortgage>(e)) return m->saleAge;
+    if (const auto* l = as<plan::Loan>(e)) return l->saleAge;
+    return 0;
 }
-inline unsigned payingAccount(const ScenarioEvent& e) { return paidLikeLoan(e) ? e.paymentAccount : e.account; }
-inline bool payingAccountChosen(const ScenarioEvent& e)
+inline float appreciationPercent(const plan::Event& e)
 {
-    return paidLikeLoan(e) ? e.paymentAccountMark == AccountChosenMark : e.years == AccountChosenMark;
+    const auto* m = as<plan::Mortgage>(e);
+    return m ? m->appreciationPercent : 0.0f;
 }
-// Rate changes.
-inline float newTaxRate(const ScenarioEvent& e) { return e.amount; }
-inline float newInflationRate(const ScenarioEvent& e) { return e.secondAmount; }
-// Deposits: the deposit is income taxed before it reaches the account.
-inline bool depositTaxed(const ScenarioEvent& e) { return e.otherAccount != 0; }
-// Transfers.
-inline unsigned transferSource(const ScenarioEvent& e) { return e.otherAccount; }
-inline bool transferAll(const ScenarioEvent& e) { return e.allFunds != 0; }
+inline float downPayment(const plan::Event& e)
+{
+    if (const auto* m = as<plan::Mortgage>(e)) return m->downPayment;
+    if (const auto* l = as<plan::Loan>(e)) return l->downPayment;
+    return 0;
+}
+inline bool isCreditCard(const plan::Event& e) { return as<plan::CreditCard>(e) != nullptr; }
+inline bool isBudget(const plan::Event& e) { return as<plan::BudgetWithdrawal>(e) != nullptr; }
+// The account an event pays from when one was chosen; the rest goes by access order.
+inline plan::AccountRef paying(const plan::Event& e)
+{
+    if (const auto* x = as<plan::Withdrawal>(e)) return x->account;
+    if (const auto* x = as<plan::BudgetWithdrawal>(e)) return x->account;
+    if (const auto* x = as<plan::Loan>(e)) return x->paymentAccount;
+    if (const auto* x = as<plan::CreditCard>(e)) return x->paymentAccount;
+    if (const auto* x = as<plan::Mortgage>(e)) return x->paymentAccount;
+    return {};
+}
+inline float newTaxRate(const plan::Event& e) { return as<plan::RateChange>(e)->taxPercent; }
+inline float newInflationRate(const plan::Event& e) { return as<plan::RateChange>(e)->inflationPercent; }
+inline bool depositTaxed(const plan::Event& e)
+{
+    const auto* d = as<plan::Deposit>(e);
+    return d && d->taxed;
+}
+inline plan::AccountRef transferSource(const plan::Event& e) { return as<plan::Transfer>(e)->from; }
+inline bool transferAll(const plan::Event& e)
+{
+    const auto* t = as<plan::Transfer>(e);
+    return t && t->allFunds;
+}
 // Withdrawals: cut back in shortfall years, but never below the minimum amount.
-inline bool reducedInShortfall(const ScenarioEvent& e) { return e.otherAccount != 0; }
-inline float minimumAmount(const ScenarioEvent& e) { return e.thirdAmount; }
-// Distributions: the life-expectancy table (1..3) they follow.
-inline int distributionTable(const ScenarioEvent& e) { return e.otherAccount; }
-// Credit cards: the charges added every month.
-inline float monthlyCharges(const ScenarioEvent& e) { return e.thirdAmount; }
-// Mortgages: the yearly property tax.
-inline float propertyTax(const ScenarioEvent& e) { return e.thirdAmount; }
-// Loans and mortgages: 1 pays the extra amount from the start, 2 from the projection's start.
-inline int extraPaymentOption(const ScenarioEvent& e) { return e.option; }
-} // namespace ev
+inline bool reducedInShortfall(const plan::Event& e)
+{
+    const auto* w = as<plan::Withdrawal>(e);
+    return w && w->smart;
+}
+inline float minimumAmount(const plan::Event& e)
+{
+    const auto* w = as<plan::Withdrawal>(e);
+    return w ? w->smartMinimum : 0.0f;
+}
+inline int distributionTable(const plan::Event& e)
+{
+    const auto* r = as<plan::RequiredDistributions>(e);
+    return r ? r->table : 0;
+}
+inline float monthlyCharges(const plan::Event& e) { return as<plan::CreditCard>(e)->monthlyCharges; }
+inline float propertyTax(const plan::Event& e)
+{
+    const auto* m = as<plan::Mortgage>(e);
+    return m ? m->propertyTax : 0.0f;
+}
+// Mortgages: 1 pays the extra amount from the start, 2 from the projection's start.
+inline int extraPaymentOption(const plan::Event& e)
+{
+    const auto* m = as<plan::Mortgage>(e);
+    return m ? static_cast<int>(m->accelerated) : 0;
+}
+} // namespace role
 
 // The yearly rise of a deposit's, transfer's or withdrawal's current amount.
 inline void RaiseCurrentAmount(const plan::Growth& growth, float& current, float inflationRate)
@@ -180,6 +218,11 @@ struct Compiler {
         if (const auto* x = std::get_if<plan::Transfer>(&d)) return x->growth;
         return {};
     }
+    int sourcePosition(const ScenarioEvent& ev) const
+    {
+        const plan::AccountRef id = role::transferSource(typed(ev));
+        return id ? position(*id) : -1;
+    }
     bool inflatesPropertyTax(const ScenarioEvent& ev) const
     {
         const auto* m = std::get_if<plan::Mortgage>(&typed(ev).detail);
@@ -253,9 +296,8 @@ struct Compiler {
     // payForEvent: from the account the event pays with (when chosen), the rest by access order.
     int payingPosition(const ScenarioEvent& ev) const
     {
-        const unsigned id = ev::payingAccount(ev);
-        if (!ev::payingAccountChosen(ev) || static_cast<std::int16_t>(id) < 0) return -1;
-        return position(id);
+        const plan::AccountRef id = role::paying(typed(ev));
+        return id ? position(*id) : -1;
     }
     void pay(int index, float amount, bool useAmount = false)
     {
@@ -334,8 +376,8 @@ bool Compiler::setUp(const RunOptions& opt)
     if (earliest < projectionStartAge) loopStartAge = earliest;
     for (int i = 0; i < eventCount; ++i) {
         ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-        runOf(ev).appreciation = ev::appreciationPercent(ev);
-        if (ev::isCreditCard(ev)) runOf(ev).current = ev.amount;
+        runOf(ev).appreciation = role::appreciationPercent(typed(ev));
+        if (role::isCreditCard(typed(ev))) runOf(ev).current = ev.amount;
     }
     SortAccountsByAccessOrder(s);
     float start = std::trunc(ClampAge(iv.startAge));
@@ -433,7 +475,7 @@ bool Compiler::run()
         // Cards are owed from the opening of their first year.
         for (int i = 0; i < eventCount; ++i) {
             const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
-            if (ev::isCreditCard(ev) && std::trunc(ev.startAge) == std::trunc(currentAge)) liabilities += runOf(ev).current;
+            if (role::isCreditCard(typed(ev)) && std::trunc(ev.startAge) == std::trunc(currentAge)) liabilities += runOf(ev).current;
         }
         if (rows + 1 < MaxYearRows) ++rows;
         if (rows != years) return fail("more years than rows");
@@ -487,7 +529,7 @@ bool Compiler::processEvent(int index)
     switch (ev.kind) {
     case EventDeposit: return depositStep(index);
     case EventLoan:
-        if (ev::isCreditCard(ev)) return creditCardStep(index);
+        if (role::isCreditCard(typed(ev))) return creditCardStep(index);
         return loanStep(index);
     case EventMortgage: return loanStep(index);
     case EventTransfer: return transferStep(index);
@@ -500,7 +542,7 @@ bool Compiler::processEvent(int index)
 bool Compiler::startEvent(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    if (ev::isBudget(ev) && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
+    if (role::isBudget(typed(ev)) && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
         Budget& b = s.budgets[ev.budgetNumber - 1u];
         const int items = b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
         for (int k = 0; k < items; ++k) b.itemCurrent[k] = b.itemYearly[k];
@@ -508,15 +550,15 @@ bool Compiler::startEvent(int index)
     runOf(ev).current = ev.amount;
     cardBalance[static_cast<std::size_t>(index)] = ev.amount;
     runOf(ev).state = 1;
-    if (followsMarket(ev) && (ev.kind == EventDeposit || ev.kind == EventTransfer || (ev.kind == EventWithdrawal && !ev::isBudget(ev))))
+    if (followsMarket(ev) && (ev.kind == EventDeposit || ev.kind == EventTransfer || (ev.kind == EventWithdrawal && !role::isBudget(typed(ev)))))
         amountStep(TrialStep::SetAmount, index, ev.amount);
     sold[static_cast<std::size_t>(index)] = false;
     settled[static_cast<std::size_t>(index)] = false;
     if (ev.kind == EventRateChange) {
         const int a = position(ev.account);
         if (a >= 0 && s.account(a).rate != ev.rate) s.account(a).rate = ev.rate;
-        if (taxRate != ev::newTaxRate(ev)) taxRate = ev::newTaxRate(ev);
-        if (!market && inflationRate != ev::newInflationRate(ev)) inflationRate = ev::newInflationRate(ev);
+        if (taxRate != role::newTaxRate(typed(ev))) taxRate = role::newTaxRate(typed(ev));
+        if (!market && inflationRate != role::newInflationRate(typed(ev))) inflationRate = role::newInflationRate(typed(ev));
         runOf(ev).state = 2;
     } else if (ev.kind == EventLoan || ev.kind == EventMortgage) {
         return startLoan(index);
@@ -527,8 +569,8 @@ bool Compiler::startEvent(int index)
 bool Compiler::startLoan(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    if (ev::isCreditCard(ev)) return true;
-    const float down = ev::downPayment(ev);
+    if (role::isCreditCard(typed(ev))) return true;
+    const float down = role::downPayment(typed(ev));
     walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), TermMonths(ev));
     ev.payment = PaymentToTheCent(ev.amount - down, ev.rate, TermMonths(ev));
     if (ev.kind == EventMortgage) {
@@ -566,7 +608,7 @@ bool Compiler::creditCardStep(int index)
     if (currentAge < ev.endAge && paidOff == 0 && balance > 0.0) {
         const double monthlyRate = static_cast<double>(ev.rate) * 0.01 / 12.0;
         const double payment = ev.payment;
-        const double purchases = ev::monthlyCharges(ev);
+        const double purchases = role::monthlyCharges(typed(ev));
         double paid = 0;
         double interestSum = 0;
         double owedChange = 0;
@@ -621,7 +663,7 @@ bool Compiler::depositStep(int index)
     const int a = position(ev.account);
     if (a < 0) return fail("a deposit to an account the plan does not hold");
     if (followsMarket(ev)) {
-        amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime, ev::depositTaxed(ev));
+        amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime, role::depositTaxed(typed(ev)));
         amountStep(TrialStep::Raise, index, growth(ev).applyRatePercent);
         flowOfAmount(FlowIncoming);
         flowOfAmount(FlowDeposits);
@@ -633,7 +675,7 @@ bool Compiler::depositStep(int index)
         return true;
     }
     float amount = YearAmount(ev, growth(ev), runOf(ev).current, inflationRate, firstYearFraction);
-    if (ev::depositTaxed(ev)) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
+    if (role::depositTaxed(typed(ev))) amount = static_cast<float>((1.0 - taxRate * 0.01) * amount);
     flow(FlowIncoming, amount);
     flow(FlowDeposits, amount);
     TrialOp op;
@@ -649,7 +691,7 @@ bool Compiler::withdrawalStep(int index)
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     std::uint16_t& state = runOf(ev).state;
     const double fraction = firstYearFraction;
-    const bool budget = ev::isBudget(ev);
+    const bool budget = role::isBudget(typed(ev));
     if (!growth(ev).oneTime) {
         if (ev.endAge <= currentAge) state = 2;
     } else if (currentAge <= ev.startAge) {
@@ -663,10 +705,10 @@ bool Compiler::withdrawalStep(int index)
     if (follows) amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime);
     TrialOp op;
     op.useAmount = follows;
-    op.step = ev::reducedInShortfall(ev) ? TrialStep::WithdrawCut : TrialStep::Withdraw;
+    op.step = role::reducedInShortfall(typed(ev)) ? TrialStep::WithdrawCut : TrialStep::Withdraw;
     op.a = static_cast<std::int8_t>(payingPosition(ev));
     op.x = amount;
-    op.y = ev::minimumAmount(ev);
+    op.y = role::minimumAmount(typed(ev));
     op.propertyEquity = propertyEquitySum;
     op.liabilities = liabilities;
     emit(op);
@@ -691,28 +733,28 @@ bool Compiler::transferStep(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     std::uint16_t& state = runOf(ev).state;
-    const bool lump = growth(ev).oneTime || ev::transferAll(ev);
+    const bool lump = growth(ev).oneTime || role::transferAll(typed(ev));
     if (!lump) {
         if (ev.endAge <= currentAge) state = 2;
     } else if (currentAge <= ev.startAge) {
         state = 2;
     }
     if (currentAge > ev.endAge && !(lump && wholeAge() == WholeEventAge(ev.startAge))) return true;
-    const bool follows = !ev::transferAll(ev) && followsMarket(ev);
+    const bool follows = !role::transferAll(typed(ev)) && followsMarket(ev);
     if (follows) {
         amountStep(TrialStep::LoadAmount, index, 0, !growth(ev).oneTime);
         amountStep(TrialStep::Raise, index, growth(ev).applyRatePercent);
     }
-    const float amount = ev::transferAll(ev) || follows ? 0.0f : YearAmount(ev, growth(ev), runOf(ev).current, inflationRate, firstYearFraction);
+    const float amount = role::transferAll(typed(ev)) || follows ? 0.0f : YearAmount(ev, growth(ev), runOf(ev).current, inflationRate, firstYearFraction);
     if (currentAge < projectionStartAge) return true;
-    const int from = position(ev::transferSource(ev));
+    const int from = sourcePosition(ev);
     const int to = position(ev.account);
     if (from < 0 || to < 0) return fail("a transfer with an account the plan does not hold");
     TrialOp op;
     op.step = TrialStep::Transfer;
     op.a = static_cast<std::int8_t>(to);
     op.from = static_cast<std::int8_t>(from);
-    op.b = ev::transferAll(ev) ? 2 : 0;
+    op.b = role::transferAll(typed(ev)) ? 2 : 0;
     op.x = amount;
     op.useAmount = follows;
     emit(op);
@@ -723,7 +765,7 @@ void Compiler::distributionStep(int index)
 {
     const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     if (!(currentAge <= ev.endAge && WholeEventAge(ev.startAge) >= static_cast<int>(projectionStartAge))) return;
-    const int table = ev::distributionTable(ev);
+    const int table = role::distributionTable(typed(ev));
     if (table < 1 || table > RmdTableCount) return;
     const int starts[RmdTableCount] = {s.slots.table1StartAge, s.slots.table2StartAge, s.slots.table3StartAge};
     const int start = starts[table - 1];
@@ -743,7 +785,7 @@ void Compiler::distributionStep(int index)
 void Compiler::startMortgage(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    const float down = ev::downPayment(ev);
+    const float down = role::downPayment(typed(ev));
     liabilities += ev.amount - down;
     total(KindAsset, ev.amount - down);
     if (down > 0.0f) {
@@ -763,18 +805,18 @@ bool Compiler::loanStep(int index)
     const int whole = wholeAge();
     const int wholeStart = WholeEventAge(ev.startAge);
     const bool mortgage = ev.kind == EventMortgage;
-    const float principal = ev.amount - ev::downPayment(ev);
+    const float principal = ev.amount - role::downPayment(typed(ev));
     std::uint16_t& paidOff = runOf(ev).paidOff;
     if (ev.startAge + static_cast<float>(ev.years) <= currentAge) paidOff = 1;
-    if (currentAge != ev::saleAge(ev) && currentAge < ev.endAge && paidOff == 0) {
+    if (currentAge != role::saleAge(typed(ev)) && currentAge < ev.endAge && paidOff == 0) {
         const int monthsBefore = std::max(0, 12 * (static_cast<int>(projectionStartAge) - wholeStart));
         const float r = MonthlyRate(ev);
         const int first = runOf(ev).monthsPaid;
         float extra = 0;
         int extraFrom = 0;
-        if (ev::extraPaymentOption(ev) == 1) {
+        if (role::extraPaymentOption(typed(ev)) == 1) {
             extra = ev.acceleratedPayment;
-        } else if (ev::extraPaymentOption(ev) == 2 && whole >= static_cast<int>(projectionStartAge)) {
+        } else if (role::extraPaymentOption(typed(ev)) == 2 && whole >= static_cast<int>(projectionStartAge)) {
             extra = ev.acceleratedPayment;
             extraFrom = monthsBefore;
         }
@@ -801,7 +843,7 @@ bool Compiler::loanStep(int index)
         paidOff = 1;
         payOffLoan(index);
     }
-    const float saleAge = ev::saleAge(ev);
+    const float saleAge = role::saleAge(typed(ev));
     if (saleAge > 0.0f && saleAge <= currentAge && saleAge > ev.startAge) return sell(index);
     return true;
 }
@@ -810,7 +852,7 @@ bool Compiler::sell(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const bool mortgage = ev.kind == EventMortgage;
-    const float down = ev::downPayment(ev);
+    const float down = role::downPayment(typed(ev));
     const float unpaid = ev.amount - down - runOf(ev).principalPaid;
     const float value = runOf(ev).current;
     const int a = position(ev.account);
@@ -871,8 +913,8 @@ void Compiler::payPropertyTaxes(int index)
 {
     const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
     const double fraction = firstYearFraction;
-    if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(ev::propertyTax(ev) * fraction) >= 1.0f)) return;
-    float tax = static_cast<float>(ev::propertyTax(ev) * fraction);
+    if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(role::propertyTax(typed(ev)) * fraction) >= 1.0f)) return;
+    float tax = static_cast<float>(role::propertyTax(typed(ev)) * fraction);
     if (market && inflatesPropertyTax(ev)) {
         // Each year's inflation is the market's: the tax grows in the trial, by each past year's.
         PropertyTaxGrowth& g = propertyTaxGrowth[static_cast<std::size_t>(index)];
@@ -911,7 +953,7 @@ void Compiler::payPropertyTaxes(int index)
 void Compiler::payOffLoan(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    const float principal = ev.amount - ev::downPayment(ev);
+    const float principal = ev.amount - role::downPayment(typed(ev));
     const float payoff = principal - runOf(ev).principalPaid;
     const bool mortgage = ev.kind == EventMortgage;
     const int a = position(ev.account);
@@ -936,7 +978,7 @@ void Compiler::payOffLoan(int index)
 void Compiler::settleAtTerm(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    const float principal = ev.amount - ev::downPayment(ev);
+    const float principal = ev.amount - role::downPayment(typed(ev));
     const float residue = principal - runOf(ev).principalPaid;
     if (residue != 0.0f) {
         liabilities -= residue;
@@ -955,7 +997,7 @@ void Compiler::clearSettledLiabilities()
     for (int i = 0; i < eventCount; ++i) {
         const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
         if (ev.kind != EventLoan && ev.kind != EventMortgage) continue;
-        if (ev::isCreditCard(ev)) {
+        if (role::isCreditCard(typed(ev))) {
             if (runOf(ev).current > 0.0f && std::trunc(ev.startAge) <= std::trunc(currentAge)) return;
         } else if (runOf(ev).state == 1 && !settled[static_cast<std::size_t>(i)]) {
             return;
@@ -974,7 +1016,7 @@ void Compiler::closeYear()
         if ((ev.kind != EventMortgage && ev.kind != EventLoan) || !(ev.startAge <= currentAge)) continue;
         if (ev.kind == EventLoan) {
             // A card's account is where its payments come from, not an asset it bought.
-            if (ev::isCreditCard(ev)) continue;
+            if (role::isCreditCard(typed(ev))) continue;
             const int a = position(ev.account);
             if (a >= 0 && (s.account(a).kind == KindAsset || s.account(a).kind == KindEquity))
                 runOf(ev).current = static_cast<float>((s.account(a).rate * 0.01 + 1.0) * runOf(ev).current);
@@ -992,7 +1034,7 @@ void Compiler::closeYear()
         }
         value += change;
         runOf(ev).current = value;
-        runOf(ev).ownedValue = runOf(ev).paidOff ? value : value - ev.amount + ev::downPayment(ev) + runOf(ev).principalPaid;
+        runOf(ev).ownedValue = runOf(ev).paidOff ? value : value - ev.amount + role::downPayment(typed(ev)) + runOf(ev).principalPaid;
     }
     closing = false;
 }
