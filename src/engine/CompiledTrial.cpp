@@ -166,7 +166,7 @@ struct PropertyTaxGrowth {
 struct EventRun {
     std::uint16_t state = 0; // 0 still to come, 1 running, 2 finished
     std::uint16_t paidOff = 0;
-    std::uint16_t monthsPaid = 0;
+    int monthsPaid = 0;
     float current = 0;       // this year's amount of a flow, a card's balance, a property's value
     float ownedValue = 0;
     float principalPaid = 0;
@@ -199,6 +199,8 @@ struct Compiler {
     std::array<double, EventTableSize> cardBalance{};
     std::array<PropertyTaxGrowth, EventTableSize> propertyTaxGrowth{};
     std::array<EventRun, EventTableSize> runs{};
+    // Per budget: the current yearly amount of each item.
+    std::array<std::array<float, BudgetItemMax>, BudgetCount> budgetItems{};
     std::vector<TrialOp> closeSteps;
     EventRun& runOf(const ScenarioEvent& ev) { return runs[static_cast<std::size_t>(&ev - s.events.data())]; }
 
@@ -217,6 +219,12 @@ struct Compiler {
         if (const auto* x = std::get_if<plan::Withdrawal>(&d)) return x->growth;
         if (const auto* x = std::get_if<plan::Transfer>(&d)) return x->growth;
         return {};
+    }
+    // The budget (0..4) a budget withdrawal draws on, or -1.
+    int budgetOf(const ScenarioEvent& ev) const
+    {
+        const auto* w = role::as<plan::BudgetWithdrawal>(typed(ev));
+        return w && w->budget >= 1 && w->budget <= BudgetCount ? w->budget - 1 : -1;
     }
     int sourcePosition(const ScenarioEvent& ev) const
     {
@@ -542,10 +550,10 @@ bool Compiler::processEvent(int index)
 bool Compiler::startEvent(int index)
 {
     ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
-    if (role::isBudget(typed(ev)) && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
-        Budget& b = s.budgets[ev.budgetNumber - 1u];
-        const int items = b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
-        for (int k = 0; k < items; ++k) b.itemCurrent[k] = b.itemYearly[k];
+    if (const int b = budgetOf(ev); b >= 0) {
+        const plan::Budget& budget = plan.budgets[static_cast<std::size_t>(b)];
+        auto& current = budgetItems[static_cast<std::size_t>(b)];
+        for (std::size_t k = 0; k < budget.items.size() && k < BudgetItemMax; ++k) current[k] = budget.items[k].yearly;
     }
     runOf(ev).current = ev.amount;
     cardBalance[static_cast<std::size_t>(index)] = ev.amount;
@@ -712,13 +720,13 @@ bool Compiler::withdrawalStep(int index)
     op.propertyEquity = propertyEquitySum;
     op.liabilities = liabilities;
     emit(op);
-    if (budget && ev.budgetNumber >= 1 && ev.budgetNumber <= BudgetCount) {
-        Budget& b = s.budgets[ev.budgetNumber - 1u];
-        const int items = b.itemCount < 0 ? 0 : (b.itemCount > BudgetItemMax ? BudgetItemMax : b.itemCount);
+    if (const int b = budgetOf(ev); b >= 0) {
+        const plan::Budget& items = plan.budgets[static_cast<std::size_t>(b)];
+        auto& current = budgetItems[static_cast<std::size_t>(b)];
         float sum = 0;
-        for (int k = 0; k < items; ++k) {
-            b.itemCurrent[k] = static_cast<float>(b.itemCurrent[k] * (1.0 + b.itemInflation[k] * 0.01));
-            sum += b.itemCurrent[k];
+        for (std::size_t k = 0; k < items.items.size() && k < BudgetItemMax; ++k) {
+            current[k] = static_cast<float>(current[k] * (1.0 + items.items[k].inflationPercent * 0.01));
+            sum += current[k];
         }
         runOf(ev).current = sum;
     } else if (follows) {
@@ -824,7 +832,7 @@ bool Compiler::loanStep(int index)
         if (walk.next != first || walk.principal != principal || walk.r != r || walk.months != TermMonths(ev))
             walk = StartLoanWalk(principal, r, TermMonths(ev));
         const AmortizedRange year = ContinueLoanWalk(walk, first, first + 11, extra, extraFrom);
-        runOf(ev).monthsPaid = static_cast<std::uint16_t>(std::min(first + 12, 65535));
+        runOf(ev).monthsPaid = first + 12;
         runOf(ev).principalPaid += year.principal;
         runOf(ev).interestPaid += year.interest;
         const float payment = year.principal + year.interest;
