@@ -6,6 +6,7 @@
 #include "engine/CompiledTrial.h"
 
 #include "engine/EventSupport.h"
+#include "model/AccountRules.h"
 #include "model/Birthday.h"
 #include "model/GroupRules.h"
 #include "model/MarketMix.h"
@@ -206,7 +207,16 @@ struct Compiler {
 
     std::array<std::int16_t, EventTableSize> typedIndex{}; // per event in the run's order: its place in the plan
 
-    Compiler(Scenario& scenario, const plan::Plan& p, CompiledTrial& compiled) : s(scenario), plan(p), out(compiled) {}
+    // The accounts in the run's order, and each one's rate as rate changes leave it.
+    std::array<const plan::Account*, MaxAccounts> accounts{};
+    std::array<float, MaxAccounts> accountRate{};
+    std::span<const MarketMix> mixes; // per account in the plan's order
+
+    Compiler(Scenario& scenario, const plan::Plan& p, std::span<const MarketMix> m, CompiledTrial& compiled)
+        : s(scenario), plan(p), out(compiled), mixes(m)
+    {
+    }
+    unsigned kindOf(int position) const { return static_cast<unsigned>(accounts[static_cast<std::size_t>(position)]->kind); }
     const plan::Event& typed(const ScenarioEvent& ev) const
     {
         return plan.events[static_cast<std::size_t>(typedIndex[static_cast<std::size_t>(&ev - s.events.data())])];
@@ -242,7 +252,13 @@ struct Compiler {
         if (out.unsupported.empty()) out.unsupported = why;
         return false;
     }
-    int position(unsigned id) const { return id == NoAccount ? -1 : AccountIndexById(s, id); }
+    int position(plan::AccountId id) const
+    {
+        for (int i = 0; i < accountCount; ++i)
+            if (accounts[static_cast<std::size_t>(i)]->id == id) return i;
+        return -1;
+    }
+    int position(const plan::AccountRef& id) const { return id ? position(*id) : -1; }
 
     void emit(TrialOp op)
     {
@@ -364,12 +380,10 @@ struct Compiler {
 
 bool Compiler::setUp(const RunOptions& opt)
 {
-    accountCount = s.accountCount();
+    const plan::Initial& iv = plan.initial;
     eventCount = std::clamp(s.eventCount, 0, MaxEvents);
-    RecomputeInitialTotals(s);
-    const InitialValues& iv = s.initial;
-    taxRate = iv.taxRate;
-    inflationRate = iv.inflationRate;
+    taxRate = iv.taxPercent;
+    inflationRate = iv.inflationPercent;
     if (static_cast<int>(plan.events.size()) != eventCount) return fail("a plan whose events the records do not hold");
     for (int i = 0; i < eventCount; ++i) typedIndex[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     SortEventsByKindAndAge(s, eventCount, typedIndex);
@@ -387,52 +401,68 @@ bool Compiler::setUp(const RunOptions& opt)
         runOf(ev).appreciation = role::appreciationPercent(typed(ev));
         if (role::isCreditCard(typed(ev))) runOf(ev).current = ev.amount;
     }
-    SortAccountsByAccessOrder(s);
     float start = std::trunc(ClampAge(iv.startAge));
     const DateTime today = opt.today ? *opt.today : LocalNow();
-    if (iv.useBirthday == 1) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
-    s.initial.startAge = start;
+    if (iv.useBirthday) start += BirthdayFraction(iv.birthMonth, iv.birthDay, today.month, today.day);
     startAge = start;
     projectionStartAge = std::trunc(start);
     if (loopStartAge != projectionStartAge) return fail("events before the start age");
 
-    for (int i = 0; i < accountCount; ++i)
-        if (s.account(i).kind >= AccountKindCount) return fail("an account of unknown kind");
-    const AccountTableTail& tail = s.accounts.tail;
-    out.allocationMethod = tail.assetAllocMethod == 1 || tail.assetAllocMethod == 2 ? tail.assetAllocMethod : 0;
-    out.allocationStartAge = tail.assetAllocStartAge;
-    out.allocationMinimum = tail.assetAllocMinimum;
+    // The accounts in the projection's order: by access order, a stable insertion sort.
+    accountCount = static_cast<int>(std::min<std::size_t>(plan.accounts.size(), MaxAccounts));
+    std::array<std::int8_t, MaxAccounts> order{};
+    auto key = [this](int i) { return std::string_view(plan.accounts[static_cast<std::size_t>(i)].accessOrder); };
+    for (int i = 0; i < accountCount; ++i) {
+        int j = i;
+        for (; j > 0 && CompareAccessOrder(key(order[static_cast<std::size_t>(j) - 1]), key(i)) > 0; --j)
+            order[static_cast<std::size_t>(j)] = order[static_cast<std::size_t>(j) - 1];
+        order[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(i);
+    }
+    for (int k = 0; k < accountCount; ++k) {
+        const plan::Account& a = plan.accounts[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+        accounts[static_cast<std::size_t>(k)] = &a;
+        accountRate[static_cast<std::size_t>(k)] = a.ratePercent;
+        if (static_cast<std::uint16_t>(a.kind) >= AccountKindCount) return fail("an account of unknown kind");
+    }
+    const plan::AssetAllocation& allocation = plan.assetAllocation;
+    const auto allocationMethod = static_cast<int>(allocation.method);
+    out.allocationMethod = allocationMethod == 1 || allocationMethod == 2 ? allocationMethod : 0;
+    out.allocationStartAge = allocation.startAge;
+    out.allocationMinimum = allocation.minimum;
 
     out.accountCount = accountCount;
     out.accounts.resize(static_cast<std::size_t>(accountCount));
     for (int i = 0; i < accountCount; ++i) {
-        const Account& a = s.account(i);
+        const plan::Account& a = *accounts[static_cast<std::size_t>(i)];
+        const std::size_t planPosition = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
         TrialAccount& t = out.accounts[static_cast<std::size_t>(i)];
-        const std::uint16_t slot = a.slot < MaxAccounts ? a.slot : 0;
-        t.kind = a.kind;
-        t.group = static_cast<std::int8_t>(AccountGroup(s.groups, a));
-        t.randomRange = a.randomMinRate != 0.0f || a.randomMaxRate != 0.0f;
-        t.liquid = IsLiquidKind(a.kind);
-        const MarketMix& mix = AccountMarketMix(s, a);
+        const auto kind = static_cast<std::uint16_t>(a.kind);
+        t.kind = kind;
+        // Only a group with a name of two characters or more is in use.
+        t.group = static_cast<std::int8_t>(
+            a.group >= 0 && a.group < GroupCount && plan.groups[static_cast<std::size_t>(a.group)].name.size() >= 2 ? a.group : -1);
+        t.randomRange = a.randomMinPercent != 0.0f || a.randomMaxPercent != 0.0f;
+        t.liquid = IsLiquidKind(kind);
+        const MarketMix mix = planPosition < mixes.size() ? mixes[planPosition] : MarketMix{};
         t.mixed = market && mix.any();
         t.stocks = mix.stocks;
         t.bonds = mix.bonds;
-        t.allocation = s.slots.assetAllocation[slot] != 0;
-        t.penalty = a.penaltyFlag != 0;
-        const int table = s.slots.rmdAssignment[slot] / 10;
-        t.rmdTable = static_cast<std::uint8_t>(table >= 1 && table <= RmdTableCount ? table : 0);
-        t.initialAmount = a.initialAmount;
-        t.randomMin = a.randomMinRate;
-        t.randomMax = a.randomMaxRate;
-        t.penaltyAge = s.slots.penaltyAge[slot];
-        t.penaltyRate = s.slots.penaltyRate[slot];
-        if (IsLiquidKind(a.kind)) out.liquid.push_back(static_cast<std::int8_t>(i));
-        if (out.firstInvestment < 0 && a.kind == KindInvestment) out.firstInvestment = i;
+        t.allocation = a.assetAllocation;
+        t.penalty = a.earlyWithdrawalPenalty;
+        t.rmdTable = static_cast<std::uint8_t>(a.rmdTable >= 1 && a.rmdTable <= RmdTableCount ? a.rmdTable : 0);
+        t.initialAmount = a.amount;
+        t.randomMin = a.randomMinPercent;
+        t.randomMax = a.randomMaxPercent;
+        t.penaltyAge = a.penaltyAge;
+        t.penaltyRate = a.penaltyPercent;
+        if (IsLiquidKind(kind)) out.liquid.push_back(static_cast<std::int8_t>(i));
+        if (out.firstInvestment < 0 && kind == KindInvestment) out.firstInvestment = i;
     }
     for (int g = 0; g < GroupCount; ++g) {
-        out.groupMin[static_cast<std::size_t>(g)] = s.groups.groupRandomMin[g];
-        out.groupMax[static_cast<std::size_t>(g)] = s.groups.groupRandomMax[g];
-        out.groupRange[static_cast<std::size_t>(g)] = s.groups.groupRandomMin[g] != 0.0f || s.groups.groupRandomMax[g] != 0.0f;
+        const plan::Group& group = plan.groups[static_cast<std::size_t>(g)];
+        out.groupMin[static_cast<std::size_t>(g)] = group.randomMinPercent;
+        out.groupMax[static_cast<std::size_t>(g)] = group.randomMaxPercent;
+        out.groupRange[static_cast<std::size_t>(g)] = group.randomMinPercent != 0.0f || group.randomMaxPercent != 0.0f;
     }
     for (int g = 0; g < GroupCount; ++g)
         if (out.groupRange[static_cast<std::size_t>(g)]) out.drawnGroups.push_back(static_cast<std::int8_t>(g));
@@ -446,20 +476,26 @@ bool Compiler::setUp(const RunOptions& opt)
         out.rmdAccounts[t.rmdTable].push_back(static_cast<std::int8_t>(i));
         if (t.allocation) out.allocationAccounts.push_back(static_cast<std::int8_t>(i));
     }
-    const int m = s.accounts.tail.rmdMethod;
+    const int m = static_cast<int>(plan.rmd.method);
     out.rmdMethod = (m == 1 || m == 2) ? m : 3;
     out.market = market;
-    out.baseInflation = iv.inflationRate;
+    out.baseInflation = iv.inflationPercent;
     out.startWholeAge = static_cast<int>(projectionStartAge);
     out.randomAccounts = opt.randomAccountRates;
     out.randomGroups = opt.randomGroupRates;
-    // openBalances: the totals start from 0 and take the plan's.
+    // The totals start from the plan's per kind, added up in the plan's order.
+    std::array<float, AccountKindCount> kindTotals{};
+    for (std::size_t i = 0; i < std::min<std::size_t>(plan.accounts.size(), MaxAccounts); ++i) {
+        const plan::Account& a = plan.accounts[i];
+        const auto kind = static_cast<std::uint16_t>(a.kind);
+        if (kind < AccountKindCount) kindTotals[kind] += a.amount;
+    }
     KindTotals t;
-    t.investment = iv.investmentTotal;
-    t.taxFree = iv.taxFreeTotal;
-    t.retirement = iv.retirementTotal;
-    t.equity += iv.equityTotal;
-    t.asset += iv.assetTotal;
+    t.investment = kindTotals[KindInvestment];
+    t.taxFree = kindTotals[KindTaxFree];
+    t.retirement = kindTotals[KindRetirement];
+    t.equity += kindTotals[KindEquity];
+    t.asset += kindTotals[KindAsset];
     out.opening = t;
     return true;
 }
@@ -474,8 +510,8 @@ bool Compiler::run()
     for (currentAge = loopStartAge; currentAge < projectionEndAge && years <= MaxAge; currentAge += 1.0f, ++years) {
         firstYearFraction = currentAge == projectionStartAge ? 1.0f - (startAge - projectionStartAge) : 1.0f;
         if (currentAge == projectionStartAge)
-            for (int i = 0; i < accountCount; ++i) s.account(i).rate = s.account(i).initialRate;
-        const bool birthdayYear = s.initial.useBirthday == 1 && currentAge == projectionStartAge;
+            for (int i = 0; i < accountCount; ++i) accountRate[static_cast<std::size_t>(i)] = accounts[static_cast<std::size_t>(i)]->ratePercent;
+        const bool birthdayYear = plan.initial.useBirthday && currentAge == projectionStartAge;
         TrialYear y;
         y.age = currentAge;
         y.shownAge = birthdayYear ? ShownStartAge(startAge) : currentAge;
@@ -509,7 +545,7 @@ bool Compiler::run()
         foldOpeningFlows(y);
         y.taxRate = taxRate;
         y.rates = static_cast<int>(out.rates.size());
-        for (int i = 0; i < accountCount; ++i) out.rates.push_back(s.account(i).rate);
+        for (int i = 0; i < accountCount; ++i) out.rates.push_back(accountRate[static_cast<std::size_t>(i)]);
         closeYear();
         y.closeSteps = static_cast<int>(out.steps.size());
         out.steps.insert(out.steps.end(), closeSteps.begin(), closeSteps.end());
@@ -563,8 +599,10 @@ bool Compiler::startEvent(int index)
     sold[static_cast<std::size_t>(index)] = false;
     settled[static_cast<std::size_t>(index)] = false;
     if (ev.kind == EventRateChange) {
-        const int a = position(ev.account);
-        if (a >= 0 && s.account(a).rate != ev.rate) s.account(a).rate = ev.rate;
+        const plan::RateChange& change = *role::as<plan::RateChange>(typed(ev));
+        const int a = position(change.account);
+        float& rate = accountRate[static_cast<std::size_t>(a < 0 ? 0 : a)];
+        if (a >= 0 && rate != change.accountRatePercent) rate = change.accountRatePercent;
         if (taxRate != role::newTaxRate(typed(ev))) taxRate = role::newTaxRate(typed(ev));
         if (!market && inflationRate != role::newInflationRate(typed(ev))) inflationRate = role::newInflationRate(typed(ev));
         runOf(ev).state = 2;
@@ -595,7 +633,7 @@ bool Compiler::startLoan(int index)
     emit(credit);
     flow(FlowIncoming, ev.amount);
     flow(FlowLoans, ev.amount);
-    if (IsLiquidKind(s.account(a).kind)) runOf(ev).appreciation = 0;
+    if (IsLiquidKind(kindOf(a))) runOf(ev).appreciation = 0;
     if (down > 0.0f) {
         liabilities -= down;
         flow(FlowIncoming, down, true);
@@ -775,16 +813,16 @@ void Compiler::distributionStep(int index)
     if (!(currentAge <= ev.endAge && WholeEventAge(ev.startAge) >= static_cast<int>(projectionStartAge))) return;
     const int table = role::distributionTable(typed(ev));
     if (table < 1 || table > RmdTableCount) return;
-    const int starts[RmdTableCount] = {s.slots.table1StartAge, s.slots.table2StartAge, s.slots.table3StartAge};
-    const int start = starts[table - 1];
-    long place = static_cast<long>(wholeAge()) - start;
+    const plan::RmdTable& rmd = plan.rmd.tables[static_cast<std::size_t>(table - 1)];
+    long place = static_cast<long>(wholeAge()) - rmd.startAge;
     if (place < 0) return;
     if (place >= RmdTableValues) place = RmdTableValues - 1;
-    const float value = LifeExpectancyValue(s.slots, table - 1, static_cast<int>(place));
+    const float given = rmd.divisors[static_cast<std::size_t>(place)];
+    const float value = given > 0.0f ? given : StandardLifeExpectancy[static_cast<std::size_t>(place)];
     if (!(value > 0.0f)) return;
     TrialOp op;
     op.step = TrialStep::Distribute;
-    op.a = static_cast<std::int8_t>(position(static_cast<std::uint16_t>(s.slots.rmdToAccount)));
+    op.a = static_cast<std::int8_t>(position(plan.rmd.toAccount));
     op.table = static_cast<std::uint8_t>(table);
     op.x = value;
     emit(op);
@@ -864,7 +902,7 @@ bool Compiler::sell(int index)
     const float unpaid = ev.amount - down - runOf(ev).principalPaid;
     const float value = runOf(ev).current;
     const int a = position(ev.account);
-    const unsigned kind = a >= 0 ? s.account(a).kind : AccountKindCount;
+    const unsigned kind = a >= 0 ? kindOf(a) : AccountKindCount;
     const bool holding = kind == KindAsset || kind == KindEquity;
     runOf(ev).state = 2;
     runOf(ev).ownedValue = 0;
@@ -965,7 +1003,7 @@ void Compiler::payOffLoan(int index)
     const float payoff = principal - runOf(ev).principalPaid;
     const bool mortgage = ev.kind == EventMortgage;
     const int a = position(ev.account);
-    const unsigned kind = a >= 0 ? s.account(a).kind : AccountKindCount;
+    const unsigned kind = a >= 0 ? kindOf(a) : AccountKindCount;
     const bool assetLoan = !mortgage && kind == KindAsset;
     const bool propertyLoan = !mortgage && (kind == KindAsset || kind == KindEquity);
     if (mortgage) {
@@ -1026,8 +1064,8 @@ void Compiler::closeYear()
             // A card's account is where its payments come from, not an asset it bought.
             if (role::isCreditCard(typed(ev))) continue;
             const int a = position(ev.account);
-            if (a >= 0 && (s.account(a).kind == KindAsset || s.account(a).kind == KindEquity))
-                runOf(ev).current = static_cast<float>((s.account(a).rate * 0.01 + 1.0) * runOf(ev).current);
+            if (a >= 0 && (kindOf(a) == KindAsset || kindOf(a) == KindEquity))
+                runOf(ev).current = static_cast<float>((accountRate[static_cast<std::size_t>(a)] * 0.01 + 1.0) * runOf(ev).current);
             continue;
         }
         const float rate = runOf(ev).appreciation;
@@ -1509,14 +1547,16 @@ struct Trial {
 
 CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market)
 {
-    return CompileTrial(plan, plan::DecodePlan(plan), options, market);
+    const std::vector<MarketMix> mixes = PlanMarketMixes(plan);
+    return CompileTrial(plan, plan::DecodePlan(plan), mixes, options, market);
 }
 
-CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, const RunOptions& options, bool market)
+CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, std::span<const MarketMix> mixes,
+                           const RunOptions& options, bool market)
 {
     CompiledTrial out;
     auto s = std::make_unique<Scenario>(records);
-    Compiler c(*s, plan, out);
+    Compiler c(*s, plan, mixes, out);
     c.market = market;
     if (!c.setUp(options) || !c.run()) {
         out.compiled = false;

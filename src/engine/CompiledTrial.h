@@ -157,7 +157,8 @@ struct CompiledTrialResult {
 // `market` is set.
 CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market = false);
 // The same, with the plan already decoded from `records`.
-CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, const RunOptions& options, bool market = false);
+CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, std::span<const MarketMix> mixes,
+                           const RunOptions& options, bool market = false);
 
 // Runs one trial, its generator seeded with `seed`, on the market's returns by plan year when
 // the trial was compiled for them. `out.rows` is sized on first use; without `flows` the rows
