@@ -8,7 +8,6 @@
 #include "engine/EventSupport.h"
 #include "model/AccountRules.h"
 #include "model/Birthday.h"
-#include "model/GroupRules.h"
 #include "model/MarketMix.h"
 #include "model/PlanCodec.h"
 #include "model/RmdTables.h"
@@ -20,6 +19,87 @@
 namespace tv {
 
 namespace {
+
+// An event as the compiler walks it: what it reads of the typed event most, taken once.
+struct TrialEvent {
+    const plan::Event* event = nullptr;
+    std::int16_t kind = EventEmpty; // the kind's code, the first key of the run's event order
+    float startAge = 0;
+    float endAge = 0;
+    float amount = 0;             // the amount a flow starts from, a loan's, a card's balance, a price
+    float rate = 0;               // a loan's, card's or mortgage's yearly rate, %
+    int years = 0;                // a loan's or mortgage's term
+    plan::AccountRef account;     // a deposit's, a transfer's destination, the account a loan pays into
+    float payment = 0;            // a card's monthly payment; a loan's to the cent
+    bool keepDownPayment = false; // a mortgage's
+    float closingCosts = 0;
+    float sellingExpensesPercent = 0;
+    float acceleratedPayment = 0;
+};
+
+// Terms run from 0 to 100 years.
+inline int TermMonths(const TrialEvent& ev) { return 12 * (ev.years > 100 ? 100 : std::max(ev.years, 0)); }
+inline float MonthlyRate(const TrialEvent& ev) { return static_cast<float>(ev.rate * 0.01 * (1.0 / 12.0)); }
+
+TrialEvent MakeTrialEvent(const plan::Event& e)
+{
+    TrialEvent r;
+    r.event = &e;
+    r.startAge = e.startAge;
+    r.endAge = e.endAge;
+    std::visit(
+        [&r](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, plan::Deposit>) {
+                r.kind = EventDeposit;
+                r.amount = d.amount;
+                r.account = d.account;
+            } else if constexpr (std::is_same_v<T, plan::Withdrawal> || std::is_same_v<T, plan::BudgetWithdrawal>) {
+                r.kind = EventWithdrawal;
+                r.amount = d.amount;
+            } else if constexpr (std::is_same_v<T, plan::Transfer>) {
+                r.kind = EventTransfer;
+                r.amount = d.amount;
+                r.account = d.to;
+            } else if constexpr (std::is_same_v<T, plan::RateChange>) {
+                r.kind = EventRateChange;
+                r.amount = d.taxPercent;
+            } else if constexpr (std::is_same_v<T, plan::Loan>) {
+                r.kind = EventLoan;
+                r.amount = d.amount;
+                r.rate = d.ratePercent;
+                r.years = d.years;
+                r.account = d.depositAccount;
+            } else if constexpr (std::is_same_v<T, plan::CreditCard>) {
+                r.kind = EventLoan;
+                r.amount = d.balance;
+                r.rate = d.ratePercent;
+                r.payment = d.monthlyPayment;
+            } else if constexpr (std::is_same_v<T, plan::Mortgage>) {
+                r.kind = EventMortgage;
+                r.amount = d.price;
+                r.rate = d.ratePercent;
+                r.years = d.years;
+                r.keepDownPayment = d.keepDownPayment;
+                r.closingCosts = d.closingCosts;
+                r.sellingExpensesPercent = d.sellingExpensesPercent;
+                r.acceleratedPayment = d.acceleratedPayment;
+            } else if constexpr (std::is_same_v<T, plan::AssetAllocationWithdrawal>) {
+                r.kind = EventAssetAllocation;
+                r.amount = d.minimum;
+            } else if constexpr (std::is_same_v<T, plan::OldBudgetWithdrawal>) {
+                r.kind = EventOldBudget;
+                r.amount = d.amount;
+            } else if constexpr (std::is_same_v<T, plan::RequiredDistributions>) {
+                r.kind = EventRmd;
+            } else {
+                // A record of no kind this program makes does nothing, even under a known kind's code.
+                r.kind = d.kind >= EventOldBudget && d.kind <= EventAssetAllocation ? static_cast<std::int16_t>(EventEmpty) : d.kind;
+            }
+        },
+        e.detail);
+    return r;
+}
 
 // The roles the compiler reads of an event, from its typed values.
 namespace role {
@@ -110,7 +190,7 @@ inline void RaiseCurrentAmount(const plan::Growth& growth, float& current, float
 
 // This year's amount of a deposit or transfer: the base amount unless it changes over the years;
 // a yearly amount covers only the part of the year projected.
-inline float YearAmount(const ScenarioEvent& ev, const plan::Growth& growth, float& current, float inflationRate, float fraction)
+inline float YearAmount(const TrialEvent& ev, const plan::Growth& growth, float& current, float inflationRate, float fraction)
 {
     float amount = (growth.applyRatePercent == 0.0f && !growth.inflate) ? ev.amount : current;
     RaiseCurrentAmount(growth, current, inflationRate);
@@ -118,17 +198,6 @@ inline float YearAmount(const ScenarioEvent& ev, const plan::Growth& growth, flo
     return amount;
 }
 
-inline float MonthlyRate(const ScenarioEvent& ev)
-{
-    return static_cast<float>(ev.rate * 0.01 * (1.0 / 12.0));
-}
-
-// Terms run from 0 to 100 years; a longer stored term is read as 100 so that no loan walks
-// more months than a projection can reach.
-inline int TermMonths(const ScenarioEvent& ev)
-{
-    return 12 * (ev.years > 100 ? 100 : static_cast<int>(ev.years));
-}
 
 
 float ClampAge(float age)
@@ -138,16 +207,15 @@ float ClampAge(float age)
 }
 
 // The projection's event order: by kind, then start age, equal events keeping their order.
-void SortEventsByKindAndAge(Scenario& s, int count, std::array<std::int16_t, EventTableSize>& order)
+void SortEventsByKindAndAge(std::array<TrialEvent, MaxEvents>& events, int count)
 {
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
         for (int i = 0; i + 1 < count - pass; ++i) {
-            const ScenarioEvent& a = s.events[static_cast<std::size_t>(i)];
-            const ScenarioEvent& b = s.events[static_cast<std::size_t>(i) + 1];
+            TrialEvent& a = events[static_cast<std::size_t>(i)];
+            TrialEvent& b = events[static_cast<std::size_t>(i) + 1];
             if (a.kind > b.kind || (a.kind == b.kind && a.startAge > b.startAge)) {
-                SwapEvents(s, i, i + 1);
-                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(i) + 1]);
+                std::swap(a, b);
                 swapped = true;
             }
         }
@@ -177,7 +245,6 @@ struct EventRun {
 
 // The plan's years as the projection walks them, without the balances.
 struct Compiler {
-    Scenario& s;
     const plan::Plan& plan;
     CompiledTrial& out;
     int accountCount = 0;
@@ -203,26 +270,23 @@ struct Compiler {
     // Per budget: the current yearly amount of each item.
     std::array<std::array<float, BudgetItemMax>, BudgetCount> budgetItems{};
     std::vector<TrialOp> closeSteps;
-    EventRun& runOf(const ScenarioEvent& ev) { return runs[static_cast<std::size_t>(&ev - s.events.data())]; }
+    std::array<TrialEvent, MaxEvents> events{}; // in the run's order
+    EventRun& runOf(const TrialEvent& ev) { return runs[static_cast<std::size_t>(&ev - events.data())]; }
 
-    std::array<std::int16_t, EventTableSize> typedIndex{}; // per event in the run's order: its place in the plan
 
     // The accounts in the run's order, and each one's rate as rate changes leave it.
     std::array<const plan::Account*, MaxAccounts> accounts{};
     std::array<float, MaxAccounts> accountRate{};
     std::span<const MarketMix> mixes; // per account in the plan's order
 
-    Compiler(Scenario& scenario, const plan::Plan& p, std::span<const MarketMix> m, CompiledTrial& compiled)
-        : s(scenario), plan(p), out(compiled), mixes(m)
+    Compiler(const plan::Plan& p, std::span<const MarketMix> m, CompiledTrial& compiled)
+        : plan(p), out(compiled), mixes(m)
     {
     }
     unsigned kindOf(int position) const { return static_cast<unsigned>(accounts[static_cast<std::size_t>(position)]->kind); }
-    const plan::Event& typed(const ScenarioEvent& ev) const
-    {
-        return plan.events[static_cast<std::size_t>(typedIndex[static_cast<std::size_t>(&ev - s.events.data())])];
-    }
+    const plan::Event& typed(const TrialEvent& ev) const { return *ev.event; }
     // How a deposit's, withdrawal's or transfer's amount changes over the years; none for others.
-    plan::Growth growth(const ScenarioEvent& ev) const
+    plan::Growth growth(const TrialEvent& ev) const
     {
         const plan::EventDetail& d = typed(ev).detail;
         if (const auto* x = std::get_if<plan::Deposit>(&d)) return x->growth;
@@ -231,17 +295,17 @@ struct Compiler {
         return {};
     }
     // The budget (0..4) a budget withdrawal draws on, or -1.
-    int budgetOf(const ScenarioEvent& ev) const
+    int budgetOf(const TrialEvent& ev) const
     {
         const auto* w = role::as<plan::BudgetWithdrawal>(typed(ev));
         return w && w->budget >= 1 && w->budget <= BudgetCount ? w->budget - 1 : -1;
     }
-    int sourcePosition(const ScenarioEvent& ev) const
+    int sourcePosition(const TrialEvent& ev) const
     {
         const plan::AccountRef id = role::transferSource(typed(ev));
         return id ? position(*id) : -1;
     }
-    bool inflatesPropertyTax(const ScenarioEvent& ev) const
+    bool inflatesPropertyTax(const TrialEvent& ev) const
     {
         const auto* m = std::get_if<plan::Mortgage>(&typed(ev).detail);
         return m && m->inflatePropertyTax;
@@ -318,7 +382,7 @@ struct Compiler {
         emit(op);
     }
     // payForEvent: from the account the event pays with (when chosen), the rest by access order.
-    int payingPosition(const ScenarioEvent& ev) const
+    int payingPosition(const TrialEvent& ev) const
     {
         const plan::AccountRef id = role::paying(typed(ev));
         return id ? position(*id) : -1;
@@ -327,13 +391,13 @@ struct Compiler {
     {
         TrialOp op;
         op.step = TrialStep::Pay;
-        op.a = static_cast<std::int8_t>(payingPosition(s.events[static_cast<std::size_t>(index)]));
+        op.a = static_cast<std::int8_t>(payingPosition(events[static_cast<std::size_t>(index)]));
         op.x = amount;
         op.useAmount = useAmount;
         emit(op);
     }
     // Whether the event's amount follows the market's inflation in the trial.
-    bool followsMarket(const ScenarioEvent& ev) const { return market && growth(ev).inflate; }
+    bool followsMarket(const TrialEvent& ev) const { return market && growth(ev).inflate; }
     void amountStep(TrialStep step, int index, float x = 0, bool b = false, bool taxed = false)
     {
         TrialOp op;
@@ -381,23 +445,22 @@ struct Compiler {
 bool Compiler::setUp(const RunOptions& opt)
 {
     const plan::Initial& iv = plan.initial;
-    eventCount = std::clamp(s.eventCount, 0, MaxEvents);
+    eventCount = static_cast<int>(std::min<std::size_t>(plan.events.size(), MaxEvents));
     taxRate = iv.taxPercent;
     inflationRate = iv.inflationPercent;
-    if (static_cast<int>(plan.events.size()) != eventCount) return fail("a plan whose events the records do not hold");
-    for (int i = 0; i < eventCount; ++i) typedIndex[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
-    SortEventsByKindAndAge(s, eventCount, typedIndex);
+    for (int i = 0; i < eventCount; ++i) events[static_cast<std::size_t>(i)] = MakeTrialEvent(plan.events[static_cast<std::size_t>(i)]);
+    SortEventsByKindAndAge(events, eventCount);
     projectionStartAge = ClampAge(iv.startAge);
     projectionEndAge = ClampAge(iv.endAge);
     loopStartAge = std::trunc(projectionStartAge);
     float earliest = std::trunc(projectionEndAge);
     for (int i = 0; i < eventCount; ++i) {
-        const float start = s.events[static_cast<std::size_t>(i)].startAge;
+        const float start = events[static_cast<std::size_t>(i)].startAge;
         if (start < earliest) earliest = std::trunc(ClampAge(start));
     }
     if (earliest < projectionStartAge) loopStartAge = earliest;
     for (int i = 0; i < eventCount; ++i) {
-        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        TrialEvent& ev = events[static_cast<std::size_t>(i)];
         runOf(ev).appreciation = role::appreciationPercent(typed(ev));
         if (role::isCreditCard(typed(ev))) runOf(ev).current = ev.amount;
     }
@@ -518,7 +581,7 @@ bool Compiler::run()
         y.fraction = firstYearFraction;
         // Cards are owed from the opening of their first year.
         for (int i = 0; i < eventCount; ++i) {
-            const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            const TrialEvent& ev = events[static_cast<std::size_t>(i)];
             if (role::isCreditCard(typed(ev)) && std::trunc(ev.startAge) == std::trunc(currentAge)) liabilities += runOf(ev).current;
         }
         if (rows + 1 < MaxYearRows) ++rows;
@@ -535,7 +598,7 @@ bool Compiler::run()
         // event's state, so doing it after all of them is the same.
         for (int k = 0; k < liveCount; ++k) {
             const std::int16_t i = live[static_cast<std::size_t>(k)];
-            ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+            TrialEvent& ev = events[static_cast<std::size_t>(i)];
             if (runOf(ev).state == 1 && ev.endAge < currentAge && ev.kind != EventLoan && ev.kind != EventMortgage)
                 runOf(ev).state = 2;
             if (runOf(ev).state != 2) live[static_cast<std::size_t>(kept++)] = i;
@@ -565,7 +628,7 @@ bool Compiler::run()
 
 bool Compiler::processEvent(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const std::uint16_t state = runOf(ev).state;
     if (state > 1 || (state == 0 && !(ev.startAge <= currentAge))) return true;
     if (state == 0 && !startEvent(index)) return false;
@@ -585,7 +648,7 @@ bool Compiler::processEvent(int index)
 
 bool Compiler::startEvent(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     if (const int b = budgetOf(ev); b >= 0) {
         const plan::Budget& budget = plan.budgets[static_cast<std::size_t>(b)];
         auto& current = budgetItems[static_cast<std::size_t>(b)];
@@ -614,7 +677,7 @@ bool Compiler::startEvent(int index)
 
 bool Compiler::startLoan(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     if (role::isCreditCard(typed(ev))) return true;
     const float down = role::downPayment(typed(ev));
     walks[static_cast<std::size_t>(index)] = StartLoanWalk(ev.amount - down, MonthlyRate(ev), TermMonths(ev));
@@ -647,7 +710,7 @@ bool Compiler::creditCardStep(int index)
 {
     constexpr double CardBalanceLimit = 1e30;
     const auto i = static_cast<std::size_t>(index);
-    ScenarioEvent& ev = s.events[i];
+    TrialEvent& ev = events[i];
     double& balance = cardBalance[i];
     const double fraction = firstYearFraction;
     std::uint16_t& paidOff = runOf(ev).paidOff;
@@ -696,7 +759,7 @@ bool Compiler::creditCardStep(int index)
 
 bool Compiler::depositStep(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     std::uint16_t& state = runOf(ev).state;
     const int whole = wholeAge();
     const int wholeStart = WholeEventAge(ev.startAge);
@@ -734,7 +797,7 @@ bool Compiler::depositStep(int index)
 
 bool Compiler::withdrawalStep(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     std::uint16_t& state = runOf(ev).state;
     const double fraction = firstYearFraction;
     const bool budget = role::isBudget(typed(ev));
@@ -777,7 +840,7 @@ bool Compiler::withdrawalStep(int index)
 
 bool Compiler::transferStep(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     std::uint16_t& state = runOf(ev).state;
     const bool lump = growth(ev).oneTime || role::transferAll(typed(ev));
     if (!lump) {
@@ -809,7 +872,7 @@ bool Compiler::transferStep(int index)
 
 void Compiler::distributionStep(int index)
 {
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const TrialEvent& ev = events[static_cast<std::size_t>(index)];
     if (!(currentAge <= ev.endAge && WholeEventAge(ev.startAge) >= static_cast<int>(projectionStartAge))) return;
     const int table = role::distributionTable(typed(ev));
     if (table < 1 || table > RmdTableCount) return;
@@ -830,13 +893,13 @@ void Compiler::distributionStep(int index)
 
 void Compiler::startMortgage(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const float down = role::downPayment(typed(ev));
     liabilities += ev.amount - down;
     total(KindAsset, ev.amount - down);
     if (down > 0.0f) {
         total(KindEquity, down);
-        if (ev.account == 0) pay(index, down);
+        if (!ev.keepDownPayment) pay(index, down);
     }
     if (ev.closingCosts > 0.0f) {
         flow(FlowClosingCosts, ev.closingCosts);
@@ -846,7 +909,7 @@ void Compiler::startMortgage(int index)
 
 bool Compiler::loanStep(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const double fraction = firstYearFraction;
     const int whole = wholeAge();
     const int wholeStart = WholeEventAge(ev.startAge);
@@ -896,7 +959,7 @@ bool Compiler::loanStep(int index)
 
 bool Compiler::sell(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const bool mortgage = ev.kind == EventMortgage;
     const float down = role::downPayment(typed(ev));
     const float unpaid = ev.amount - down - runOf(ev).principalPaid;
@@ -918,7 +981,7 @@ bool Compiler::sell(int index)
         total(KindInvestment, proceeds);
     };
     if (mortgage) {
-        const float expenses = static_cast<float>(ev.sellingExpenses * 0.01 * value);
+        const float expenses = static_cast<float>(ev.sellingExpensesPercent * 0.01 * value);
         sold[static_cast<std::size_t>(index)] = true;
         liabilities -= unpaid;
         total(KindAsset, unpaid, true);
@@ -957,7 +1020,7 @@ bool Compiler::sell(int index)
 
 void Compiler::payPropertyTaxes(int index)
 {
-    const ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    const TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const double fraction = firstYearFraction;
     if (sold[static_cast<std::size_t>(index)] || !(static_cast<float>(role::propertyTax(typed(ev)) * fraction) >= 1.0f)) return;
     float tax = static_cast<float>(role::propertyTax(typed(ev)) * fraction);
@@ -998,7 +1061,7 @@ void Compiler::payPropertyTaxes(int index)
 
 void Compiler::payOffLoan(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const float principal = ev.amount - role::downPayment(typed(ev));
     const float payoff = principal - runOf(ev).principalPaid;
     const bool mortgage = ev.kind == EventMortgage;
@@ -1023,7 +1086,7 @@ void Compiler::payOffLoan(int index)
 
 void Compiler::settleAtTerm(int index)
 {
-    ScenarioEvent& ev = s.events[static_cast<std::size_t>(index)];
+    TrialEvent& ev = events[static_cast<std::size_t>(index)];
     const float principal = ev.amount - role::downPayment(typed(ev));
     const float residue = principal - runOf(ev).principalPaid;
     if (residue != 0.0f) {
@@ -1041,7 +1104,7 @@ void Compiler::settleAtTerm(int index)
 void Compiler::clearSettledLiabilities()
 {
     for (int i = 0; i < eventCount; ++i) {
-        const ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        const TrialEvent& ev = events[static_cast<std::size_t>(i)];
         if (ev.kind != EventLoan && ev.kind != EventMortgage) continue;
         if (role::isCreditCard(typed(ev))) {
             if (runOf(ev).current > 0.0f && std::trunc(ev.startAge) <= std::trunc(currentAge)) return;
@@ -1058,7 +1121,7 @@ void Compiler::closeYear()
     propertyEquitySum = 0;
     closing = true;
     for (int i = 0; i < eventCount; ++i) {
-        ScenarioEvent& ev = s.events[static_cast<std::size_t>(i)];
+        TrialEvent& ev = events[static_cast<std::size_t>(i)];
         if ((ev.kind != EventMortgage && ev.kind != EventLoan) || !(ev.startAge <= currentAge)) continue;
         if (ev.kind == EventLoan) {
             // A card's account is where its payments come from, not an asset it bought.
@@ -1545,20 +1608,18 @@ struct Trial {
 
 } // namespace
 
-CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market)
+CompiledTrial CompileTrial(const Scenario& scenario, const RunOptions& options, bool market)
 {
-    const std::vector<MarketMix> mixes = PlanMarketMixes(plan);
-    return CompileTrial(plan, plan::DecodePlan(plan), mixes, options, market);
+    const std::vector<MarketMix> mixes = PlanMarketMixes(scenario);
+    return CompileTrial(plan::DecodePlan(scenario), mixes, options, market);
 }
 
-CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, std::span<const MarketMix> mixes,
-                           const RunOptions& options, bool market)
+CompiledTrial CompileTrial(const plan::Plan& plan, std::span<const MarketMix> mixes, const RunOptions& options, bool market)
 {
     CompiledTrial out;
-    auto s = std::make_unique<Scenario>(records);
-    Compiler c(*s, plan, mixes, out);
-    c.market = market;
-    if (!c.setUp(options) || !c.run()) {
+    auto c = std::make_unique<Compiler>(plan, mixes, out);
+    c->market = market;
+    if (!c->setUp(options) || !c->run()) {
         out.compiled = false;
         out.years.clear();
         out.steps.clear();

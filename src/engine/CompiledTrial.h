@@ -156,9 +156,9 @@ struct CompiledTrialResult {
 // Compiles the plan for trials run with `options` (its random ranges), with market returns when
 // `market` is set.
 CompiledTrial CompileTrial(const Scenario& plan, const RunOptions& options, bool market = false);
-// The same, with the plan already decoded from `records`.
-CompiledTrial CompileTrial(const Scenario& records, const plan::Plan& plan, std::span<const MarketMix> mixes,
-                           const RunOptions& options, bool market = false);
+// The same for a plan already decoded, with its accounts' market mixes in the plan's order.
+CompiledTrial CompileTrial(const plan::Plan& plan, std::span<const MarketMix> mixes, const RunOptions& options,
+                           bool market = false);
 
 // Runs one trial, its generator seeded with `seed`, on the market's returns by plan year when
 // the trial was compiled for them. `out.rows` is sized on first use; without `flows` the rows

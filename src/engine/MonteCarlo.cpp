@@ -487,7 +487,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
 
     // The trials run compiled where the plan allows it.
     CompiledTrial compiled;
-    if (options.compiledTrials) compiled = CompileTrial(scenario, base.plan, base.mixes, run, !uniform);
+    if (options.compiledTrials) compiled = CompileTrial(base.plan, base.mixes, run, !uniform);
     if (compiled.compiled &&
         (compiled.rows != shapeRows || !CompiledTrialAgrees(base, run, market, compiled, options.seed, trials, *probe))) {
         compiled.compiled = false;
