@@ -72,11 +72,11 @@ void Engine::withdrawalStep(int index, const char* desc)
     const int b = BudgetOf(ev);
     if (b >= 0) {
         trackBudget(index, b);
-        const plan::Budget& plan_budget = plan.budgets[static_cast<std::size_t>(b)];
+        const plan::Budget& budgetOfPlan = plan.budgets[static_cast<std::size_t>(b)];
         auto& current = budgetItems[static_cast<std::size_t>(b)];
         float sum = 0;
-        for (std::size_t k = 0; k < plan_budget.items.size() && k < BudgetItemMax; ++k) {
-            current[k] = static_cast<float>(current[k] * (1.0 + plan_budget.items[k].inflationPercent * 0.01));
+        for (std::size_t k = 0; k < budgetOfPlan.items.size() && k < BudgetItemMax; ++k) {
+            current[k] = static_cast<float>(current[k] * (1.0 + budgetOfPlan.items[k].inflationPercent * 0.01));
             sum += current[k];
         }
         ev.current = sum;
