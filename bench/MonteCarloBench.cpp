@@ -1,6 +1,7 @@
 // Monte Carlo speed: one trial of the couple example (no journal, no run files), 10,000 trials on
 // every core, and the maximal example's full journal kept in memory without run files.
 #include "BenchSupport.h"
+#include "engine/CompiledTrial.h"
 #include "engine/MonteCarlo.h"
 #include "model/MarketMix.h"
 #include "model/PlanCodec.h"
@@ -37,7 +38,25 @@ void BM_CoupleOneTrial(benchmark::State& state)
     }
 }
 
-// `trials` couple trials on `state.range(0)` threads, as tallyvale-cli runs them.
+// One couple trial as the Monte Carlo run makes it when the plan compiles.
+void BM_CoupleOneCompiledTrial(benchmark::State& state)
+{
+    const tv::Scenario base = Example("couple");
+    tv::RunOptions options;
+    options.randomGroupRates = true;
+    options.today = Today;
+    const tv::CompiledTrial trial = tv::CompileTrial(base, options);
+    if (!trial.compiled) state.SkipWithError(("not compiled: " + trial.unsupported).c_str());
+    tv::CompiledTrialResult result;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        tv::RunCompiledTrial(trial, ++seed, result);
+        benchmark::DoNotOptimize(result.rows.data());
+    }
+}
+
+// `trials` couple trials on `state.range(0)` threads, as tallyvale-cli runs them (each trial a
+// full projection when `state.range(1)` is 0).
 void CoupleTrials(benchmark::State& state, int trials)
 {
     const tv::Scenario base = Example("couple");
@@ -45,6 +64,7 @@ void CoupleTrials(benchmark::State& state, int trials)
     options.trials = trials;
     options.seed = 1;
     options.jobs = static_cast<int>(state.range(0));
+    options.compiledTrials = state.range(1) != 0;
     options.today = Today;
     double probability = 0;
     for (auto _ : state) {
@@ -86,6 +106,7 @@ void BM_MaximalHistorical(benchmark::State& state)
     tv::MonteCarloOptions options;
     options.model = tv::ReturnModel::Historical;
     options.jobs = static_cast<int>(state.range(0));
+    options.compiledTrials = state.range(1) != 0;
     options.today = Today;
     int trials = 0;
     for (auto _ : state) {
@@ -97,9 +118,12 @@ void BM_MaximalHistorical(benchmark::State& state)
 }
 
 BENCHMARK(BM_CoupleOneTrial)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CoupleTenThousandTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CoupleMillionTrials)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_MaximalHistorical)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CoupleOneCompiledTrial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoupleTenThousandTrials)
+    ->Args({1, 1})->Args({2, 1})->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CoupleMillionTrials)->Args({2, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MaximalHistorical)->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_MaximalJournalInMemory)->Unit(benchmark::kMicrosecond);
 
 } // namespace

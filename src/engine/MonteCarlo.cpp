@@ -1,5 +1,6 @@
 #include "engine/MonteCarlo.h"
 
+#include "engine/CompiledTrial.h"
 #include "model/FieldRules.h"
 #include "model/GroupRules.h"
 #include "engine/MarketHistory.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -129,15 +131,16 @@ struct TrialStore {
     std::vector<std::int16_t> shortfallAge; // per trial: -1 when the plan held, -2 when not run
     std::vector<float> shortfallAmount;     // per trial: what no account could cover at the first shortfall
     std::vector<float> endNetWorth;         // per trial: net worth at the closing row
-    std::vector<float> netWorth;            // [row * percentileTrials + trial]
-    std::vector<float> liquid;
-    std::vector<float> columns;             // [(row * YearRowSize + column) * medianTrials + trial]
+    // Not cleared when made: every trial writes all of its entries, every row of them.
+    std::unique_ptr<float[]> netWorth;      // [row * percentileTrials + trial]
+    std::unique_ptr<float[]> liquid;
+    std::unique_ptr<float[]> columns;       // [(row * YearRowSize + column) * medianTrials + trial]
 
-    float* netWorthOf(int row) { return netWorth.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
-    float* liquidOf(int row) { return liquid.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
+    float* netWorthOf(int row) { return netWorth.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
+    float* liquidOf(int row) { return liquid.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(percentileTrials); }
     float* columnOf(int row, int column)
     {
-        return columns.data() + (static_cast<std::size_t>(row) * YearRowSize + static_cast<std::size_t>(column)) *
+        return columns.get() + (static_cast<std::size_t>(row) * YearRowSize + static_cast<std::size_t>(column)) *
                                     static_cast<std::size_t>(medianTrials);
     }
 };
@@ -152,11 +155,47 @@ struct TrialPlan {
 struct TrialWorker {
     RunResults results;
     std::vector<MarketYearRates> path;
+    CompiledTrialResult compiled;
 };
 
-void RunTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan& market, std::uint64_t seed, int trial,
-              TrialWorker& w, TrialStore& store)
+// What trial `trial` leaves for the summary: its outcome and its rows.
+void StoreTrial(TrialStore& store, int trial, bool shortfall, int shortfallAge, float shortfallAmount, const YearRow* table,
+                int rowCount)
 {
+    const std::size_t index = static_cast<std::size_t>(trial);
+    store.shortfallAge[index] = static_cast<std::int16_t>(shortfall ? shortfallAge : -1);
+    store.shortfallAmount[index] = shortfall ? shortfallAmount : 0.0f;
+    store.endNetWorth[index] = rowCount > 0 ? table[rowCount - 1][ColNetWorth] : 0.0f;
+    // Rows the trial does not have (every trial of a plan has the same) are 0.
+    const int rows = std::min(store.rows, rowCount);
+    static const YearRow none{};
+    if (trial < store.percentileTrials) {
+        for (int row = 0; row < store.rows; ++row) {
+            const YearRow& y = row < rows ? table[row] : none;
+            store.netWorthOf(row)[trial] = y[ColNetWorth];
+            store.liquidOf(row)[trial] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
+        }
+    }
+    if (trial < store.medianTrials) {
+        for (int row = 0; row < store.rows; ++row) {
+            const YearRow& y = row < rows ? table[row] : none;
+            for (int c = 0; c < YearRowSize; ++c) store.columnOf(row, c)[trial] = y[static_cast<std::size_t>(c)];
+        }
+    }
+}
+
+void RunTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan& market, const CompiledTrial& compiled,
+              std::uint64_t seed, int trial, TrialWorker& w, TrialStore& store)
+{
+    if (compiled.compiled) {
+        CompiledTrialResult& c = w.compiled;
+        if (market.model != ReturnModel::Uniform) DrawMarketPath(market, seed, trial, w.path);
+        // Past the trials the bands and medians take, only the outcome is kept.
+        const bool kept = trial < store.percentileTrials || trial < store.medianTrials;
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), c, w.path, kept);
+        StoreTrial(store, trial, c.shortfall, c.shortfallAge, c.shortfallAmount, c.rows.data(), static_cast<int>(c.rows.size()));
+        return;
+    }
     RunContext context;
     context.keepJournal = false;
     context.writeRunFiles = false;
@@ -169,23 +208,93 @@ void RunTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan
     RunProjection(base.plan, options, context, w.results);
     const RunResults& r = w.results;
     const RedFlag& flag = r.redFlags.liquidDepleted;
-    const std::size_t index = static_cast<std::size_t>(trial);
-    store.shortfallAge[index] = static_cast<std::int16_t>(flag.raised ? flag.age : -1);
-    store.shortfallAmount[index] = flag.raised ? r.firstShortfallAmount : 0.0f;
-    store.endNetWorth[index] = r.rowCount() > 0 ? r.yearTable[static_cast<std::size_t>(r.rowCount() - 1)][ColNetWorth] : 0.0f;
-    const int rows = std::min(store.rows, r.rowCount());
-    if (trial < store.percentileTrials) {
-        for (int row = 0; row < rows; ++row) {
-            const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
-            store.netWorthOf(row)[trial] = y[ColNetWorth];
-            store.liquidOf(row)[trial] = y[ColInvestment] + y[ColTaxFree] + y[ColRetirement];
+    StoreTrial(store, trial, flag.raised, flag.age, r.firstShortfallAmount, r.yearTable.data(), r.rowCount());
+}
+
+// Whether the compiled trial gives the projection's figures for the first two trials: a last
+// guard against a plan whose steps the compiler took for something they are not.
+bool CompiledTrialAgrees(const TrialPlan& base, const RunOptions& options, const MarketPlan& market,
+                         const CompiledTrial& compiled, std::uint64_t seed, int trials, TrialWorker& w)
+{
+    for (int trial = 0; trial < std::min(trials, 2); ++trial) {
+        RunContext context;
+        context.keepJournal = false;
+        context.writeRunFiles = false;
+        context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+        context.marketMix = base.mixes;
+        if (market.model != ReturnModel::Uniform) {
+            DrawMarketPath(market, seed, trial, w.path);
+            context.market = w.path;
         }
+        if (RunProjection(base.plan, options, context, w.results) != 1) return false;
+        RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), w.compiled, w.path);
+        const RunResults& r = w.results;
+        const CompiledTrialResult& c = w.compiled;
+        const RedFlag& flag = r.redFlags.liquidDepleted;
+        if (flag.raised != c.shortfall || (flag.raised && (flag.age != c.shortfallAge ||
+                                                           std::memcmp(&r.firstShortfallAmount, &c.shortfallAmount, sizeof(float)) != 0)))
+            return false;
+        if (static_cast<std::size_t>(r.rowCount()) != c.rows.size()) return false;
+        if (std::memcmp(r.yearTable.data(), c.rows.data(), c.rows.size() * sizeof(YearRow)) != 0) return false;
     }
-    if (trial < store.medianTrials) {
-        for (int row = 0; row < rows; ++row) {
-            const YearRow& y = r.yearTable[static_cast<std::size_t>(row)];
-            for (int c = 0; c < YearRowSize; ++c) store.columnOf(row, c)[trial] = y[static_cast<std::size_t>(c)];
+    return true;
+}
+
+float MedianOfThree(float a, float b, float c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+// What std::nth_element does for values without NaN: *nth becomes the value a full sort would put
+// there, with nothing greater before it and nothing smaller after it. The partitions move every
+// value without a branch on its size, which on the spread of trial outcomes is several times
+// quicker than a partition that branches on each comparison.
+void SelectNth(float* first, float* nth, float* last)
+{
+    while (last - first > 16) {
+        const std::ptrdiff_t n = last - first;
+        // The pivot: the median of three, or of three such medians on a long range.
+        float pivot;
+        if (n > 256) {
+            const std::ptrdiff_t step = n / 8;
+            const float* m = first + n / 2;
+            pivot = MedianOfThree(MedianOfThree(first[0], first[step], first[2 * step]), MedianOfThree(m[-step], m[0], m[step]),
+                                  MedianOfThree(last[-1 - 2 * step], last[-1 - step], last[-1]));
+        } else {
+            pivot = MedianOfThree(first[0], first[n / 2], last[-1]);
         }
+        // [first, below) < pivot <= [below, last)
+        float* below = first;
+        for (float* j = first; j < last; ++j) {
+            const float v = *j;
+            const bool less = v < pivot;
+            *j = *below;
+            *below = v;
+            below += less;
+        }
+        if (nth < below) {
+            last = below;
+            continue;
+        }
+        if (below > first) {
+            first = below;
+            continue;
+        }
+        // The pivot is the smallest value: [first, equal) == pivot < [equal, last). The pivot is
+        // one of the values, so this part is never empty.
+        float* equal = first;
+        for (float* j = first; j < last; ++j) {
+            const float v = *j;
+            const bool same = !(pivot < v);
+            *j = *equal;
+            *equal = v;
+            equal += same;
+        }
+        if (nth < equal) return;
+        first = equal;
+    }
+    for (float* i = first + 1; i < last; ++i) {
+        const float v = *i;
+        float* j = i;
+        for (; j > first && v < j[-1]; --j) *j = j[-1];
+        *j = v;
     }
 }
 
@@ -199,12 +308,29 @@ void SelectPercentiles(float* values, std::size_t n, const std::array<int, N>& p
         out.fill(0.0f);
         return;
     }
+    // A column every trial gives the same value, bit for bit (an age, a deposit no draw changes),
+    // has it at every rank: no selection needed.
+    std::uint32_t first;
+    std::memcpy(&first, values, sizeof first);
+    std::size_t same = 1;
+    for (; same < n; ++same) {
+        std::uint32_t bits;
+        std::memcpy(&bits, values + same, sizeof bits);
+        if (bits != first) break;
+    }
+    if (same == n) {
+        out.fill(values[0]);
+        return;
+    }
+    bool nan = false;
+    for (std::size_t i = 0; i < n; ++i) nan |= values[i] != values[i];
     std::size_t from = 0;
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t rank = static_cast<std::size_t>(std::ceil(static_cast<double>(percents[k]) / 100.0 * static_cast<double>(n)));
         rank = std::clamp<std::size_t>(rank, 1, n) - 1;
         if (rank >= from) {
-            std::nth_element(values + from, values + rank, values + n);
+            if (nan) std::nth_element(values + from, values + rank, values + n);
+            else SelectNth(values + from, values + rank, values + n);
             from = rank + 1;
         }
         out[k] = values[rank];
@@ -340,9 +466,11 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
         return result;
     }
     const RunResults& shape = probe->results;
+    for (int row = 0; row < shape.rowCount(); ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
+    const int shapeRows = shape.rowCount();
 
     // Every projected row but the closing one is a plan year with its market returns.
-    const int planYears = std::max(shape.rowCount() - 1, 1);
+    const int planYears = std::max(shapeRows - 1, 1);
     const MarketPlan market = MakeMarketPlan(options.model, planYears);
     int trials = options.trials;
     if (options.model == ReturnModel::Historical) {
@@ -352,23 +480,33 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
             result.failure = Message{"Monte Carlo", "The projection runs " + std::to_string(planYears) +
                                                         " years, longer than the " + std::to_string(years) +
                                                         " years of market history."};
+            result.ages.clear();
             return result;
         }
         result.trials = trials;
     }
 
+    // The trials run compiled where the plan allows it.
+    CompiledTrial compiled;
+    if (options.compiledTrials) compiled = CompileTrial(base.plan, base.mixes, run, !uniform);
+    if (compiled.compiled &&
+        (compiled.rows != shapeRows || !CompiledTrialAgrees(base, run, market, compiled, options.seed, trials, *probe))) {
+        compiled.compiled = false;
+        compiled.unsupported = "a trial that differs from the projection";
+    }
+    result.compiledTrial = compiled.compiled;
+
     TrialStore store;
-    store.rows = shape.rowCount();
+    store.rows = shapeRows;
     store.percentileTrials = options.outcomesOnly ? 0 : std::min(trials, MonteCarloPercentileTrials);
     store.medianTrials = options.outcomesOnly ? 0 : std::min(trials, MonteCarloMedianTrials);
     store.shortfallAge.assign(static_cast<std::size_t>(trials), -2);
     store.shortfallAmount.assign(static_cast<std::size_t>(trials), 0.0f);
     store.endNetWorth.assign(static_cast<std::size_t>(trials), 0.0f);
     const std::size_t rows = static_cast<std::size_t>(store.rows);
-    store.netWorth.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
-    store.liquid.assign(static_cast<std::size_t>(store.percentileTrials) * rows, 0.0f);
-    store.columns.assign(static_cast<std::size_t>(store.medianTrials) * rows * YearRowSize, 0.0f);
-    for (int row = 0; row < store.rows; ++row) result.ages.push_back(shape.yearTable[static_cast<std::size_t>(row)][ColAge]);
+    store.netWorth.reset(new float[static_cast<std::size_t>(store.percentileTrials) * rows]);
+    store.liquid.reset(new float[static_cast<std::size_t>(store.percentileTrials) * rows]);
+    store.columns.reset(new float[static_cast<std::size_t>(store.medianTrials) * rows * YearRowSize]);
 
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, 256);
@@ -391,7 +529,7 @@ MonteCarloResult RunMonteCarlo(const Scenario& scenario, const MonteCarloOptions
                     stop = true;
                     return;
                 }
-                RunTrial(base, run, market, options.seed, t, *worker, store);
+                RunTrial(base, run, market, compiled, options.seed, t, *worker, store);
                 done.fetch_add(1, std::memory_order_relaxed);
             }
         }

@@ -60,6 +60,9 @@ struct MonteCarloOptions {
     const std::atomic<bool>* cancel = nullptr;
     std::optional<DateTime> today; // birthday fraction; LocalNow() if empty
     bool outcomesOnly = false;     // only whether and when each trial held: no bands or medians
+    // Trials run compiled where the plan allows it (the same figures, bit for bit); false runs
+    // every trial as a full projection, to measure one against the other.
+    bool compiledTrials = true;
 };
 
 // The 5th, 10th, 25th, 50th, 75th, 90th and 95th percentiles per projected row.
@@ -81,6 +84,7 @@ struct MonteCarloResult {
     std::optional<Message> failure; // bad trial count or a scenario that cannot run
     ReturnModel model = ReturnModel::Uniform;
     bool cancelled = false;
+    bool compiledTrial = false; // the trials ran compiled (else each ran the full projection)
     int trials = 0;    // asked for
     int completed = 0; // run (all of them unless cancelled)
     std::uint64_t seed = 0;

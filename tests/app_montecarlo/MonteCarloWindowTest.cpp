@@ -78,7 +78,7 @@ TEST_F(MonteCarloWindowTest, FitsTheScreenAndASmallOneAt200Percent)
     mc->resize(small);
     QCoreApplication::processEvents();
     EXPECT_EQ(mc->size(), small);
-    mc->trialsField()->setValue(200);
+    mc->trialsField()->setText(QStringLiteral("200"));
     ASSERT_TRUE(RunAndWait(mc));
     QCoreApplication::processEvents();
     EXPECT_EQ(mc->size(), small) << "the results do not grow the window";
