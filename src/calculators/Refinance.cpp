@@ -105,7 +105,8 @@ RefinanceInput RefinanceInputFromMortgage(const plan::Event& mortgage, Refinance
     in.rate = Format("%-6.2f", static_cast<double>(m->ratePercent));
     in.years = Format("%-2d", m->years);
     if (paymentText) {
-        const float payment = monthlyPayment(principal, MonthlyRate(m->ratePercent), m->years * 12);
+        // The payment the mortgage dialog shows and the plan pays: worked out once, to the cent.
+        const float payment = PaymentToTheCent(principal, m->ratePercent, m->years * 12);
         *paymentText = MoneyText(Format("%-9.2f", static_cast<double>(payment)));
     }
     return in;
@@ -218,7 +219,7 @@ CalcOutcome<plan::Event> MakeRefinanceEvent(plan::Event& mortgage, const Refinan
     m.keepDownPayment = false; // nothing to withdraw for a down payment
     m.ratePercent = newRate;
     m.years = newYears;
-    m.monthlyPayment = monthlyPayment(amount, static_cast<float>(newRate * 0.01 / 12), newYears * 12);
+    m.monthlyPayment = PaymentToTheCent(amount, static_cast<float>(newRate), newYears * 12);
     m.closingCosts = keptApart;
     m.saleAge = 120.0f;
     e.detail = m;
@@ -275,11 +276,13 @@ CalcOutcome<RefinanceResult> AnalyzeRefinance(const RefinanceInput& in, Refinanc
     const float rateR = MonthlyRate(newRate);
     const int monthsR = newYears * 12;
     const float paymentO = monthlyPayment(amount, rateO, monthsO);
-    res.paymentExisting = MoneyText(Format("%-9.2f", static_cast<double>(paymentO)));
+    // Shown as the mortgage dialog shows it and the plan pays it: worked out once, to the cent.
+    res.paymentExisting =
+        MoneyText(Format("%-9.2f", static_cast<double>(PaymentToTheCent(amount, rate, monthsO))));
     const float totalCosts = static_cast<float>(points * 0.01 * refinanced + closingCosts);
     res.totalCosts = Field12(totalCosts);
     const float paymentR = monthlyPayment(refinanced, rateR, monthsR);
-    res.paymentRefinanced = Field12(paymentR);
+    res.paymentRefinanced = Field12(PaymentToTheCent(refinanced, newRate, monthsR));
     res.refinancedAmount = Field12(refinanced);
     const float paymentMax = paymentO > paymentR ? paymentO : paymentR;
     const float s = static_cast<float>(savingsRate * 0.01 * (1.0 / 12));

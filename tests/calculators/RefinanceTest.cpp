@@ -2,10 +2,12 @@
 
 #include "TempDir.h"
 #include "model/Scenario.h"
+#include "engine/MoneyText.h"
 #include "model/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace tv {
@@ -52,6 +54,35 @@ TEST(Refinance, BreakEvenOfALowerRate)
     EXPECT_EQ(r.monthsCompared, 300);
     EXPECT_TRUE(r.details.empty());
     EXPECT_FALSE(dir.exists("ref.tmp"));
+}
+
+// The existing and refinanced payments are shown as the mortgage dialog shows them and the plan
+// pays them: the level payment worked out in full precision, rounded to the cent. (The single-
+// precision formula is a cent off for some mortgages, such as $1,029.42 for $1,029.43.)
+TEST(Refinance, PaymentsAreShownToTheCentThePlanPays)
+{
+    const auto payment = [](double principal, double yearlyPercent, int months) {
+        const double r = yearlyPercent / 1200.0;
+        const double level = principal * r / (1.0 - std::pow(1.0 + r, -months));
+        return std::round(level * 100.0) / 100.0;
+    };
+    int compared = 0;
+    for (int principal = 100000; principal <= 250000; principal += 2500) {
+        for (const double rate : {4.25, 6.0, 7.5}) {
+            RefinanceInput in = LowerRate();
+            in.amount = std::to_string(principal);
+            in.rate = Format("%g", rate);
+            auto out = AnalyzeRefinance(in, RefinanceMode::Analysis, {});
+            ASSERT_TRUE(out.ok());
+            EXPECT_EQ(out.result.paymentExisting, MoneyText(Format("%.2f", payment(principal, rate, 360))))
+                << principal << " at " << rate << " %";
+            const double refinanced = std::stod(out.result.refinancedAmount);
+            EXPECT_EQ(out.result.paymentRefinanced, Format("%-12.2f", payment(refinanced, 5.0, 300)))
+                << principal << " at " << rate << " %";
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 183);
 }
 
 TEST(Refinance, GraphFile)
