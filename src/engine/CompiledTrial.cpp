@@ -1173,18 +1173,6 @@ inline float Interest(float balance, float rate)
     return static_cast<float>(static_cast<double>(balance) * rate * 0.01);
 }
 
-inline float DrawRate(float min, float max, RandomGenerator& random)
-{
-    const double span = static_cast<double>(max) - min;
-    if (!(span > -2e9 && span < 2e9)) return min;
-    const long n = static_cast<long>(span);
-    const long divisor = n + 1;
-    const long r = random.next();
-    if (divisor == 0) return min;
-    const auto magnitude = static_cast<std::uint32_t>(divisor < 0 ? -divisor : divisor);
-    return min + static_cast<float>(static_cast<std::uint32_t>(r) % magnitude);
-}
-
 struct Trial {
     const CompiledTrial& c;
     float currentAge = 0;
@@ -1491,7 +1479,7 @@ struct Trial {
         float randomSum = 0, fixedSum = 0, count = 0;
         float groupRate[GroupCount];
         for (std::int8_t g : c.drawnGroups)
-            groupRate[g] = DrawRate(c.groupMin[static_cast<std::size_t>(g)], c.groupMax[static_cast<std::size_t>(g)], random);
+            groupRate[g] = RandomRate(c.groupMin[static_cast<std::size_t>(g)], c.groupMax[static_cast<std::size_t>(g)], random);
         const float* rates = c.rates.data() + y.rates;
         const float taxRate = y.taxRate;
         for (int i = 0; i < c.accountCount; ++i) {
@@ -1503,7 +1491,7 @@ struct Trial {
                                        0.01);
             const bool drawn = a.draw != TrialDraw::None;
             if (a.draw == TrialDraw::Group) r = groupRate[a.group];
-            else if (a.draw == TrialDraw::Own) r = DrawRate(a.randomMin, a.randomMax, random);
+            else if (a.draw == TrialDraw::Own) r = RandomRate(a.randomMin, a.randomMax, random);
             float& balance = bal[i];
             if (balance <= 0.0f) continue;
             if (drawn && a.liquid) {

@@ -90,8 +90,22 @@ struct RandomGenerator {
 };
 
 // min + (r mod (n + 1)) with n = max - min truncated toward zero: whole percentage points from
-// min. When n + 1 is 0 the result is min.
-float RandomRate(float min, float max, RandomGenerator& random);
+// min. When n + 1 is 0 the result is min. Inline: the projection and the compiled trial draw
+// every random rate through it.
+inline float RandomRate(float min, float max, RandomGenerator& random)
+{
+    const double span = static_cast<double>(max) - min;
+    // A range too wide to count in whole points (or not a number) gives its minimum.
+    if (!(span > -2e9 && span < 2e9)) return min;
+    const long n = static_cast<long>(span);
+    const long divisor = n + 1;
+    const long r = random.next();
+    if (divisor == 0) return min;
+    // r is never negative, so r % divisor is r % |divisor|; both fit 32 bits, where the division
+    // is several times quicker than in 64.
+    const auto magnitude = static_cast<std::uint32_t>(divisor < 0 ? -divisor : divisor);
+    return min + static_cast<float>(static_cast<std::uint32_t>(r) % magnitude);
+}
 
 // Every option of a run. The defaults are those of a plain run into the results list.
 struct RunOptions {

@@ -23,21 +23,6 @@ RandomGenerator RandomGenerator::FromClock()
     return g;
 }
 
-float RandomRate(float min, float max, RandomGenerator& random)
-{
-    const double span = static_cast<double>(max) - min;
-    // A range too wide to count in whole points (or not a number) gives its minimum.
-    if (!(span > -2e9 && span < 2e9)) return min;
-    const long n = static_cast<long>(span);
-    const long divisor = n + 1;
-    const long r = random.next();
-    if (divisor == 0) return min;
-    // r is never negative, so r % divisor is r % |divisor|; both fit 32 bits, where the division
-    // is several times quicker than in 64.
-    const auto magnitude = static_cast<std::uint32_t>(divisor < 0 ? -divisor : divisor);
-    return min + static_cast<float>(static_cast<std::uint32_t>(r) % magnitude);
-}
-
 std::string_view ResultsList::lineText(int i) const
 {
     std::size_t begin = starts[static_cast<std::size_t>(i)];
