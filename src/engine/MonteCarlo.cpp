@@ -184,6 +184,23 @@ void StoreTrial(TrialStore& store, int trial, bool shortfall, int shortfallAge, 
     }
 }
 
+// One trial as a plain projection (no journal, no run files) into the worker's results; returns
+// what RunProjection returns.
+int ProjectTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan& market, std::uint64_t seed,
+                 int trial, TrialWorker& w)
+{
+    RunContext context;
+    context.keepJournal = false;
+    context.writeRunFiles = false;
+    context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
+    context.marketMix = base.mixes;
+    if (market.model != ReturnModel::Uniform) {
+        DrawMarketPath(market, seed, trial, w.path);
+        context.market = w.path;
+    }
+    return RunProjection(base.plan, options, context, w.results);
+}
+
 void RunTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan& market, const CompiledTrial& compiled,
               std::uint64_t seed, int trial, TrialWorker& w, TrialStore& store)
 {
@@ -196,16 +213,7 @@ void RunTrial(const TrialPlan& base, const RunOptions& options, const MarketPlan
         StoreTrial(store, trial, c.shortfall, c.shortfallAge, c.shortfallAmount, c.rows.data(), static_cast<int>(c.rows.size()));
         return;
     }
-    RunContext context;
-    context.keepJournal = false;
-    context.writeRunFiles = false;
-    context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
-    context.marketMix = base.mixes;
-    if (market.model != ReturnModel::Uniform) {
-        DrawMarketPath(market, seed, trial, w.path);
-        context.market = w.path;
-    }
-    RunProjection(base.plan, options, context, w.results);
+    ProjectTrial(base, options, market, seed, trial, w);
     const RunResults& r = w.results;
     const RedFlag& flag = r.redFlags.liquidDepleted;
     StoreTrial(store, trial, flag.raised, flag.age, r.firstShortfallAmount, r.yearTable.data(), r.rowCount());
@@ -217,16 +225,7 @@ bool CompiledTrialAgrees(const TrialPlan& base, const RunOptions& options, const
                          const CompiledTrial& compiled, std::uint64_t seed, int trials, TrialWorker& w)
 {
     for (int trial = 0; trial < std::min(trials, 2); ++trial) {
-        RunContext context;
-        context.keepJournal = false;
-        context.writeRunFiles = false;
-        context.random.seed(TrialSeed(seed, static_cast<std::uint64_t>(trial)));
-        context.marketMix = base.mixes;
-        if (market.model != ReturnModel::Uniform) {
-            DrawMarketPath(market, seed, trial, w.path);
-            context.market = w.path;
-        }
-        if (RunProjection(base.plan, options, context, w.results) != 1) return false;
+        if (ProjectTrial(base, options, market, seed, trial, w) != 1) return false;
         RunCompiledTrial(compiled, TrialSeed(seed, static_cast<std::uint64_t>(trial)), w.compiled, w.path);
         const RunResults& r = w.results;
         const CompiledTrialResult& c = w.compiled;
