@@ -708,7 +708,6 @@ bool Compiler::startLoan(int index)
 
 bool Compiler::creditCardStep(int index)
 {
-    constexpr double CardBalanceLimit = 1e30;
     const auto i = static_cast<std::size_t>(index);
     TrialEvent& ev = events[i];
     double& balance = cardBalance[i];
@@ -718,25 +717,10 @@ bool Compiler::creditCardStep(int index)
         const double monthlyRate = static_cast<double>(ev.rate) * 0.01 / 12.0;
         const double payment = ev.payment;
         const double purchases = role::monthlyCharges(typed(ev));
-        double paid = 0;
-        double interestSum = 0;
-        double owedChange = 0;
-        const int months = static_cast<int>(12.0 * fraction);
-        for (int m = 0; m < months && balance > 0.0; ++m) {
-            balance += purchases;
-            owedChange += purchases;
-            const double interest = balance * monthlyRate;
-            interestSum += interest;
-            if (balance + interest <= payment) {
-                paid += balance + interest;
-                owedChange -= balance;
-                balance = 0;
-                break;
-            }
-            balance = std::min(balance + interest - payment, CardBalanceLimit);
-            owedChange -= payment - interest;
-            paid += payment;
-        }
+        const CardYear year = WalkCardYear(balance, monthlyRate, payment, purchases, static_cast<int>(12.0 * fraction));
+        const double paid = year.paid;
+        const double interestSum = year.interest;
+        const double owedChange = year.owedChange;
         runOf(ev).current = static_cast<float>(balance);
         flow(FlowInterestPaid, static_cast<float>(interestSum));
         flow(FlowWithdrawals, static_cast<float>(paid));

@@ -8,12 +8,6 @@
 
 namespace tv {
 
-namespace {
-// A card whose payments never catch up is refused by the plan rules; should one run anyway, its
-// balance stops where the account balances do.
-constexpr double CardBalanceLimit = 1e30;
-} // namespace
-
 void Engine::creditCardStep(int index, const char* desc)
 {
     const auto i = static_cast<std::size_t>(index);
@@ -25,26 +19,10 @@ void Engine::creditCardStep(int index, const char* desc)
         const double monthlyRate = static_cast<double>(card.ratePercent) * 0.01 / 12.0;
         const double payment = card.monthlyPayment;
         const double purchases = card.monthlyCharges;
-        double paid = 0;
-        double interestSum = 0;
-        double owedChange = 0; // what the year adds to (purchases) or takes off (principal) the debt
-        const int months = static_cast<int>(12.0 * fraction);
-        for (int m = 0; m < months && balance > 0.0; ++m) {
-            balance += purchases;
-            owedChange += purchases;
-            const double interest = balance * monthlyRate;
-            interestSum += interest;
-            if (balance + interest <= payment) {
-                // The last payment: the balance and this month's interest.
-                paid += balance + interest;
-                owedChange -= balance;
-                balance = 0;
-                break;
-            }
-            balance = std::min(balance + interest - payment, CardBalanceLimit);
-            owedChange -= payment - interest;
-            paid += payment;
-        }
+        const CardYear year = WalkCardYear(balance, monthlyRate, payment, purchases, static_cast<int>(12.0 * fraction));
+        const double paid = year.paid;
+        const double interestSum = year.interest;
+        const double owedChange = year.owedChange;
         ev.current = static_cast<float>(balance);
         flows.interestPaid += static_cast<float>(interestSum);
         flows.withdrawals += static_cast<float>(paid);

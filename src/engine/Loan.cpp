@@ -1,5 +1,7 @@
 #include "engine/Loan.h"
 
+#include <algorithm>
+
 #include <cfloat>
 #include <cmath>
 
@@ -108,6 +110,31 @@ AmortizedRange amortizeMonths(float principal, float r, int months, int firstMon
 float monthPrincipal(float principal, float r, int months, int m)
 {
     return amortizeMonths(principal, r, months, m, m, 0.0f, 0).principal;
+}
+
+CardYear WalkCardYear(double& balance, double monthlyRate, double payment, double purchases, int months)
+{
+    // A card whose payments never catch up is refused by the plan rules; should one run anyway,
+    // its balance stops where the account balances do.
+    constexpr double CardBalanceLimit = 1e30;
+    CardYear y;
+    for (int m = 0; m < months && balance > 0.0; ++m) {
+        balance += purchases;
+        y.owedChange += purchases;
+        const double interest = balance * monthlyRate;
+        y.interest += interest;
+        if (balance + interest <= payment) {
+            // The last payment: the balance and this month's interest.
+            y.paid += balance + interest;
+            y.owedChange -= balance;
+            balance = 0;
+            break;
+        }
+        balance = std::min(balance + interest - payment, CardBalanceLimit);
+        y.owedChange -= payment - interest;
+        y.paid += payment;
+    }
+    return y;
 }
 
 } // namespace tv

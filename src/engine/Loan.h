@@ -56,4 +56,14 @@ AmortizedRange ContinueLoanWalk(LoanWalk& walk, int firstMonth, int lastMonth, f
 // The principal part of one month m of a loan without extra payments.
 float monthPrincipal(float principal, float r, int months, int m);
 
+// A credit card's months of one year: each month the purchases are added, the month's interest
+// charged and the payment made, until the balance is paid. Walked in double so that the months
+// and interest are those the card's dialog shows; `balance` is left where the year ends.
+struct CardYear {
+    double paid = 0;
+    double interest = 0;
+    double owedChange = 0; // what the year adds to (purchases) or takes off (principal) the debt
+};
+CardYear WalkCardYear(double& balance, double monthlyRate, double payment, double purchases, int months);
+
 } // namespace tv
